@@ -1,0 +1,31 @@
+# Every dependency is a Debian package (scripts/install-deps.sh installs them).
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+find_package(SDL2 CONFIG REQUIRED)
+find_package(SDL2_ttf CONFIG REQUIRED)
+# Debian's SDL2_image version file is broken: ask for no version.
+find_package(SDL2_image CONFIG REQUIRED)
+find_package(pugixml CONFIG REQUIRED)
+find_package(SQLite3 REQUIRED)
+find_package(CURL REQUIRED)
+find_package(msgpack CONFIG REQUIRED)
+find_package(CLI11 CONFIG REQUIRED)
+find_package(nlohmann_json CONFIG REQUIRED)
+pkg_check_modules(MPG123 REQUIRED IMPORTED_TARGET libmpg123)
+pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
+
+# msgpack-cxx without Boost.
+add_library(dojo_msgpack INTERFACE)
+target_link_libraries(dojo_msgpack INTERFACE msgpackc-cxx)
+target_compile_definitions(dojo_msgpack INTERFACE MSGPACK_NO_BOOST MSGPACK_DEFAULT_API_VERSION=3)
+
+if(DOJO_BUILD_TESTS)
+  find_package(GTest CONFIG REQUIRED)
+  include(GoogleTest)
+  # FFTW serves only as a reference in tests and benchmarks, never in the game.
+  pkg_check_modules(FFTW3F IMPORTED_TARGET fftw3f)
+endif()
+if(DOJO_BUILD_BENCH)
+  find_package(benchmark CONFIG REQUIRED)
+  pkg_check_modules(FFTW3F IMPORTED_TARGET fftw3f)
+endif()

@@ -1,0 +1,22 @@
+// The downbeat command line: options shared by the game and its tools.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace dojo::app {
+
+struct LaunchOptions {
+  std::string dataDir;                // empty: the XDG folders (or DOJO_DATA_DIR)
+  std::optional<std::uint32_t> seed;  // the shared random generator's seed
+  bool headless = false;              // no window, no sound device
+  std::optional<std::int64_t> frames; // run this many frames, then exit
+  std::string screenshot;             // save the last frame as PNG
+};
+
+// Parses argv and runs the game or the chosen tool. Returns the process exit code
+// (2 for a command line that cannot be understood).
+int runCommandLine(int argc, char** argv);
+
+}  // namespace dojo::app

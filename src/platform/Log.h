@@ -1,0 +1,38 @@
+// The engine's log: plain diagnostic lines to stderr and to a log file in the data folder.
+// Tests capture the lines to assert on them. Safe to call from any thread.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace dojo::platform {
+
+enum class LogLevel { Info, Warning, Error };
+
+struct LogLine {
+  LogLevel level = LogLevel::Info;
+  std::string text;
+};
+
+namespace log {
+
+void info(std::string_view text);
+void warning(std::string_view text);
+void error(std::string_view text);
+void write(LogLevel level, std::string_view text);
+
+// Also append every line to this file (created when missing). An empty path stops it.
+void setFile(const std::filesystem::path& path);
+// When off, nothing goes to stderr (the file and the capture still receive lines).
+void setEcho(bool on);
+
+// Capture for tests: while on, lines are kept in memory as well.
+void startCapture();
+void stopCapture();
+std::vector<LogLine> captured();
+bool capturedContains(std::string_view text);
+
+}  // namespace log
+}  // namespace dojo::platform
