@@ -1,0 +1,77 @@
+// A frame's drawing as plain commands: game code and interface controls append, a renderer
+// (SDL or null) consumes. Coordinates are in pixels of the logical screen, y down.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace dojo::platform {
+
+struct Color {
+  std::uint8_t r = 255, g = 255, b = 255, a = 255;
+  friend bool operator==(const Color&, const Color&) = default;
+};
+
+struct Rect {
+  float x = 0, y = 0, w = 0, h = 0;
+  bool contains(float px, float py) const { return px >= x && py >= y && px < x + w && py < y + h; }
+  friend bool operator==(const Rect&, const Rect&) = default;
+};
+
+enum class TextAlign { Left, Center, Right };
+
+struct FillRectCommand {
+  Rect rect;
+  Color color;
+};
+struct OutlineRectCommand {
+  Rect rect;
+  Color color;
+  float thickness = 1;
+};
+struct LineCommand {
+  float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  Color color;
+  float thickness = 1;
+};
+struct CircleCommand {
+  float x = 0, y = 0, radius = 0;
+  Color color;
+  bool filled = true;
+};
+// A picture from the resources ("sprites/fighter" without extension); an empty source rect
+// means the whole picture. Rotation in degrees about the destination's centre.
+struct SpriteCommand {
+  std::string path;
+  Rect source;
+  Rect destination;
+  float rotation = 0;
+  Color tint;
+  bool flipX = false;
+};
+struct TextCommand {
+  std::string text;
+  float x = 0, y = 0;  // anchor: left/centre/right of the top edge, by align
+  float size = 24;     // pixel height
+  Color color;
+  TextAlign align = TextAlign::Left;
+};
+// Restricts the commands up to the matching PopClip to a rectangle (scroll views).
+struct PushClipCommand {
+  Rect rect;
+};
+struct PopClipCommand {};
+
+using DrawCommand = std::variant<FillRectCommand, OutlineRectCommand, LineCommand, CircleCommand, SpriteCommand,
+                                 TextCommand, PushClipCommand, PopClipCommand>;
+
+// Commands in painter's order; layers are drawn in ascending order (world, then interface).
+struct DrawList {
+  std::vector<DrawCommand> commands;
+  void add(DrawCommand command) { commands.push_back(std::move(command)); }
+  void clear() { commands.clear(); }
+};
+
+}  // namespace dojo::platform
