@@ -64,7 +64,7 @@ Result<std::vector<fs::path>> FileSystem::listFiles(const fs::path& folder, std:
   return listEntries(folder, [&](const fs::directory_entry& entry) {
     std::error_code ec;
     return entry.is_regular_file(ec) &&
-           fnmatch(glob.c_str(), entry.path().filename().c_str(), FNM_PERIOD) == 0;
+           fnmatch(glob.c_str(), entry.path().filename().c_str(), 0) == 0;
   });
 }
 

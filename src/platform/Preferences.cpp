@@ -120,9 +120,12 @@ struct Preferences::Impl {
           (rc = sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr)) != SQLITE_OK) {
         return fail(rc, fileExists);
       }
-      const std::string integrity = checkIntegrity();
+      std::string integrity = checkIntegrity();
       if (integrity != "ok") {
         close();
+        // The report lists every damaged page; its start is enough for a log line.
+        for (char& c : integrity) c = c == '\n' ? ' ' : c;
+        if (integrity.size() > 160) integrity = integrity.substr(0, 160) + " ...";
         return {Fault::Broken, "integrity check: " + integrity};
       }
     }
