@@ -117,7 +117,8 @@ Status AtomicFile::writeBytes(const fs::path& path, std::span<const std::uint8_t
   if (!writeAll(temporary.fd(), bytes.data(), bytes.size())) return systemError("cannot write", path, errno);
   if (::fsync(temporary.fd()) != 0) return systemError("cannot flush", path, errno);
   if (temporary.close() != 0) return systemError("cannot close", path, errno);
-  if (::rename(temporary.name().c_str(), path.c_str()) != 0) return systemError("cannot replace", path, errno);
+  if (::rename(temporary.name().c_str(), path.c_str()) != 0)
+    return systemError("cannot replace", path, errno);
   temporary.committed();
   syncFolder(path);
   return {};

@@ -66,23 +66,43 @@ std::string Clock::format(const DateTime& time, std::string_view pattern) {
     const int hour12 = time.hour % 12 == 0 ? 12 : time.hour % 12;
     switch (letter) {
       case 'y':
-        if (run >= 4) appendNumber(out, time.year, static_cast<int>(run));
-        else appendNumber(out, time.year % 100, 2);
+        if (run >= 4)
+          appendNumber(out, time.year, static_cast<int>(run));
+        else
+          appendNumber(out, time.year % 100, 2);
         break;
-      case 'M': appendNumber(out, time.month, width); break;
-      case 'd': appendNumber(out, time.day, width); break;
-      case 'H': appendNumber(out, time.hour, width); break;
-      case 'h': appendNumber(out, hour12, width); break;
-      case 'm': appendNumber(out, time.minute, width); break;
-      case 's': appendNumber(out, time.second, width); break;
-      case 't': out += time.hour < 12 ? (run >= 2 ? "AM" : "A") : (run >= 2 ? "PM" : "P"); break;
-      default: out.append(run, letter); break;
+      case 'M':
+        appendNumber(out, time.month, width);
+        break;
+      case 'd':
+        appendNumber(out, time.day, width);
+        break;
+      case 'H':
+        appendNumber(out, time.hour, width);
+        break;
+      case 'h':
+        appendNumber(out, hour12, width);
+        break;
+      case 'm':
+        appendNumber(out, time.minute, width);
+        break;
+      case 's':
+        appendNumber(out, time.second, width);
+        break;
+      case 't':
+        out += time.hour < 12 ? (run >= 2 ? "AM" : "A") : (run >= 2 ? "PM" : "P");
+        break;
+      default:
+        out.append(run, letter);
+        break;
     }
     i += run;
   }
   return out;
 }
 
-void Clock::freezeAt(std::optional<std::int64_t> unixSeconds) { frozenAt.store(unixSeconds.value_or(notFrozen)); }
+void Clock::freezeAt(std::optional<std::int64_t> unixSeconds) {
+  frozenAt.store(unixSeconds.value_or(notFrozen));
+}
 
 }  // namespace dojo::platform

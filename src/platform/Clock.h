@@ -16,8 +16,8 @@ struct DateTime {
   int hour = 0;   // 0..23
   int minute = 0;
   int second = 0;
-  std::int64_t unixSeconds = 0;      // the instant, whatever the zone
-  int utcOffsetSeconds = 0;          // 0 for UTC
+  std::int64_t unixSeconds = 0;  // the instant, whatever the zone
+  int utcOffsetSeconds = 0;      // 0 for UTC
 };
 
 class Clock {

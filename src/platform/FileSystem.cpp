@@ -63,8 +63,7 @@ Result<std::vector<fs::path>> FileSystem::listFiles(const fs::path& folder, std:
   const std::string glob(pattern);
   return listEntries(folder, [&](const fs::directory_entry& entry) {
     std::error_code ec;
-    return entry.is_regular_file(ec) &&
-           fnmatch(glob.c_str(), entry.path().filename().c_str(), 0) == 0;
+    return entry.is_regular_file(ec) && fnmatch(glob.c_str(), entry.path().filename().c_str(), 0) == 0;
   });
 }
 
@@ -150,7 +149,8 @@ std::string FileSystem::safeFileName(std::string_view name) {
     while (cut > 0 && (static_cast<unsigned char>(result[cut]) & 0xC0) == 0x80) --cut;
     result.resize(cut);
   }
-  if (result.find_first_not_of('.') == std::string::npos) result.assign(std::max<std::size_t>(1, result.size()), '_');
+  if (result.find_first_not_of('.') == std::string::npos)
+    result.assign(std::max<std::size_t>(1, result.size()), '_');
   return result;
 }
 

@@ -16,8 +16,8 @@ bool isHyphenPosition(std::size_t i) { return i == 8 || i == 13 || i == 18 || i 
 std::string newGuid(Random& random) {
   std::uint64_t high = random.nextBits();
   std::uint64_t low = random.nextBits();
-  high = (high & ~0xf000ULL) | 0x4000ULL;                        // version 4
-  low = (low & ~(0xcULL << 60)) | (0x8ULL << 60);                 // variant 10xx
+  high = (high & ~0xf000ULL) | 0x4000ULL;          // version 4
+  low = (low & ~(0xcULL << 60)) | (0x8ULL << 60);  // variant 10xx
   std::string text;
   text.reserve(36);
   for (int nibble = 0; nibble < 32; ++nibble) {

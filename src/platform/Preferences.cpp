@@ -52,7 +52,9 @@ class Statement {
   Statement& operator=(const Statement&) = delete;
   ~Statement() { sqlite3_finalize(stmt_); }
 
-  int prepare(sqlite3* db, const char* sql) { return sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt_, nullptr); }
+  int prepare(sqlite3* db, const char* sql) {
+    return sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt_, nullptr);
+  }
   sqlite3_stmt* get() const { return stmt_; }
   void finalize() {
     sqlite3_finalize(stmt_);
@@ -204,7 +206,8 @@ struct Preferences::Impl {
   bool run(sqlite3_stmt* stmt, std::string_view what, std::string_view key) {
     const int rc = sqlite3_step(stmt);
     if (rc == SQLITE_DONE) return true;
-    log::error("Preferences: cannot " + std::string(what) + " \"" + std::string(key) + "\": " + sqlite3_errmsg(db));
+    log::error("Preferences: cannot " + std::string(what) + " \"" + std::string(key) +
+               "\": " + sqlite3_errmsg(db));
     return false;
   }
 
@@ -258,7 +261,8 @@ int Preferences::getInt(std::string_view key, int defaultValue) const {
     if (sqlite3_column_type(stmt, 0) != SQLITE_INTEGER) return std::nullopt;
     const sqlite3_int64 stored = sqlite3_column_int64(stmt, 0);
     // Only a file edited by hand holds more than an int; that is no value of ours.
-    if (stored < std::numeric_limits<int>::min() || stored > std::numeric_limits<int>::max()) return std::nullopt;
+    if (stored < std::numeric_limits<int>::min() || stored > std::numeric_limits<int>::max())
+      return std::nullopt;
     return static_cast<int>(stored);
   });
   return value && *value ? **value : defaultValue;

@@ -57,7 +57,8 @@ std::vector<fs::path> Resources::standardRoots() {
   candidates.emplace_back(DOJO_INSTALL_DATA_DIR);
   std::vector<fs::path> roots;
   for (auto& candidate : candidates) {
-    if (FileSystem::isDirectory(candidate) && std::find(roots.begin(), roots.end(), candidate) == roots.end()) {
+    if (FileSystem::isDirectory(candidate) &&
+        std::find(roots.begin(), roots.end(), candidate) == roots.end()) {
       roots.push_back(std::move(candidate));
     }
   }
@@ -96,8 +97,8 @@ std::vector<fs::path> Resources::candidates(std::string_view resourcePath,
     std::vector<fs::path> matches;
     for (auto& file : files.value()) {
       const std::string name = file.filename().string();
-      if (name.size() > stem.size() + 1 && name.compare(0, stem.size(), stem) == 0 && name[stem.size()] == '.' &&
-          name.find('.', stem.size() + 1) == std::string::npos) {
+      if (name.size() > stem.size() + 1 && name.compare(0, stem.size(), stem) == 0 &&
+          name[stem.size()] == '.' && name.find('.', stem.size() + 1) == std::string::npos) {
         matches.push_back(std::move(file));
       }
     }
@@ -114,7 +115,8 @@ Result<fs::path> Resources::resolve(std::string_view resourcePath,
   }
   auto found = candidates(resourcePath, extensions);
   if (found.empty()) {
-    return Error{"resource not found: " + std::string(resourcePath) + " (searched " + searchedRoots(roots_) + ")"};
+    return Error{"resource not found: " + std::string(resourcePath) + " (searched " + searchedRoots(roots_) +
+                 ")"};
   }
   return std::move(found.front());
 }
@@ -125,8 +127,8 @@ Result<std::string> Resources::loadText(std::string_view resourcePath) const {
   return AtomicFile::readText(path.value());
 }
 
-Result<std::vector<std::uint8_t>> Resources::loadBytes(std::string_view resourcePath,
-                                                       const std::vector<std::string_view>& extensions) const {
+Result<std::vector<std::uint8_t>> Resources::loadBytes(
+    std::string_view resourcePath, const std::vector<std::string_view>& extensions) const {
   auto path = resolve(resourcePath, extensions);
   if (!path) return Error{path.error()};
   return AtomicFile::readBytes(path.value());

@@ -51,8 +51,10 @@ TEST(Clock, LocalTimeFollowsTheZoneAndFrozenNow) {
   EXPECT_EQ(Clock::nowLocal().hour, 17);
   Clock::freezeAt(std::nullopt);
   EXPECT_GT(Clock::nowUnixSeconds(), 1700000000);
-  if (saved) setenv("TZ", previous.c_str(), 1);
-  else unsetenv("TZ");
+  if (saved)
+    setenv("TZ", previous.c_str(), 1);
+  else
+    unsetenv("TZ");
   tzset();
 }
 

@@ -21,22 +21,39 @@ TEST(DataFolders, ResolvesOverrideEnvironmentAndXdgFolders) {
     fs::path persistentData;
   };
   const Case cases[] = {
-      {"defaults below home", "", {{"HOME", "/home/p"}}, "/home/p/.local/share/downbeat-dojo",
+      {"defaults below home",
+       "",
+       {{"HOME", "/home/p"}},
+       "/home/p/.local/share/downbeat-dojo",
        "/home/p/.cache/downbeat-dojo"},
-      {"xdg folders", "", {{"HOME", "/home/p"}, {"XDG_DATA_HOME", "/x/data"}, {"XDG_CACHE_HOME", "/x/cache"}},
-       "/x/data/downbeat-dojo", "/x/cache/downbeat-dojo"},
-      {"relative or empty xdg is ignored", "", {{"HOME", "/home/p"}, {"XDG_DATA_HOME", "rel"}, {"XDG_CACHE_HOME", ""}},
-       "/home/p/.local/share/downbeat-dojo", "/home/p/.cache/downbeat-dojo"},
-      {"environment override", "", {{"HOME", "/home/p"}, {"XDG_DATA_HOME", "/x"}, {"DOJO_DATA_DIR", "/srv/dojo"}},
-       "/srv/dojo/data", "/srv/dojo/cache"},
-      {"option beats environment", "/opt/run", {{"DOJO_DATA_DIR", "/srv/dojo"}}, "/opt/run/data", "/opt/run/cache"},
+      {"xdg folders",
+       "",
+       {{"HOME", "/home/p"}, {"XDG_DATA_HOME", "/x/data"}, {"XDG_CACHE_HOME", "/x/cache"}},
+       "/x/data/downbeat-dojo",
+       "/x/cache/downbeat-dojo"},
+      {"relative or empty xdg is ignored",
+       "",
+       {{"HOME", "/home/p"}, {"XDG_DATA_HOME", "rel"}, {"XDG_CACHE_HOME", ""}},
+       "/home/p/.local/share/downbeat-dojo",
+       "/home/p/.cache/downbeat-dojo"},
+      {"environment override",
+       "",
+       {{"HOME", "/home/p"}, {"XDG_DATA_HOME", "/x"}, {"DOJO_DATA_DIR", "/srv/dojo"}},
+       "/srv/dojo/data",
+       "/srv/dojo/cache"},
+      {"option beats environment",
+       "/opt/run",
+       {{"DOJO_DATA_DIR", "/srv/dojo"}},
+       "/opt/run/data",
+       "/opt/run/cache"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const auto folders = DataFolders::resolve(c.overrideDir, [&](const char* name) -> std::optional<std::string> {
-      auto it = c.env.find(name);
-      return it == c.env.end() ? std::nullopt : std::optional(it->second);
-    });
+    const auto folders =
+        DataFolders::resolve(c.overrideDir, [&](const char* name) -> std::optional<std::string> {
+          auto it = c.env.find(name);
+          return it == c.env.end() ? std::nullopt : std::optional(it->second);
+        });
     EXPECT_EQ(folders.gameData, c.gameData);
     EXPECT_EQ(folders.persistentData, c.persistentData);
   }

@@ -45,7 +45,8 @@ TEST(FileSystem, SafeFileNameKeepsNamesInsideTheirFolder) {
 
 TEST(FileSystem, ListsFilesByPatternAndFolders) {
   TempFolder folder;
-  for (const char* name : {"replay_a.xml", "replay_b.xml", "notes.txt", "xml"}) std::ofstream(folder / name) << "x";
+  for (const char* name : {"replay_a.xml", "replay_b.xml", "notes.txt", "xml"})
+    std::ofstream(folder / name) << "x";
   fs::create_directory(folder / "sub.xml");
   auto xml = FileSystem::listFiles(folder.path(), "*.xml");
   ASSERT_TRUE(xml);

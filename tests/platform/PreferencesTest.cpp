@@ -57,10 +57,8 @@ TEST(Preferences, ValuesKeepTheirStoredTypeAcrossReopen) {
     std::string asString;
   };
   const Case cases[] = {
-      {"SoundVolume", 0.1f, -7, "none"},
-      {"PLAYER_EXP", -1.0f, 2147483647, "none"},
-      {"TutorialCompleted", -1.0f, -7, "true"},
-      {"weird", -1.0f, -7, withNul},
+      {"SoundVolume", 0.1f, -7, "none"},        {"PLAYER_EXP", -1.0f, 2147483647, "none"},
+      {"TutorialCompleted", -1.0f, -7, "true"}, {"weird", -1.0f, -7, withNul},
       {"InputDelay", 12.5f, -7, "none"},
   };
   for (const Case& c : cases) {
@@ -138,7 +136,8 @@ TEST(Preferences, WriterKilledBySigkillLosesNoCommittedValue) {
     log::setEcho(false);
     Preferences prefs(file);
     for (int i = 0;; ++i) {
-      if (!prefs.setInt("counter", i) || !prefs.setString("key" + std::to_string(i % keys), std::to_string(i))) {
+      if (!prefs.setInt("counter", i) ||
+          !prefs.setString("key" + std::to_string(i % keys), std::to_string(i))) {
         _exit(3);
       }
       if (write(ack[1], &i, sizeof i) != sizeof i) _exit(4);
@@ -176,10 +175,13 @@ struct BrokenCase {
   void (*make)(const fs::path& file);
 };
 
-void writeText(const fs::path& file, const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
+void writeText(const fs::path& file, const std::string& text) {
+  std::ofstream(file, std::ios::binary) << text;
+}
 
 const BrokenCase brokenCases[] = {
-    {"plain text", [](const fs::path& file) { writeText(file, "SoundVolume=0.5\nthis is not a database\n"); }},
+    {"plain text",
+     [](const fs::path& file) { writeText(file, "SoundVolume=0.5\nthis is not a database\n"); }},
     {"binary noise",
      [](const fs::path& file) {
        std::string noise(8192, '\0');
@@ -232,7 +234,8 @@ TEST(Preferences, UnusableFileIsMovedAsideAndDefaultsAreUsed) {
     ASSERT_FALSE(moved.empty());
     const auto original = std::find_if(moved.begin(), moved.end(), [](const fs::path& p) {
       const std::string name = p.filename().string();
-      return name.size() < 4 || (name.substr(name.size() - 4) != "-wal" && name.substr(name.size() - 4) != "-shm");
+      return name.size() < 4 ||
+             (name.substr(name.size() - 4) != "-wal" && name.substr(name.size() - 4) != "-shm");
     });
     ASSERT_NE(original, moved.end());
     if (wasFolder) {

@@ -38,13 +38,11 @@ TEST(Random, IntegerRangesHonourTheirEnds) {
     int lowest, highest;
   };
   const Case cases[] = {
-      {0, 4, true, 0, 4},     // a uniform draw of 0 to 4
-      {0, 4, false, 0, 3},    // an index in [0, count)
-      {-22, -20, true, -22, -20},
-      {5, 5, true, 5, 5},
-      {5, 5, false, 5, 5},    // empty range: the lower end
-      {7, 3, true, 7, 7},
-      {INT32_MIN, INT32_MAX, true, INT32_MIN, INT32_MAX},
+      {0, 4, true, 0, 4},   // a uniform draw of 0 to 4
+      {0, 4, false, 0, 3},  // an index in [0, count)
+      {-22, -20, true, -22, -20}, {5, 5, true, 5, 5},
+      {5, 5, false, 5, 5},  // empty range: the lower end
+      {7, 3, true, 7, 7},         {INT32_MIN, INT32_MAX, true, INT32_MIN, INT32_MAX},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.a << ".." << c.b << (c.inclusive ? " inclusive" : " exclusive"));
@@ -58,7 +56,8 @@ TEST(Random, IntegerRangesHonourTheirEnds) {
       ASSERT_LE(v, c.highest);
       if (!counts.empty()) ++counts[v - c.lowest];
     }
-    for (int n : counts) EXPECT_NEAR(n, draws / static_cast<double>(span), draws / static_cast<double>(span) * 0.1);
+    for (int n : counts)
+      EXPECT_NEAR(n, draws / static_cast<double>(span), draws / static_cast<double>(span) * 0.1);
   }
 }
 

@@ -41,7 +41,8 @@ TEST_F(ResourcesTest, FindsResourcesWithoutExtensionFirstRootWinning) {
   EXPECT_EQ(resources.resolve("LevelSets/abc", {".png"}).value(), first / "LevelSets/abc.png");
   EXPECT_EQ(resources.loadBytes("Songs/beat").value().size(), 3u);
   EXPECT_EQ(resources.candidates("LevelSets/abc"),
-            (std::vector<fs::path>{first / "LevelSets/abc.png", first / "LevelSets/abc.xml", second / "LevelSets/abc.xml"}));
+            (std::vector<fs::path>{first / "LevelSets/abc.png", first / "LevelSets/abc.xml",
+                                   second / "LevelSets/abc.xml"}));
   EXPECT_EQ(resources.list("LevelSets"), (std::vector<std::string>{"LevelSets/abc", "LevelSets/def"}));
 }
 
@@ -49,7 +50,8 @@ TEST_F(ResourcesTest, MissingOrEscapingPathsAreErrorsNotCrashes) {
   const auto missing = resources.loadText("LevelSets/nothing");
   ASSERT_FALSE(missing);
   EXPECT_NE(missing.error().find("LevelSets/nothing"), std::string::npos);
-  for (const char* path : {"LevelSets/../secret", "../x", "/etc/passwd", "LevelSets//abc", "./secret", "", "a\\b"}) {
+  for (const char* path :
+       {"LevelSets/../secret", "../x", "/etc/passwd", "LevelSets//abc", "./secret", "", "a\\b"}) {
     SCOPED_TRACE(path);
     EXPECT_FALSE(resources.resolve(path));
     EXPECT_TRUE(resources.candidates(path).empty());
@@ -61,7 +63,8 @@ TEST_F(ResourcesTest, MissingOrEscapingPathsAreErrorsNotCrashes) {
 TEST(Resources, StandardRootsAreExistingFoldersWithTheSourceData) {
   const auto roots = Resources::standardRoots();
   for (const auto& root : roots) EXPECT_TRUE(fs::is_directory(root)) << root;
-  const bool sourceListed = std::find(roots.begin(), roots.end(), fs::path(DOJO_SOURCE_DATA_DIR)) != roots.end();
+  const bool sourceListed =
+      std::find(roots.begin(), roots.end(), fs::path(DOJO_SOURCE_DATA_DIR)) != roots.end();
   EXPECT_EQ(sourceListed, fs::is_directory(DOJO_SOURCE_DATA_DIR));
 }
 

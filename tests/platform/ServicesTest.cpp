@@ -17,8 +17,7 @@ TEST(QualitySettings, TierFollowsTheMachine) {
     int tier;
   };
   const Case cases[] = {
-      {{2, 32 * gib}, 0}, {{16, 2 * gib}, 0}, {{4, 8 * gib}, 1},
-      {{8, 16 * gib}, 2}, {{0, 0}, 1},        {{8, 0}, 1},
+      {{2, 32 * gib}, 0}, {{16, 2 * gib}, 0}, {{4, 8 * gib}, 1}, {{8, 16 * gib}, 2}, {{0, 0}, 1}, {{8, 0}, 1},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(QualitySettings::tierFor(c.machine), c.tier) << c.machine.cpuCount << " threads";

@@ -22,8 +22,8 @@ TEST(ThrottledLog, OneFrameInEveryThreeSecondsLetsLinesThrough) {
   const auto lines = log::captured();
   std::vector<std::string> texts;
   for (const auto& line : lines) texts.push_back(line.text);
-  EXPECT_EQ(texts, (std::vector<std::string>{"before any frame", "frame 0", "error 0", "frame 180", "error 180",
-                                             "frame 360", "error 360"}));
+  EXPECT_EQ(texts, (std::vector<std::string>{"before any frame", "frame 0", "error 0", "frame 180",
+                                             "error 180", "frame 360", "error 360"}));
   EXPECT_EQ(lines[2].level, LogLevel::Error);
   EXPECT_EQ(lines[1].level, LogLevel::Info);
 }
