@@ -1,5 +1,7 @@
 #include "platform/Log.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <fstream>
 #include <mutex>
@@ -29,13 +31,26 @@ const char* prefix(LogLevel level) {
   return "";
 }
 
-}  // namespace
+const char* colour(LogLevel level) {
+  switch (level) {
+    case LogLevel::Warning: return "\033[33m";
+    case LogLevel::Error: return "\033[31m";
+    case LogLevel::Info: break;
+  }
+  return "\033[32m";
+}
 
-void write(LogLevel level, std::string_view text) {
+void emit(LogLevel level, std::string_view text, bool coloured) {
   State& s = state();
   std::lock_guard lock(s.mutex);
   if (s.echo) {
-    std::fprintf(stderr, "%s%.*s\n", prefix(level), static_cast<int>(text.size()), text.data());
+    static const bool terminal = ::isatty(STDERR_FILENO) == 1;
+    if (coloured && terminal) {
+      std::fprintf(stderr, "%s%s%.*s\033[0m\n", colour(level), prefix(level), static_cast<int>(text.size()),
+                   text.data());
+    } else {
+      std::fprintf(stderr, "%s%.*s\n", prefix(level), static_cast<int>(text.size()), text.data());
+    }
   }
   if (s.file.is_open()) {
     s.file << prefix(level) << text << '\n';
@@ -43,6 +58,11 @@ void write(LogLevel level, std::string_view text) {
   }
   if (s.capturing) s.lines.push_back({level, std::string(text)});
 }
+
+}  // namespace
+
+void write(LogLevel level, std::string_view text) { emit(level, text, false); }
+void writeColoured(LogLevel level, std::string_view text) { emit(level, text, true); }
 
 void info(std::string_view text) { write(LogLevel::Info, text); }
 void warning(std::string_view text) { write(LogLevel::Warning, text); }

@@ -22,6 +22,9 @@ void info(std::string_view text);
 void warning(std::string_view text);
 void error(std::string_view text);
 void write(LogLevel level, std::string_view text);
+// As write, but the stderr echo is coloured by level (info green, warning yellow, error red)
+// when stderr is a terminal; the file and the capture get the plain line.
+void writeColoured(LogLevel level, std::string_view text);
 
 // Also append every line to this file (created when missing). An empty path stops it.
 void setFile(const std::filesystem::path& path);
