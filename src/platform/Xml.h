@@ -1,5 +1,5 @@
-// The game's one object-to-XML convention, both directions, for every stored or exchanged record
-// (level data, replays, custom-track records, tournament files, leaderboards, the ability list).
+// The one object-to-XML convention, both directions, for every record stored or exchanged as XML.
+// Any thread; nothing is shared between calls.
 //
 // A record names its XML type and lists its fields once; writer and reader both walk that list:
 //
@@ -61,9 +61,6 @@ struct IsVector : std::false_type {};
 template <class T, class A>
 struct IsVector<std::vector<T, A>> : std::true_type {};
 
-template <class>
-inline constexpr bool unsupported = false;
-
 template <class E>
 concept XmlNamedEnum = NamedEnum<E> && requires {
   { EnumNames<E>::xmlName } -> std::convertible_to<std::string_view>;
@@ -72,34 +69,48 @@ concept XmlNamedEnum = NamedEnum<E> && requires {
 // The element name of one list item of type T.
 template <class T>
 constexpr std::string_view itemName() {
-  if constexpr (XmlRecord<T>) return T::xmlName;
-  else if constexpr (std::is_enum_v<T>) {
+  if constexpr (XmlRecord<T>) {
+    return T::xmlName;
+  } else if constexpr (std::is_enum_v<T>) {
     static_assert(XmlNamedEnum<T>, "a list of enum values needs EnumNames<E>::xmlName, the enum's type name");
     return EnumNames<T>::xmlName;
-  } else if constexpr (std::is_same_v<T, bool>) return "boolean";
-  else if constexpr (std::is_same_v<T, int>) return "int";
-  else if constexpr (std::is_same_v<T, std::int64_t>) return "long";
-  else if constexpr (std::is_same_v<T, float>) return "float";
-  else if constexpr (std::is_same_v<T, double>) return "double";
-  else if constexpr (std::is_same_v<T, std::string>) return "string";
-  else static_assert(unsupported<T>, "no XML item name for this list item type");
+  } else if constexpr (std::is_same_v<T, bool>) {
+    return "boolean";
+  } else if constexpr (std::is_same_v<T, int>) {
+    return "int";
+  } else if constexpr (std::is_same_v<T, std::int64_t>) {
+    return "long";
+  } else if constexpr (std::is_same_v<T, float>) {
+    return "float";
+  } else if constexpr (std::is_same_v<T, double>) {
+    return "double";
+  } else {
+    static_assert(std::is_same_v<T, std::string>, "no XML item name for this list item type");
+    return "string";
+  }
 }
 
 template <class T>
 std::string formatValue(const T& value) {
-  if constexpr (std::is_same_v<T, bool>) return value ? "true" : "false";
-  else if constexpr (std::is_same_v<T, int> || std::is_same_v<T, std::int64_t>) return std::to_string(value);
-  else if constexpr (std::is_same_v<T, float>) return formatFloat(value);
-  else if constexpr (std::is_same_v<T, double>) return formatDouble(value);
-  else if constexpr (std::is_same_v<T, std::string>) return value;
-  else if constexpr (std::is_enum_v<T>) {
+  if constexpr (std::is_same_v<T, bool>) {
+    return value ? "true" : "false";
+  } else if constexpr (std::is_same_v<T, int> || std::is_same_v<T, std::int64_t>) {
+    return std::to_string(value);
+  } else if constexpr (std::is_same_v<T, float>) {
+    return formatFloat(value);
+  } else if constexpr (std::is_same_v<T, double>) {
+    return formatDouble(value);
+  } else if constexpr (std::is_enum_v<T>) {
     static_assert(NamedEnum<T>, "an enum field needs EnumNames<E>");
     const std::string_view name = enumName(value);
     // A value without a name is a programming fault; its number keeps it visible in the file
     // and makes the reader fail loudly rather than take some other value.
     if (name.empty()) return std::to_string(static_cast<long long>(value));
     return std::string(name);
-  } else static_assert(unsupported<T>, "unsupported XML field type");
+  } else {
+    static_assert(std::is_same_v<T, std::string>, "unsupported XML field type");
+    return value;
+  }
 }
 
 // Reads one scalar from its text; on failure returns why.
@@ -110,18 +121,24 @@ std::optional<std::string> parseValue(std::string_view text, T& out) {
     out = *parsed;
     return std::nullopt;
   };
-  if constexpr (std::is_same_v<T, bool>) return assign(parseBool(text), "a boolean");
-  else if constexpr (std::is_same_v<T, int>) return assign(parseInt(text), "a 32-bit integer");
-  else if constexpr (std::is_same_v<T, std::int64_t>) return assign(parseInt64(text), "a 64-bit integer");
-  else if constexpr (std::is_same_v<T, float>) return assign(parseFloat(text), "a single-precision number");
-  else if constexpr (std::is_same_v<T, double>) return assign(parseDouble(text), "a double-precision number");
-  else if constexpr (std::is_same_v<T, std::string>) {
-    out.assign(text);
-    return std::nullopt;
+  if constexpr (std::is_same_v<T, bool>) {
+    return assign(parseBool(text), "a boolean");
+  } else if constexpr (std::is_same_v<T, int>) {
+    return assign(parseInt(text), "a 32-bit integer");
+  } else if constexpr (std::is_same_v<T, std::int64_t>) {
+    return assign(parseInt64(text), "a 64-bit integer");
+  } else if constexpr (std::is_same_v<T, float>) {
+    return assign(parseFloat(text), "a single-precision number");
+  } else if constexpr (std::is_same_v<T, double>) {
+    return assign(parseDouble(text), "a double-precision number");
   } else if constexpr (std::is_enum_v<T>) {
     static_assert(NamedEnum<T>, "an enum field needs EnumNames<E>");
     return assign(enumFromName<T>(trimXmlSpace(text)), "a known value name");
-  } else static_assert(unsupported<T>, "unsupported XML field type");
+  } else {
+    static_assert(std::is_same_v<T, std::string>, "unsupported XML field type");
+    out.assign(text);
+    return std::nullopt;
+  }
 }
 
 // Visits a record's fields twice: attributes first (they belong in the start tag), then elements.
@@ -191,10 +208,9 @@ class FieldReader {
     const auto text = element_.attribute(name);
     if (!text) return;
     if constexpr (IsOptional<T>::value) {
-      field.emplace();
-      if (auto fault = parseValue(*text, *field)) fail(element_, "attribute '" + std::string(name) + "': " + *fault);
+      attribute(name, field.emplace());
     } else if (auto fault = parseValue(*text, field)) {
-      fail(element_, "attribute '" + std::string(name) + "': " + *fault);
+      error_ = describe(element_, "attribute '" + std::string(name) + "': " + *fault);
     }
   }
 
@@ -226,7 +242,6 @@ class FieldReader {
   }
 
  private:
-  void fail(Element element, const std::string& fault) { error_ = describe(element, fault); }
   static std::string describe(Element element, const std::string& fault) {
     return element.path() + " (offset " + std::to_string(element.offset()) + "): " + fault;
   }

@@ -81,7 +81,8 @@ std::optional<std::string> Document::parse(std::string_view text) {
   const pugi::xml_parse_result result =
       impl_->document.load_buffer(text.data(), text.size(), options, pugi::encoding_utf8);
   if (result) return std::nullopt;
-  return "malformed XML: " + std::string(result.description()) + " at offset " + std::to_string(result.offset);
+  return "malformed XML: " + std::string(result.description()) + " at offset " +
+         std::to_string(result.offset);
 }
 
 Element Document::root() const { return Element(handleOf(impl_->document.document_element())); }

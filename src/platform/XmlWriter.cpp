@@ -6,26 +6,25 @@ namespace dojo::platform::xml {
 namespace {
 
 // CR and LF go out as character references so that a reader's line-end normalisation cannot
-// change them; other control characters likewise (raw they would make the text unreadable).
+// change them. Other control characters may not stand raw in XML, and in attributes even tabs
+// would be read back as spaces: references keep them all intact.
 void appendEscaped(std::string& out, std::string_view value, bool inAttribute) {
   for (char c : value) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"':
-        out += inAttribute ? "&quot;" : "\"";
-        break;
-      default: {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 && (byte != '\t' || inAttribute)) {
-          char reference[8];
-          std::snprintf(reference, sizeof reference, "&#x%X;", byte);
-          out += reference;
-        } else {
-          out += c;
-        }
-      }
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '&') {
+      out += "&amp;";
+    } else if (c == '<') {
+      out += "&lt;";
+    } else if (c == '>') {
+      out += "&gt;";
+    } else if (c == '"' && inAttribute) {
+      out += "&quot;";
+    } else if (byte < 0x20 && (c != '\t' || inAttribute)) {
+      char reference[8];
+      std::snprintf(reference, sizeof reference, "&#x%X;", byte);
+      out += reference;
+    } else {
+      out += c;
     }
   }
 }

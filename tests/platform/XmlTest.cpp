@@ -189,7 +189,11 @@ TEST(XmlTest, WritesNestedListsEnumsAndAbsentFieldsAsTheGoldenFile) {
 TEST(XmlTest, WritesFloatsInSchemaFormAsTheGoldenFile) {
   Numbers numbers;
   numbers.single = 0.1f;
-  numbers.values = {1e-5f, FLT_MAX, 128.0f, -0.0f, std::numeric_limits<float>::infinity(),
+  numbers.values = {1e-5f,
+                    FLT_MAX,
+                    128.0f,
+                    -0.0f,
+                    std::numeric_limits<float>::infinity(),
                     std::numeric_limits<float>::quiet_NaN()};
   const std::string text = toXml(numbers);
   EXPECT_EQ(text, golden("numbers.xml"));
@@ -216,6 +220,12 @@ TEST(XmlTest, TextWithLineBreaksAndMarkupRoundTrips) {
   ASSERT_TRUE(back) << back.error();
   EXPECT_EQ(back->text, note.text);
   EXPECT_EQ(back->blank, note.blank);
+
+  Note control;
+  control.text = "\x01" "bell\x07\x1F";
+  const std::string controlText = toXml(control);
+  EXPECT_NE(controlText.find("<text>&#x1;bell&#x7;&#x1F;</text>"), std::string::npos) << controlText;
+  EXPECT_EQ(fromXml<Note>(controlText)->text, control.text);
 }
 
 TEST(XmlTest, ReadsUnknownElementsAndMissingFieldsTolerantly) {
@@ -238,9 +248,12 @@ TEST(XmlTest, ReadsUnknownElementsAndMissingFieldsTolerantly) {
 }
 
 TEST(XmlTest, ReadsTextAndBytesWhateverTheDeclaredEncoding) {
-  const std::string body = R"(<Note><text>caf)" "\xC3\xA9" R"(</text></Note>)";
-  for (const std::string& text : {R"(<?xml version="1.0" encoding="utf-16"?>)" + body,
-                                  "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>" + body, body}) {
+  const std::string body = "<Note><text>caf\xC3\xA9</text></Note>";
+  const std::string texts[] = {R"(<?xml version="1.0" encoding="utf-16"?>)" + body,
+                               R"(<?xml version="1.0" encoding="iso-8859-1"?>)" + body,
+                               "\xEF\xBB\xBF" + body, body};
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(text);
     const auto note = fromXml<Note>(std::as_bytes(std::span(text.data(), text.size())));
     ASSERT_TRUE(note) << note.error();
     EXPECT_EQ(note->text, "caf\xC3\xA9");
@@ -249,10 +262,11 @@ TEST(XmlTest, ReadsTextAndBytesWhateverTheDeclaredEncoding) {
 
 TEST(XmlTest, AttributeRowsUnderAListRootInBothLayouts) {
   const std::vector<Row> rows = {{120, "Ann \"A\" & co"}, {7, ""}};
-  EXPECT_EQ(toXmlList("items", rows, {.indent = false}),
-            R"(<?xml version="1.0" encoding="utf-16"?><items xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance")"
-            R"( xmlns:xsd="http://www.w3.org/2001/XMLSchema"><Row score="120" name="Ann &quot;A&quot; &amp; co" />)"
-            R"(<Row score="7" name="" /></items>)");
+  EXPECT_EQ(
+      toXmlList("items", rows, {.indent = false}),
+      R"(<?xml version="1.0" encoding="utf-16"?><items xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance")"
+      R"( xmlns:xsd="http://www.w3.org/2001/XMLSchema"><Row score="120" name="Ann &quot;A&quot; &amp; co" />)"
+      R"(<Row score="7" name="" /></items>)");
   const std::string indented = toXmlList("items", rows);
   EXPECT_NE(indented.find("\n  <Row score=\"7\" name=\"\" />\n</items>"), std::string::npos) << indented;
 
@@ -277,7 +291,8 @@ TEST(XmlTest, BadInputFailsWithAMessage) {
       {"number", "<Stage><stamp>12x</stamp></Stage>", {"Stage/stamp", "'12x' is not a 64-bit integer"}},
       {"huge number", "<Stage><ids><int>99999999999999999999</int></ids></Stage>", {"Stage/ids/int"}},
       {"huge float", "<Numbers><single>1E+400</single></Numbers>", {"Numbers/single"}},
-      {"bool", "<Stage><beats><Beat><entries><Entry><isLeft>yes</isLeft></Entry></entries></Beat></beats></Stage>",
+      {"bool",
+       "<Stage><beats><Beat><entries><Entry><isLeft>yes</isLeft></Entry></entries></Beat></beats></Stage>",
        {"isLeft", "'yes' is not a boolean"}},
       {"malformed", "<Stage><title>x</Stage>", {"malformed XML", "Start-end tags mismatch", "offset 17"}},
       {"not closed", "<Stage><title>", {"malformed XML"}},

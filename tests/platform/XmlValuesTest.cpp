@@ -15,7 +15,9 @@
 namespace dojo::platform::xml {
 namespace {
 
-bool sameFloat(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
+bool sameFloat(float a, float b) {
+  return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+}
 
 // Significant digits of a formatted number (leading zeros excluded).
 int significantDigits(const std::string& text) {
@@ -141,8 +143,8 @@ TEST(XmlValuesTest, ReadsSchemaFormsAndRejectsTheRest) {
   EXPECT_EQ(parseFloat("1."), 1.0f);
   EXPECT_EQ(parseFloat("-INF"), -std::numeric_limits<float>::infinity());
   EXPECT_EQ(parseFloat("1E-50"), 0.0f);  // underflow is the nearest value, not an error
-  for (const char* bad : {"", " ", "abc", "1,5", "inf", "nan", "Infinity", "0x10", "1e", "+-1", "--1", "3.5E+38",
-                          "1E+99999999999999999999", "1.5f"}) {
+  for (const char* bad : {"", " ", "abc", "1,5", "inf", "nan", "Infinity", "0x10", "1e", "+-1", "--1",
+                          "3.5E+38", "1E+99999999999999999999", "1.5f"}) {
     EXPECT_FALSE(parseFloat(bad).has_value()) << bad;
   }
 
@@ -150,7 +152,8 @@ TEST(XmlValuesTest, ReadsSchemaFormsAndRejectsTheRest) {
   EXPECT_EQ(parseInt("+7"), 7);
   EXPECT_EQ(parseInt("-2147483648"), std::numeric_limits<int>::min());
   EXPECT_EQ(parseInt64("9223372036854775807"), std::numeric_limits<std::int64_t>::max());
-  for (const char* bad : {"", "2147483648", "4.0", "1e3", "0x1F", "12a", "+-3", "99999999999999999999999999"}) {
+  for (const char* bad :
+       {"", "2147483648", "4.0", "1e3", "0x1F", "12a", "+-3", "99999999999999999999999999"}) {
     EXPECT_FALSE(parseInt(bad).has_value()) << bad;
   }
   EXPECT_FALSE(parseInt64("9223372036854775808").has_value());
