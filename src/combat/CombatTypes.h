@@ -52,6 +52,7 @@ struct EnumNames<combat::EnemyBonus> {
 template <>
 struct EnumNames<combat::PatternStep> {
   using P = combat::PatternStep;
+  static constexpr std::string_view xmlName = "PatternStep";
   static constexpr std::array<std::pair<P, std::string_view>, 4> values{
       {{P::Knockback, "Knockback"}, {P::SwitchSide, "SwitchSide"}, {P::Guarded, "Guarded"}, {P::Blank, "Blank"}}};
 };

@@ -1,5 +1,6 @@
 // Names of enumeration values, as stored in XML files and preferences.
-// A type opts in by specialising EnumNames<E> with a `values` array of {value, name}.
+// A type opts in by specialising EnumNames<E> with a `values` array of {value, name}; a type
+// stored in XML lists also gives `xmlName`, the element name of its list items.
 #pragma once
 
 #include <array>
