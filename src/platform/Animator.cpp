@@ -38,7 +38,9 @@ void Animator::addState(AnimatorState state) {
   if (current_ < 0) current_ = 0;
 }
 
-void Animator::addTransition(AnimatorTransition transition) { transitions_.push_back({std::move(transition)}); }
+void Animator::addTransition(AnimatorTransition transition) {
+  transitions_.push_back({std::move(transition)});
+}
 
 bool Animator::hasState(std::string_view name) const { return stateIndex(name) >= 0; }
 
@@ -108,10 +110,14 @@ bool Animator::passes(const AnimatorTransition& transition, bool clipEnded) cons
   if (transition.to == states_[current_].name) return false;
   int value = integer(transition.parameter);
   switch (transition.test) {
-    case ParameterTest::Equals: return value == transition.value;
-    case ParameterTest::NotEquals: return value != transition.value;
-    case ParameterTest::Greater: return value > transition.value;
-    case ParameterTest::Less: return value < transition.value;
+    case ParameterTest::Equals:
+      return value == transition.value;
+    case ParameterTest::NotEquals:
+      return value != transition.value;
+    case ParameterTest::Greater:
+      return value > transition.value;
+    case ParameterTest::Less:
+      return value < transition.value;
   }
   return false;
 }
@@ -143,7 +149,8 @@ void Animator::update(float dt) {
   if (ended && !next.empty()) {
     int target = stateIndex(next);
     if (target < 0) {
-      log::warning("Animator: state \"" + states_[current_].name + "\" ends in unknown state \"" + next + "\"");
+      log::warning("Animator: state \"" + states_[current_].name + "\" ends in unknown state \"" + next +
+                   "\"");
       states_[current_].next.clear();
       return;
     }

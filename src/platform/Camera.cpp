@@ -91,8 +91,12 @@ void Camera::sprite(DrawList& list, const std::string& path, Vec2 centre, Vec2 s
   float w = size.x * zoom;
   float h = size.y * zoom;
   // Sprite commands turn clockwise on screen.
-  list.add(SpriteCommand{path, source, {c.x - w * 0.5f, c.y - h * 0.5f, w, h}, -(rotationDegrees + viewRotation()),
-                         tint, flipX});
+  list.add(SpriteCommand{path,
+                         source,
+                         {c.x - w * 0.5f, c.y - h * 0.5f, w, h},
+                         -(rotationDegrees + viewRotation()),
+                         tint,
+                         flipX});
 }
 
 }  // namespace dojo::platform

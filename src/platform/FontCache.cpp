@@ -22,8 +22,8 @@ constexpr std::size_t maxOpenFonts = 32;
 int pixelSize(float size) { return std::clamp(static_cast<int>(std::lround(size)), 1, 512); }
 
 std::size_t codepoints(std::string_view text) {
-  return static_cast<std::size_t>(
-      std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+  return static_cast<std::size_t>(std::count_if(
+      text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
 template <class F>
@@ -56,7 +56,8 @@ struct FontCache::Impl {
     if (!opened) {
       if (!missingLogged[styleIndex]) {
         missingLogged[styleIndex] = true;
-        log::warning("Font not available (" + (file.empty() ? std::string("DejaVu Sans not found") : file.string()) +
+        log::warning("Font not available (" +
+                     (file.empty() ? std::string("DejaVu Sans not found") : file.string()) +
                      "): " + TTF_GetError() + "; text is estimated and not drawn");
       }
       return nullptr;
@@ -73,8 +74,8 @@ struct FontCache::Impl {
 
 std::optional<std::filesystem::path> FontCache::findSystemFont(FontStyle style) {
   const char* name = style == FontStyle::Bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf";
-  for (const char* folder : {"/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/TTF", "/usr/share/fonts/dejavu",
-                             "/usr/local/share/fonts"}) {
+  for (const char* folder : {"/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/TTF",
+                             "/usr/share/fonts/dejavu", "/usr/local/share/fonts"}) {
     std::filesystem::path candidate = std::filesystem::path(folder) / name;
     std::error_code ignored;
     if (std::filesystem::is_regular_file(candidate, ignored)) return candidate;
@@ -82,7 +83,8 @@ std::optional<std::filesystem::path> FontCache::findSystemFont(FontStyle style) 
   return std::nullopt;
 }
 
-FontCache::FontCache(std::filesystem::path regular, std::filesystem::path bold) : impl_(std::make_unique<Impl>()) {
+FontCache::FontCache(std::filesystem::path regular, std::filesystem::path bold)
+    : impl_(std::make_unique<Impl>()) {
   impl_->files[0] = regular.empty() ? findSystemFont(FontStyle::Regular).value_or("") : std::move(regular);
   impl_->files[1] = bold.empty() ? findSystemFont(FontStyle::Bold).value_or("") : std::move(bold);
   impl_->ttfReady = TTF_Init() == 0;
@@ -122,8 +124,8 @@ PixelTexture FontCache::render(std::string_view text, float size, Color color, F
   if (!font) return {};
   std::string nulTerminated(text);
   // Wrap length 0 breaks lines only at '\n'.
-  SDL_Surface* rendered =
-      TTF_RenderUTF8_Blended_Wrapped(font, nulTerminated.c_str(), SDL_Color{color.r, color.g, color.b, color.a}, 0);
+  SDL_Surface* rendered = TTF_RenderUTF8_Blended_Wrapped(font, nulTerminated.c_str(),
+                                                         SDL_Color{color.r, color.g, color.b, color.a}, 0);
   if (!rendered) return {};
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0);
   SDL_FreeSurface(rendered);

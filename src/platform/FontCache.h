@@ -27,7 +27,8 @@ class FontCache final : public TextMeasurer {
 
   TextSize measure(std::string_view text, float size, FontStyle style = FontStyle::Regular) const override;
   // The text antialiased in color on transparent pixels; empty for empty text or no font.
-  PixelTexture render(std::string_view text, float size, Color color, FontStyle style = FontStyle::Regular) const;
+  PixelTexture render(std::string_view text, float size, Color color,
+                      FontStyle style = FontStyle::Regular) const;
 
  private:
   struct Impl;

@@ -11,13 +11,20 @@ void count(DrawCounts& counts, const DrawCommand& command) {
   std::visit(
       [&counts](const auto& c) {
         using T = std::decay_t<decltype(c)>;
-        if constexpr (std::is_same_v<T, FillRectCommand>) ++counts.fillRects;
-        else if constexpr (std::is_same_v<T, OutlineRectCommand>) ++counts.outlineRects;
-        else if constexpr (std::is_same_v<T, LineCommand>) ++counts.lines;
-        else if constexpr (std::is_same_v<T, CircleCommand>) ++counts.circles;
-        else if constexpr (std::is_same_v<T, SpriteCommand>) ++counts.sprites;
-        else if constexpr (std::is_same_v<T, TextCommand>) ++counts.texts;
-        else if constexpr (std::is_same_v<T, PushClipCommand>) ++counts.clips;
+        if constexpr (std::is_same_v<T, FillRectCommand>)
+          ++counts.fillRects;
+        else if constexpr (std::is_same_v<T, OutlineRectCommand>)
+          ++counts.outlineRects;
+        else if constexpr (std::is_same_v<T, LineCommand>)
+          ++counts.lines;
+        else if constexpr (std::is_same_v<T, CircleCommand>)
+          ++counts.circles;
+        else if constexpr (std::is_same_v<T, SpriteCommand>)
+          ++counts.sprites;
+        else if constexpr (std::is_same_v<T, TextCommand>)
+          ++counts.texts;
+        else if constexpr (std::is_same_v<T, PushClipCommand>)
+          ++counts.clips;
       },
       command);
 }

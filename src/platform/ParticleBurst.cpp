@@ -17,8 +17,14 @@ void ParticleBurst::emit(const BurstSettings& settings, int count) {
   for (int i = 0; i < count; ++i) {
     float angle = between(settings.angleMin, settings.angleMax) * std::numbers::pi_v<float> / 180.0f;
     float speed = between(settings.speedMin, settings.speedMax);
-    particles_.push_back({settings.origin, {std::cos(angle) * speed, std::sin(angle) * speed}, settings.gravity, 0,
-                          settings.lifetime, settings.size, settings.color, settings.fade});
+    particles_.push_back({settings.origin,
+                          {std::cos(angle) * speed, std::sin(angle) * speed},
+                          settings.gravity,
+                          0,
+                          settings.lifetime,
+                          settings.size,
+                          settings.color,
+                          settings.fade});
   }
 }
 

@@ -19,7 +19,7 @@ struct BurstSettings {
   // particles live in), speeds over [speedMin, speedMax] units per second.
   float angleMin = 0, angleMax = 360;
   float speedMin = 50, speedMax = 150;
-  Vec2 gravity;  // units per second squared
+  Vec2 gravity;           // units per second squared
   float lifetime = 0.6f;  // seconds
   float size = 4;         // side of the square, in units of the space
   Color color;

@@ -7,8 +7,8 @@
 #include <cmath>
 #include <list>
 #include <numbers>
-#include <unordered_map>
 #include <type_traits>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -36,7 +36,8 @@ struct TextKeyHash {
   std::size_t operator()(const TextKey& key) const {
     std::size_t h = std::hash<std::string>{}(key.text);
     std::size_t extra = (static_cast<std::size_t>(key.size) << 25) ^ (static_cast<std::size_t>(key.r) << 16) ^
-                        (static_cast<std::size_t>(key.g) << 8) ^ key.b ^ (static_cast<std::size_t>(key.style) << 24);
+                        (static_cast<std::size_t>(key.g) << 8) ^ key.b ^
+                        (static_cast<std::size_t>(key.style) << 24);
     return h ^ (extra + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2));
   }
 };
@@ -106,12 +107,14 @@ struct SdlRenderer::Impl {
   }
 
   std::pair<int, int> logicalSize() const {
-    if (options.logicalWidth > 0 && options.logicalHeight > 0) return {options.logicalWidth, options.logicalHeight};
+    if (options.logicalWidth > 0 && options.logicalHeight > 0)
+      return {options.logicalWidth, options.logicalHeight};
     return outputSize();
   }
 
   SDL_Texture* makeTarget(int w, int h) {
-    SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    SDL_Texture* texture =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
     if (!texture) return nullptr;
     // The copies between frame textures must be exact, pixel for pixel.
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
@@ -273,8 +276,9 @@ struct SdlRenderer::Impl {
   }
 
   const CachedText* textTexture(const TextCommand& c) {
-    TextKey key{c.text, std::clamp(static_cast<int>(std::lround(c.size)), 1, 512), c.color.r, c.color.g, c.color.b,
-                FontStyle::Regular};
+    TextKey key{c.text,    std::clamp(static_cast<int>(std::lround(c.size)), 1, 512),
+                c.color.r, c.color.g,
+                c.color.b, FontStyle::Regular};
     if (auto it = textIndex.find(key); it != textIndex.end()) {
       texts.splice(texts.begin(), texts, it->second);
       return &*it->second;
@@ -415,12 +419,18 @@ void SdlRenderer::draw(const DrawList& list) {
     std::visit(
         [&s](const auto& c) {
           using T = std::decay_t<decltype(c)>;
-          if constexpr (std::is_same_v<T, FillRectCommand>) s.fillRect(c.rect, c.color);
-          else if constexpr (std::is_same_v<T, OutlineRectCommand>) s.outlineRect(c);
-          else if constexpr (std::is_same_v<T, LineCommand>) s.line(c);
-          else if constexpr (std::is_same_v<T, CircleCommand>) s.circle(c);
-          else if constexpr (std::is_same_v<T, SpriteCommand>) s.sprite(c);
-          else if constexpr (std::is_same_v<T, TextCommand>) s.text(c);
+          if constexpr (std::is_same_v<T, FillRectCommand>)
+            s.fillRect(c.rect, c.color);
+          else if constexpr (std::is_same_v<T, OutlineRectCommand>)
+            s.outlineRect(c);
+          else if constexpr (std::is_same_v<T, LineCommand>)
+            s.line(c);
+          else if constexpr (std::is_same_v<T, CircleCommand>)
+            s.circle(c);
+          else if constexpr (std::is_same_v<T, SpriteCommand>)
+            s.sprite(c);
+          else if constexpr (std::is_same_v<T, TextCommand>)
+            s.text(c);
         },
         command);
   }
@@ -459,8 +469,8 @@ void SdlRenderer::endFrame() {
   int w = std::max(static_cast<int>(std::lround(s.frameWidth * scale)), 1);
   int h = std::max(static_cast<int>(std::lround(s.frameHeight * scale)), 1);
   s.letterbox = {(outW - w) / 2, (outH - h) / 2, w, h};
-  SDL_SetTextureScaleMode(s.frame, (w == s.frameWidth && h == s.frameHeight) ? SDL_ScaleModeNearest
-                                                                              : SDL_ScaleModeLinear);
+  SDL_SetTextureScaleMode(
+      s.frame, (w == s.frameWidth && h == s.frameHeight) ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
   SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, 255);
   SDL_RenderClear(s.renderer);
   SDL_RenderCopy(s.renderer, s.frame, nullptr, &s.letterbox);

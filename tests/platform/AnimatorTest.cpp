@@ -40,7 +40,8 @@ TEST(Animator, ParameterTestsDecideTransitions) {
     animator.setInteger("move", c.value);
     EXPECT_EQ(animator.currentState(), "idle") << "parameters act only on update";
     animator.update(0.01f);
-    EXPECT_EQ(animator.currentState(), c.moves ? "slash" : "idle") << "threshold " << c.threshold << " value " << c.value;
+    EXPECT_EQ(animator.currentState(), c.moves ? "slash" : "idle")
+        << "threshold " << c.threshold << " value " << c.value;
   }
 }
 

@@ -26,7 +26,8 @@ TEST(Camera, WorldToScreenWithPositionZoomAndRotation) {
   expectNear(camera.worldToScreen({10, 6}), {380, 300});
 
   camera.rotation = 33;
-  for (Vec2 p : {Vec2{0, 0}, Vec2{-3, 7.5f}, Vec2{12, -4}}) expectNear(camera.screenToWorld(camera.worldToScreen(p)), p);
+  for (Vec2 p : {Vec2{0, 0}, Vec2{-3, 7.5f}, Vec2{12, -4}})
+    expectNear(camera.screenToWorld(camera.worldToScreen(p)), p);
 }
 
 TEST(Camera, TiltedRectangleIsATurnedQuad) {

@@ -4,8 +4,8 @@
 
 #include <fstream>
 
-#include "platform/PngCheck.h"
 #include "TempFolder.h"
+#include "platform/PngCheck.h"
 
 namespace dojo::platform {
 namespace {
@@ -14,8 +14,9 @@ PixelTexture gradient(int w, int h) {
   PixelTexture picture(w, h);
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x) {
-      picture.setPixel(x, y, {static_cast<std::uint8_t>(x * 20), static_cast<std::uint8_t>(y * 30), 7,
-                              static_cast<std::uint8_t>(x < w / 2 ? 0 : 255)});
+      picture.setPixel(x, y,
+                       {static_cast<std::uint8_t>(x * 20), static_cast<std::uint8_t>(y * 30), 7,
+                        static_cast<std::uint8_t>(x < w / 2 ? 0 : 255)});
     }
   }
   return picture;

@@ -21,11 +21,12 @@ constexpr Color magenta{255, 0, 255, 255};
 class SdlRendererTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    renderer = SdlRenderer::createOffscreen(64, 48, [this](std::string_view name) -> std::optional<std::filesystem::path> {
-      auto it = files.find(std::string(name));
-      if (it == files.end()) return std::nullopt;
-      return it->second;
-    });
+    renderer = SdlRenderer::createOffscreen(
+        64, 48, [this](std::string_view name) -> std::optional<std::filesystem::path> {
+          auto it = files.find(std::string(name));
+          if (it == files.end()) return std::nullopt;
+          return it->second;
+        });
     ASSERT_TRUE(renderer);
   }
 
@@ -60,7 +61,8 @@ int wrongPixels(const PixelTexture& picture, Rect rect, Color inside, Color outs
 DrawList stripes() {
   DrawList list;
   for (int x = 0; x < 64; x += 8) {
-    list.add(FillRectCommand{{static_cast<float>(x), 0, 4, 48}, {static_cast<std::uint8_t>(x * 4), 200, 50, 255}});
+    list.add(
+        FillRectCommand{{static_cast<float>(x), 0, 4, 48}, {static_cast<std::uint8_t>(x * 4), 200, 50, 255}});
   }
   list.add(CircleCommand{32, 24, 10, {255, 255, 255, 255}, true});
   return list;

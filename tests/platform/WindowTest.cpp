@@ -48,7 +48,6 @@ TEST(Window, DrawsAndFollowsResolutionChanges) {
   renderer->beginFrame();
   renderer->endFrame();
   EXPECT_EQ(renderer->size().x, 640) << "the logical screen follows the window by default";
-
 }
 
 TEST(Window, FixedLogicalSizeIsLetterboxed) {
