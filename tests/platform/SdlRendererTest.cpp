@@ -80,6 +80,22 @@ TEST_F(SdlRendererTest, FilledRectCoversExactlyItsPixels) {
   EXPECT_EQ(blended.a, 255);
 }
 
+TEST_F(SdlRendererTest, ShapesLandWhereTheyAreDrawn) {
+  DrawList list;
+  list.add(OutlineRectCommand{{2, 2, 20, 20}, red, 2});
+  list.add(LineCommand{30, 10, 60, 10, red, 6});  // a 30x6 quad from y 7 to 13
+  list.add(CircleCommand{40, 34, 8, {255, 255, 255, 128}, true});
+  PixelTexture picture = frame(list);
+  EXPECT_EQ(picture.pixel(2, 12), red);
+  EXPECT_EQ(picture.pixel(21, 12), red);
+  EXPECT_EQ(picture.pixel(12, 12), black) << "an outline leaves its inside alone";
+  EXPECT_EQ(picture.pixel(45, 8), red);
+  EXPECT_EQ(picture.pixel(45, 12), red);
+  EXPECT_EQ(picture.pixel(45, 15), black);
+  EXPECT_NEAR(picture.pixel(40, 34).r, 128, 2) << "translucent shapes blend";
+  EXPECT_EQ(picture.pixel(33, 27), black) << "outside the circle";
+}
+
 TEST_F(SdlRendererTest, ClipsNestAndAnEmptyClipHidesEverything) {
   DrawList list;
   list.add(PushClipCommand{{0, 0, 40, 40}});
