@@ -1,0 +1,60 @@
+// The 2D view onto the game world: where it looks, how close, how tilted (camera shake), and
+// helpers that put world-space shapes and sprites into a DrawList. World y points up, screen y down.
+#pragma once
+
+#include <cstdint>
+#include <random>
+#include <string>
+
+#include "platform/DrawList.h"
+#include "platform/Vec2.h"
+
+namespace dojo::platform {
+
+class Camera {
+ public:
+  // The viewport is the logical screen the camera draws into, in pixels.
+  Camera(float viewportWidth, float viewportHeight, std::uint32_t shakeSeed = 1);
+
+  // The world point shown at the centre of the viewport.
+  Vec2 position;
+  // Screen pixels per world unit.
+  float zoom = 1;
+  // Degrees, counter-clockwise as seen on screen; the shake adds to it.
+  float rotation = 0;
+
+  void setViewport(float width, float height);
+  Vec2 viewport() const { return {viewportWidth_, viewportHeight_}; }
+
+  // Tilts the view by up to ±amount degrees at random, fading linearly to rest over duration
+  // seconds. A new shake replaces a running one.
+  void shake(float amount, float duration);
+  bool shaking() const { return shakeRemaining_ > 0; }
+  // Advances the shake; call once per frame.
+  void update(float dt);
+  // The rotation used for drawing: rotation plus the current shake tilt.
+  float viewRotation() const { return rotation + shakeAngle_; }
+
+  Vec2 worldToScreen(Vec2 world) const;
+  Vec2 screenToWorld(Vec2 screen) const;
+
+  // World-space drawing. A rectangle is given by its centre and size; under a tilted view it is
+  // drawn as a rotated quad.
+  void fillRect(DrawList& list, Vec2 centre, Vec2 size, Color color) const;
+  void line(DrawList& list, Vec2 from, Vec2 to, Color color, float thicknessPixels = 1) const;
+  void circle(DrawList& list, Vec2 centre, float radius, Color color, bool filled = true) const;
+  // rotationDegrees turns the sprite about its centre, counter-clockwise in the world.
+  void sprite(DrawList& list, const std::string& path, Vec2 centre, Vec2 size, Color tint = {},
+              float rotationDegrees = 0, bool flipX = false, Rect source = {}) const;
+
+ private:
+  float viewportWidth_;
+  float viewportHeight_;
+  float shakeAmount_ = 0;
+  float shakeDuration_ = 0;
+  float shakeRemaining_ = 0;
+  float shakeAngle_ = 0;
+  std::minstd_rand shakeRandom_;
+};
+
+}  // namespace dojo::platform
