@@ -19,7 +19,8 @@ bool CanvasGroup::allowsInteraction(const UiElement& element) {
 
 bool CanvasGroup::allowsRaycasts(const UiElement& element) {
   for (const UiElement* e = &element; e; e = e->parent()) {
-    if (const auto* group = dynamic_cast<const CanvasGroup*>(e); group && !group->blocksRaycasts) return false;
+    if (const auto* group = dynamic_cast<const CanvasGroup*>(e); group && !group->blocksRaycasts)
+      return false;
   }
   return true;
 }

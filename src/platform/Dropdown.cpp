@@ -81,8 +81,8 @@ void Dropdown::drawSelf(DrawList& list, const Rect& screen, const UiDrawState& s
   const float pad = textSize * 0.4f;
   list.add(TextCommand{selectedText(), screen.x + pad, screen.y + (screen.h - textSize) / 2, textSize,
                        withAlpha(textColor, state.alpha), TextAlign::Left});
-  list.add(TextCommand{listOpen ? "^" : "v", screen.x + screen.w - pad, screen.y + (screen.h - textSize) / 2, textSize,
-                       withAlpha(textColor, state.alpha), TextAlign::Right});
+  list.add(TextCommand{listOpen ? "^" : "v", screen.x + screen.w - pad, screen.y + (screen.h - textSize) / 2,
+                       textSize, withAlpha(textColor, state.alpha), TextAlign::Right});
 }
 
 void Dropdown::drawList(DrawList& list, const UiDrawState& state) const {
@@ -90,8 +90,9 @@ void Dropdown::drawList(DrawList& list, const UiDrawState& state) const {
   for (int i = 0; i < static_cast<int>(choices.size()); ++i) {
     const Rect r = optionRect(i);
     list.add(FillRectCommand{r, withAlpha(i == highlighted ? highlightColor : listColor, state.alpha)});
-    list.add(TextCommand{choices[static_cast<std::size_t>(i)], r.x + textSize * 0.4f, r.y + (r.h - textSize) / 2,
-                         textSize, withAlpha(textColor, state.alpha), TextAlign::Left});
+    list.add(TextCommand{choices[static_cast<std::size_t>(i)], r.x + textSize * 0.4f,
+                         r.y + (r.h - textSize) / 2, textSize, withAlpha(textColor, state.alpha),
+                         TextAlign::Left});
   }
 }
 

@@ -11,10 +11,14 @@ constexpr int maxRadialBands = 128;
 
 Point originDirection(FillOrigin origin) {
   switch (origin) {
-    case FillOrigin::Left: return {-1, 0};
-    case FillOrigin::Right: return {1, 0};
-    case FillOrigin::Bottom: return {0, 1};
-    case FillOrigin::Top: return {0, -1};
+    case FillOrigin::Left:
+      return {-1, 0};
+    case FillOrigin::Right:
+      return {1, 0};
+    case FillOrigin::Bottom:
+      return {0, 1};
+    case FillOrigin::Top:
+      return {0, -1};
   }
   return {0, -1};
 }
@@ -71,7 +75,8 @@ std::vector<Rect> radialRegions(const Rect& r, FillOrigin origin, bool clockwise
 
 }  // namespace
 
-Image::Image(Rect rectInParent, std::string spritePath) : UiElement(rectInParent), sprite(std::move(spritePath)) {
+Image::Image(Rect rectInParent, std::string spritePath)
+    : UiElement(rectInParent), sprite(std::move(spritePath)) {
   raycastTarget = true;
 }
 
@@ -89,8 +94,10 @@ std::vector<Rect> Image::filledRegions() const {
       const float h = r.h * amount;
       return {{r.x, fillOrigin == FillOrigin::Top ? r.y : r.y + r.h - h, r.w, h}};
     }
-    case FillMethod::Radial: return radialRegions(r, fillOrigin, fillClockwise, amount);
-    case FillMethod::None: break;
+    case FillMethod::Radial:
+      return radialRegions(r, fillOrigin, fillClockwise, amount);
+    case FillMethod::None:
+      break;
   }
   return {r};
 }

@@ -25,8 +25,9 @@ bool ImageButton::hits(Point p) const {
                                 alphaMask->width - 1);
   const int row = std::clamp(static_cast<int>((p.y - r.y) / r.h * static_cast<float>(alphaMask->height)), 0,
                              alphaMask->height - 1);
-  const auto value = alphaMask->alpha[static_cast<std::size_t>(row) * static_cast<std::size_t>(alphaMask->width) +
-                                      static_cast<std::size_t>(column)];
+  const auto value =
+      alphaMask->alpha[static_cast<std::size_t>(row) * static_cast<std::size_t>(alphaMask->width) +
+                       static_cast<std::size_t>(column)];
   return static_cast<float>(value) / 255.0f > alphaHitThreshold;
 }
 

@@ -85,7 +85,8 @@ void Input::apply(const InputEvent& event) {
                    controllers = e.names;
                    if (controllers.empty()) {
                      axes = {};
-                     for (int b = 0; b < controllerButtonCount; ++b) setButton(static_cast<ControllerButton>(b), false);
+                     for (int b = 0; b < controllerButtonCount; ++b)
+                       setButton(static_cast<ControllerButton>(b), false);
                    }
                  },
                  [&](const PointerMoveEvent& e) { pointer = e.position; },
@@ -137,12 +138,15 @@ float Input::stickWithDeadZone(ControllerAxis a) const {
 }
 
 float Input::axis(std::string_view name) const {
-  auto direction = [](bool negative, bool positive) { return (positive ? 1.0f : 0.0f) - (negative ? 1.0f : 0.0f); };
+  auto direction = [](bool negative, bool positive) {
+    return (positive ? 1.0f : 0.0f) - (negative ? 1.0f : 0.0f);
+  };
   float value = 0;
   if (name == "Horizontal") {
-    value = direction(key(KeyCode::LeftArrow) || key(KeyCode::A), key(KeyCode::RightArrow) || key(KeyCode::D)) +
-            direction(button(ControllerButton::DPadLeft), button(ControllerButton::DPadRight)) +
-            stickWithDeadZone(ControllerAxis::LeftX);
+    value =
+        direction(key(KeyCode::LeftArrow) || key(KeyCode::A), key(KeyCode::RightArrow) || key(KeyCode::D)) +
+        direction(button(ControllerButton::DPadLeft), button(ControllerButton::DPadRight)) +
+        stickWithDeadZone(ControllerAxis::LeftX);
   } else if (name == "Vertical") {
     value = direction(key(KeyCode::DownArrow) || key(KeyCode::S), key(KeyCode::UpArrow) || key(KeyCode::W)) +
             direction(button(ControllerButton::DPadDown), button(ControllerButton::DPadUp)) +

@@ -19,8 +19,23 @@ struct Point {
 // Buttons of a game controller by position (South is the lower face button). The order is
 // also the JoystickButtonN numbering: South is JoystickButton0, RightTrigger JoystickButton16.
 enum class ControllerButton {
-  South, East, West, North, Back, Guide, Start, LeftStick, RightStick,
-  LeftShoulder, RightShoulder, DPadUp, DPadDown, DPadLeft, DPadRight, LeftTrigger, RightTrigger
+  South,
+  East,
+  West,
+  North,
+  Back,
+  Guide,
+  Start,
+  LeftStick,
+  RightStick,
+  LeftShoulder,
+  RightShoulder,
+  DPadUp,
+  DPadDown,
+  DPadLeft,
+  DPadRight,
+  LeftTrigger,
+  RightTrigger
 };
 inline constexpr int controllerButtonCount = 17;
 

@@ -80,7 +80,8 @@ void InputField::drawSelf(DrawList& list, const Rect& screen, const UiDrawState&
     list.add(TextCommand{placeholder, screen.x + pad, top, textSize, withAlpha(placeholderColor, state.alpha),
                          TextAlign::Left});
   } else {
-    list.add(TextCommand{content, screen.x + pad, top, textSize, withAlpha(textColor, state.alpha), TextAlign::Left});
+    list.add(TextCommand{content, screen.x + pad, top, textSize, withAlpha(textColor, state.alpha),
+                         TextAlign::Left});
   }
   if (editing) {
     const float caret = screen.x + pad + measureText(content, textSize);

@@ -179,7 +179,8 @@ enum class KeyCode : int {
   JoystickButton16 = 346,
   JoystickButton17 = 347,
   JoystickButton18 = 348,
-  JoystickButton19 = 349,};
+  JoystickButton19 = 349,
+};
 
 // Codes run below this bound; per-key state can be a flat table of this size.
 inline constexpr int keyCodeLimit = 350;
@@ -350,7 +351,8 @@ struct EnumNames<KeyCode> {
       std::pair{KeyCode::JoystickButton16, std::string_view{"JoystickButton16"}},
       std::pair{KeyCode::JoystickButton17, std::string_view{"JoystickButton17"}},
       std::pair{KeyCode::JoystickButton18, std::string_view{"JoystickButton18"}},
-      std::pair{KeyCode::JoystickButton19, std::string_view{"JoystickButton19"}},  };
+      std::pair{KeyCode::JoystickButton19, std::string_view{"JoystickButton19"}},
+  };
 };
 
 // Every key code in enumeration order (ascending code), None included.

@@ -24,14 +24,18 @@ void ScriptedInput::tapButton(std::uint64_t frame, ControllerButton button) {
   releaseButton(frame + 1, button);
 }
 
-void ScriptedInput::movePointer(std::uint64_t frame, Point position) { at(frame, PointerMoveEvent{position}); }
+void ScriptedInput::movePointer(std::uint64_t frame, Point position) {
+  at(frame, PointerMoveEvent{position});
+}
 
 void ScriptedInput::click(std::uint64_t frame, Point position, int button) {
   at(frame, PointerButtonEvent{button, true, position});
   at(frame + 1, PointerButtonEvent{button, false, position});
 }
 
-void ScriptedInput::typeText(std::uint64_t frame, std::string text) { at(frame, TextInputEvent{std::move(text)}); }
+void ScriptedInput::typeText(std::uint64_t frame, std::string text) {
+  at(frame, TextInputEvent{std::move(text)});
+}
 
 void ScriptedInput::pollFrame(Input& input) {
   input.beginFrame();

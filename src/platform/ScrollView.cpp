@@ -118,13 +118,20 @@ void ScrollView::drag(Point pointer) {
   Point p = position();
   for (int axis = 0; axis < 2; ++axis) {
     if (!enabled(axis)) continue;
-    const float raw = component(dragStartContent, axis) + component(pointer, axis) - component(dragStartPointer, axis);
+    const float raw =
+        component(dragStartContent, axis) + component(pointer, axis) - component(dragStartPointer, axis);
     const float inside = clampAxis(axis, raw);
     float& pos = component(p, axis);
     switch (movementType) {
-      case MovementType::Unrestricted: pos = raw; break;
-      case MovementType::Elastic: pos = inside + rubberBand(raw - inside, axis == 0 ? rect.w : rect.h); break;
-      case MovementType::Clamped: pos = inside; break;
+      case MovementType::Unrestricted:
+        pos = raw;
+        break;
+      case MovementType::Elastic:
+        pos = inside + rubberBand(raw - inside, axis == 0 ? rect.w : rect.h);
+        break;
+      case MovementType::Clamped:
+        pos = inside;
+        break;
     }
   }
   setPosition(p);

@@ -13,7 +13,8 @@ void Text::drawSelf(DrawList& list, const Rect& screen, const UiDrawState& state
   float x = screen.x;
   if (align == TextAlign::Center) x += screen.w / 2;
   if (align == TextAlign::Right) x += screen.w;
-  list.add(TextCommand{text, x, screen.y + (screen.h - size) / 2, size, withAlpha(color, state.alpha), align});
+  list.add(
+      TextCommand{text, x, screen.y + (screen.h - size) / 2, size, withAlpha(color, state.alpha), align});
 }
 
 }  // namespace dojo::platform

@@ -14,10 +14,10 @@ std::vector<KeyBinding> defaultKeyBindings() {
 std::vector<ButtonBinding> defaultButtonBindings() {
   using B = ControllerButton;
   using A = TouchAction;
-  return {{B::DPadLeft, A::Left},       {B::West, A::Left},          {B::DPadRight, A::Right},
-          {B::East, A::Right},          {B::DPadUp, A::UpR},         {B::North, A::UpR},
-          {B::DPadDown, A::DownR},      {B::South, A::DownR},        {B::LeftShoulder, A::UpL},
-          {B::LeftTrigger, A::DownL},   {B::RightShoulder, A::UpR},  {B::RightTrigger, A::DownR}};
+  return {{B::DPadLeft, A::Left},     {B::West, A::Left},         {B::DPadRight, A::Right},
+          {B::East, A::Right},        {B::DPadUp, A::UpR},        {B::North, A::UpR},
+          {B::DPadDown, A::DownR},    {B::South, A::DownR},       {B::LeftShoulder, A::UpL},
+          {B::LeftTrigger, A::DownL}, {B::RightShoulder, A::UpR}, {B::RightTrigger, A::DownR}};
 }
 
 std::array<Rect, touchActionCount> defaultTouchLayout(float screenWidth, float screenHeight) {
@@ -86,8 +86,12 @@ void TouchControls::draw(DrawList& list) const {
     list.add(FillRectCommand{r, {255, 255, 255, alpha}});
     list.add(OutlineRectCommand{r, {255, 255, 255, 200}, 2});
     const float size = r.h * 0.25f;
-    list.add(TextCommand{std::string(enumName(static_cast<TouchAction>(i))), r.x + r.w / 2, r.y + (r.h - size) / 2,
-                         size, {255, 255, 255, 220}, TextAlign::Center});
+    list.add(TextCommand{std::string(enumName(static_cast<TouchAction>(i))),
+                         r.x + r.w / 2,
+                         r.y + (r.h - size) / 2,
+                         size,
+                         {255, 255, 255, 220},
+                         TextAlign::Center});
   }
 }
 

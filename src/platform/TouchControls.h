@@ -21,9 +21,12 @@ inline constexpr int touchActionCount = 6;
 template <>
 struct EnumNames<TouchAction> {
   static constexpr std::array values = {
-      std::pair{TouchAction::UpL, std::string_view{"UpL"}},     std::pair{TouchAction::DownL, std::string_view{"DownL"}},
-      std::pair{TouchAction::Left, std::string_view{"Left"}},   std::pair{TouchAction::Right, std::string_view{"Right"}},
-      std::pair{TouchAction::UpR, std::string_view{"UpR"}},     std::pair{TouchAction::DownR, std::string_view{"DownR"}},
+      std::pair{TouchAction::UpL, std::string_view{"UpL"}},
+      std::pair{TouchAction::DownL, std::string_view{"DownL"}},
+      std::pair{TouchAction::Left, std::string_view{"Left"}},
+      std::pair{TouchAction::Right, std::string_view{"Right"}},
+      std::pair{TouchAction::UpR, std::string_view{"UpR"}},
+      std::pair{TouchAction::DownR, std::string_view{"DownR"}},
   };
 };
 

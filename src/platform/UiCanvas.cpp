@@ -32,7 +32,8 @@ T* nearest(UiElement* element) {
 
 UiElement* topmostHit(const UiElement& element, Point p) {
   if (!element.visible) return nullptr;
-  if (const auto* group = dynamic_cast<const CanvasGroup*>(&element); group && !group->blocksRaycasts) return nullptr;
+  if (const auto* group = dynamic_cast<const CanvasGroup*>(&element); group && !group->blocksRaycasts)
+    return nullptr;
   if (element.clipsChildren() && !element.screenRect().contains(p.x, p.y)) return nullptr;
   const auto children = element.children();
   for (auto it = children.rbegin(); it != children.rend(); ++it) {
@@ -45,10 +46,14 @@ Point centre(const Rect& r) { return {r.x + r.w / 2, r.y + r.h / 2}; }
 
 Point unit(MoveDirection direction) {
   switch (direction) {
-    case MoveDirection::Left: return {-1, 0};
-    case MoveDirection::Right: return {1, 0};
-    case MoveDirection::Up: return {0, -1};
-    case MoveDirection::Down: return {0, 1};
+    case MoveDirection::Left:
+      return {-1, 0};
+    case MoveDirection::Right:
+      return {1, 0};
+    case MoveDirection::Up:
+      return {0, -1};
+    case MoveDirection::Down:
+      return {0, 1};
   }
   return {};
 }
@@ -93,7 +98,8 @@ Dropdown* UiCanvas::openDropdown() const {
   Dropdown* open = nullptr;
   walk(rootElement, [&](const UiElement& e) {
     const auto* dropdown = dynamic_cast<const Dropdown*>(&e);
-    if (dropdown && dropdown->isListOpen() && dropdown->visibleInHierarchy()) open = const_cast<Dropdown*>(dropdown);
+    if (dropdown && dropdown->isListOpen() && dropdown->visibleInHierarchy())
+      open = const_cast<Dropdown*>(dropdown);
     return open != nullptr;
   });
   return open;
@@ -197,8 +203,9 @@ void UiCanvas::handleNavigation(const Input& input, float deltaTime) {
   const float h = input.axis("Horizontal"), v = input.axis("Vertical");
   int direction = -1;
   if (std::max(std::abs(h), std::abs(v)) > 0.5f) {
-    direction = static_cast<int>(std::abs(h) >= std::abs(v) ? (h > 0 ? MoveDirection::Right : MoveDirection::Left)
-                                                             : (v > 0 ? MoveDirection::Up : MoveDirection::Down));
+    direction =
+        static_cast<int>(std::abs(h) >= std::abs(v) ? (h > 0 ? MoveDirection::Right : MoveDirection::Left)
+                                                    : (v > 0 ? MoveDirection::Up : MoveDirection::Down));
   }
   if (direction != heldDirection) {
     heldDirection = direction;

@@ -20,7 +20,8 @@ UiElement& UiElement::adopt(std::unique_ptr<UiElement> child) {
 }
 
 std::unique_ptr<UiElement> UiElement::release(const UiElement& child) {
-  auto it = std::find_if(childElements.begin(), childElements.end(), [&](const auto& c) { return c.get() == &child; });
+  auto it = std::find_if(childElements.begin(), childElements.end(),
+                         [&](const auto& c) { return c.get() == &child; });
   if (it == childElements.end()) return nullptr;
   auto released = std::move(*it);
   childElements.erase(it);

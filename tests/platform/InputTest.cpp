@@ -15,8 +15,11 @@ TEST(Input, KeyIsDownOnItsFirstFrameHeldUntilReleasedAndUpOnce) {
   struct Frame {
     bool down, held, up;
   };
-  const Frame expected[] = {{false, false, false}, {true, true, false}, {false, true, false},
-                            {false, false, true},  {false, false, false}};
+  const Frame expected[] = {{false, false, false},
+                            {true, true, false},
+                            {false, true, false},
+                            {false, false, true},
+                            {false, false, false}};
   for (std::size_t f = 0; f < std::size(expected); ++f) {
     script.pollFrame(input);
     EXPECT_EQ(input.keyDown(KeyCode::M), expected[f].down) << "frame " << f;
@@ -40,7 +43,10 @@ TEST(Input, AxesCombineKeysDpadAndStickWithDeadZone) {
       {"stick inside dead zone", {ControllerAxisEvent{ControllerAxis::LeftX, 0.15f}}, 0, 0},
       {"stick half way", {ControllerAxisEvent{ControllerAxis::LeftY, -0.595f}}, 0, -0.5f},
       {"stick full", {ControllerAxisEvent{ControllerAxis::LeftX, 1.0f}}, 1, 0},
-      {"key and stick clamp", {KeyEvent{KeyCode::RightArrow}, ControllerAxisEvent{ControllerAxis::LeftX, 0.9f}}, 1, 0},
+      {"key and stick clamp",
+       {KeyEvent{KeyCode::RightArrow}, ControllerAxisEvent{ControllerAxis::LeftX, 0.9f}},
+       1,
+       0},
   };
   for (const auto& c : table) {
     Input input;

@@ -33,7 +33,7 @@ TEST(SdlKeyMap, TranslatesLayoutKeysAndFallsBackToPositions) {
       {SDLK_RCTRL, SDL_SCANCODE_RCTRL, KeyCode::RightControl},
       {SDLK_PAGEUP, SDL_SCANCODE_PAGEUP, KeyCode::PageUp},
       {SDLK_DELETE, SDL_SCANCODE_DELETE, KeyCode::Delete},
-      {0x0444, SDL_SCANCODE_A, KeyCode::A},        // Cyrillic layout letter: by position
+      {0x0444, SDL_SCANCODE_A, KeyCode::A},         // Cyrillic layout letter: by position
       {0x0431, SDL_SCANCODE_COMMA, KeyCode::None},  // no Latin name, no letter position
       {SDLK_UNKNOWN, SDL_SCANCODE_UNKNOWN, KeyCode::None},
   };

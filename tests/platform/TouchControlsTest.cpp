@@ -40,8 +40,9 @@ TEST(TouchControls, KeysAndButtonsPressOnTheFirstFrameAndHoldAfter) {
     KeyCode key;
     TouchAction action;
   };
-  for (const auto& c : {KeyCase{KeyCode::LeftArrow, TouchAction::Left}, KeyCase{KeyCode::RightArrow, TouchAction::Right},
-                        KeyCase{KeyCode::UpArrow, TouchAction::UpR}, KeyCase{KeyCode::DownArrow, TouchAction::DownR}}) {
+  for (const auto& c :
+       {KeyCase{KeyCode::LeftArrow, TouchAction::Left}, KeyCase{KeyCode::RightArrow, TouchAction::Right},
+        KeyCase{KeyCode::UpArrow, TouchAction::UpR}, KeyCase{KeyCode::DownArrow, TouchAction::DownR}}) {
     ScriptedInput script;
     script.pressKey(1, c.key);
     script.releaseKey(4, c.key);

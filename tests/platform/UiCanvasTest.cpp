@@ -33,8 +33,9 @@ TEST(UiCanvas, DirectionsMoveTheSelectionToTheNearestButtonThatWay) {
     const char* expected;
   };
   const Case table[] = {
-      {1, 1, MoveDirection::Left, "r1c0"},  {1, 1, MoveDirection::Right, "r1c2"}, {1, 1, MoveDirection::Up, "r0c1"},
-      {1, 1, MoveDirection::Down, "r2c1"},  {0, 0, MoveDirection::Right, "r0c1"}, {2, 2, MoveDirection::Up, "r1c2"},
+      {1, 1, MoveDirection::Left, "r1c0"},  {1, 1, MoveDirection::Right, "r1c2"},
+      {1, 1, MoveDirection::Up, "r0c1"},    {1, 1, MoveDirection::Down, "r2c1"},
+      {0, 0, MoveDirection::Right, "r0c1"}, {2, 2, MoveDirection::Up, "r1c2"},
       {0, 0, MoveDirection::Left, "r0c0"},  {2, 0, MoveDirection::Down, "r2c0"},
   };
   for (const auto& c : table) {
@@ -54,8 +55,8 @@ TEST(UiCanvas, KeysAndGamepadNavigateSkipDisabledAndSubmit) {
   grid.canvas.defaultSelected = grid.at[0][1];
 
   ScriptedInput script;
-  script.tapKey(0, KeyCode::DownArrow);              // nothing selected yet: the default
-  script.tapButton(2, ControllerButton::DPadDown);   // over the disabled middle to the bottom
+  script.tapKey(0, KeyCode::DownArrow);             // nothing selected yet: the default
+  script.tapButton(2, ControllerButton::DPadDown);  // over the disabled middle to the bottom
   script.tapKey(4, KeyCode::Return);
   script.tapButton(6, ControllerButton::South);
   Input input;
