@@ -1,0 +1,259 @@
+#include "platform/UiCanvas.h"
+
+#include <cmath>
+
+#include "platform/CanvasGroup.h"
+#include "platform/Dropdown.h"
+#include "platform/Input.h"
+#include "platform/InputField.h"
+#include "platform/ScrollView.h"
+#include "platform/Selectable.h"
+
+namespace dojo::platform {
+namespace {
+
+// Visits every element of the tree, parents before children, until `visit` returns true.
+template <class Visit>
+bool walk(const UiElement& element, Visit&& visit) {
+  if (visit(element)) return true;
+  for (const auto& child : element.children()) {
+    if (walk(*child, visit)) return true;
+  }
+  return false;
+}
+
+template <class T>
+T* nearest(UiElement* element) {
+  for (UiElement* e = element; e; e = e->parent()) {
+    if (auto* found = dynamic_cast<T*>(e)) return found;
+  }
+  return nullptr;
+}
+
+UiElement* topmostHit(const UiElement& element, Point p) {
+  if (!element.visible) return nullptr;
+  if (const auto* group = dynamic_cast<const CanvasGroup*>(&element); group && !group->blocksRaycasts)
+    return nullptr;
+  if (element.clipsChildren() && !element.screenRect().contains(p.x, p.y)) return nullptr;
+  const auto children = element.children();
+  for (auto it = children.rbegin(); it != children.rend(); ++it) {
+    if (auto* hit = topmostHit(**it, p)) return hit;
+  }
+  return element.hits(p) ? const_cast<UiElement*>(&element) : nullptr;
+}
+
+Point centre(const Rect& r) { return {r.x + r.w / 2, r.y + r.h / 2}; }
+
+Point unit(MoveDirection direction) {
+  switch (direction) {
+    case MoveDirection::Left:
+      return {-1, 0};
+    case MoveDirection::Right:
+      return {1, 0};
+    case MoveDirection::Up:
+      return {0, -1};
+    case MoveDirection::Down:
+      return {0, 1};
+  }
+  return {};
+}
+
+}  // namespace
+
+UiCanvas::UiCanvas(Rect screen) : rootElement(screen) { rootElement.name = "Canvas"; }
+
+bool UiCanvas::inTree(const UiElement* element) const {
+  if (!element) return false;
+  return walk(rootElement, [&](const UiElement& e) { return &e == element; });
+}
+
+// Callbacks may remove controls from the tree at any time; a pointer to one that is gone is
+// dropped before anything can use it.
+void UiCanvas::forgetDetached() {
+  if (current && !inTree(current)) current = nullptr;
+  if (hovered && !inTree(hovered)) hovered = nullptr;
+  if (pressed && !inTree(pressed)) pressed = nullptr;
+  if (pressScroll && !inTree(pressScroll)) {
+    pressScroll = nullptr;
+    scrolling = false;
+  }
+  if (defaultSelected && !inTree(defaultSelected)) defaultSelected = nullptr;
+}
+
+void UiCanvas::setSelected(Selectable* selectable) {
+  if (selectable == current || (selectable && !inTree(selectable))) return;
+  Selectable* previous = current;
+  current = selectable;
+  if (previous) previous->deselected();
+}
+
+UiElement* UiCanvas::hitTest(Point p) const { return topmostHit(rootElement, p); }
+
+Selectable* UiCanvas::selectableAt(Point p) const {
+  Selectable* control = nearest<Selectable>(hitTest(p));
+  return control && control->isInteractable() ? control : nullptr;
+}
+
+Dropdown* UiCanvas::openDropdown() const {
+  Dropdown* open = nullptr;
+  walk(rootElement, [&](const UiElement& e) {
+    const auto* dropdown = dynamic_cast<const Dropdown*>(&e);
+    if (dropdown && dropdown->isListOpen() && dropdown->visibleInHierarchy())
+      open = const_cast<Dropdown*>(dropdown);
+    return open != nullptr;
+  });
+  return open;
+}
+
+bool UiCanvas::isEditingText() const {
+  const auto* field = dynamic_cast<const InputField*>(current);
+  return field && field->isEditing();
+}
+
+Selectable* UiCanvas::findSelectable(const Selectable& from, MoveDirection direction) const {
+  const Point origin = centre(from.screenRect());
+  const Point towards = unit(direction);
+  Selectable* best = nullptr;
+  float bestScore = 0;
+  walk(rootElement, [&](const UiElement& e) {
+    auto* candidate = dynamic_cast<const Selectable*>(&e);
+    if (!candidate || candidate == &from || !candidate->isInteractable()) return false;
+    const Point c = centre(candidate->screenRect());
+    const Point d{c.x - origin.x, c.y - origin.y};
+    const float along = d.x * towards.x + d.y * towards.y;
+    if (along <= 0) return false;
+    // Prefers what lies straight ahead and near: the projection over the squared distance.
+    const float score = along / (d.x * d.x + d.y * d.y);
+    if (score > bestScore) {
+      bestScore = score;
+      best = const_cast<Selectable*>(candidate);
+    }
+    return false;
+  });
+  return best;
+}
+
+void UiCanvas::update(const Input& input, float deltaTime) {
+  forgetDetached();
+  handlePointer(input);
+  forgetDetached();
+  handleNavigation(input, deltaTime);
+  forgetDetached();
+  walk(rootElement, [&](const UiElement& e) {
+    if (auto* view = dynamic_cast<const ScrollView*>(&e); view && view->visibleInHierarchy()) {
+      const_cast<ScrollView*>(view)->update(deltaTime);
+    }
+    return false;
+  });
+}
+
+void UiCanvas::handlePointer(const Input& input) {
+  const Point p = input.pointerPosition();
+  hovered = selectableAt(p);
+
+  if (Dropdown* dropdown = openDropdown(); dropdown && input.pointerDown(0)) {
+    dropdown->listPointerDown(p);
+    return;
+  }
+
+  if (input.pointerDown(0)) {
+    UiElement* hit = hitTest(p);
+    pressed = selectableAt(p);
+    pressScroll = nearest<ScrollView>(hit);
+    scrolling = false;
+    pressStart = p;
+    setSelected(pressed);
+    if (pressed) pressed->pointerDown(p);
+  } else if (input.pointerHeld(0)) {
+    if (pressed && pressed->draggable()) {
+      pressed->pointerDrag(p);
+    } else if (pressScroll) {
+      if (!scrolling && std::hypot(p.x - pressStart.x, p.y - pressStart.y) > dragThreshold) {
+        scrolling = true;
+        pressed = nullptr;  // a drag through a list button scrolls instead of clicking
+        pressScroll->beginDrag(pressStart);
+      }
+      if (scrolling) pressScroll->drag(p);
+    }
+  }
+
+  if (input.pointerUp(0)) {
+    if (scrolling && pressScroll) pressScroll->endDrag();
+    scrolling = false;
+    pressScroll = nullptr;
+    if (Selectable* target = pressed) {
+      pressed = nullptr;
+      target->pointerUp(p);
+      if (selectableAt(p) == target) target->click();
+    }
+  }
+
+  const Point wheel = input.wheel();
+  if (wheel.x != 0 || wheel.y != 0) {
+    if (auto* view = nearest<ScrollView>(hitTest(p))) view->scroll(wheel);
+  }
+}
+
+void UiCanvas::handleNavigation(const Input& input, float deltaTime) {
+  if (auto* field = dynamic_cast<InputField*>(current); field && field->isEditing()) {
+    field->editFrame(input);
+    return;
+  }
+
+  const float h = input.axis("Horizontal"), v = input.axis("Vertical");
+  int direction = -1;
+  if (std::max(std::abs(h), std::abs(v)) > 0.5f) {
+    direction =
+        static_cast<int>(std::abs(h) >= std::abs(v) ? (h > 0 ? MoveDirection::Right : MoveDirection::Left)
+                                                    : (v > 0 ? MoveDirection::Up : MoveDirection::Down));
+  }
+  if (direction != heldDirection) {
+    heldDirection = direction;
+    repeatTimer = moveRepeatDelay;
+    if (direction >= 0) moveSelection(static_cast<MoveDirection>(direction));
+  } else if (direction >= 0) {
+    repeatTimer -= deltaTime;
+    if (repeatTimer <= 0) {
+      repeatTimer = moveRepeatInterval;
+      moveSelection(static_cast<MoveDirection>(direction));
+    }
+  }
+  forgetDetached();
+
+  const bool submit = input.keyDown(KeyCode::Return) || input.keyDown(KeyCode::KeypadEnter) ||
+                      input.buttonDown(ControllerButton::South);
+  if (submit && current && current->isInteractable()) {
+    current->submit();
+    forgetDetached();
+  }
+  const bool cancel = input.keyDown(KeyCode::Escape) || input.buttonDown(ControllerButton::East);
+  if (cancel && current) current->cancel();
+}
+
+void UiCanvas::moveSelection(MoveDirection direction) {
+  if (!current) {
+    if (defaultSelected && defaultSelected->isInteractable()) {
+      setSelected(defaultSelected);
+      return;
+    }
+    walk(rootElement, [&](const UiElement& e) {
+      auto* candidate = dynamic_cast<const Selectable*>(&e);
+      if (candidate && candidate->isInteractable()) setSelected(const_cast<Selectable*>(candidate));
+      return current != nullptr;
+    });
+    return;
+  }
+  if (current->move(direction)) return;
+  if (Selectable* next = findSelectable(*current, direction)) setSelected(next);
+}
+
+void UiCanvas::draw(DrawList& list) const {
+  UiDrawState state;
+  state.selected = current;
+  state.hovered = hovered;
+  state.pressed = pressed;
+  rootElement.draw(list, state);
+  if (const Dropdown* dropdown = openDropdown()) dropdown->drawList(list, state);
+}
+
+}  // namespace dojo::platform
