@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -35,6 +36,14 @@ inline Vec4 load(const float* p) {
   return v;
 }
 inline void store(float* p, Vec4 v) { std::memcpy(p, &v, sizeof v); }
+
+// Two radix-2 butterflies: t = w * y; y = x - t; x = x + t. wi holds (-sin, +sin) pairs, so
+// wr * y + wi * swap(y) is the complex product with exactly the scalar operations.
+inline void butterfly(Vec4& x, Vec4& y, Vec4 wr, Vec4 wi) {
+  const Vec4 t = wr * y + wi * __builtin_shuffle(y, kSwapPairs);
+  y = x - t;
+  x = x + t;
+}
 
 }  // namespace
 
@@ -74,9 +83,14 @@ void Fft::TableFft(std::span<float> data, bool forward) {
   if (cosTable_.size() != static_cast<std::size_t>(n)) Initialize(n);
   float* d = data.data();
   for (std::size_t i = 0; i < swaps_.size(); i += 2) {
-    const int a = 2 * swaps_[i], b = 2 * swaps_[i + 1];
-    std::swap(d[a], d[b]);
-    std::swap(d[a + 1], d[b + 1]);
+    // A complex value moves as one 8-byte unit.
+    float* a = d + 2 * swaps_[i];
+    float* b = d + 2 * swaps_[i + 1];
+    std::uint64_t x, y;
+    std::memcpy(&x, a, sizeof x);
+    std::memcpy(&y, b, sizeof y);
+    std::memcpy(a, &y, sizeof y);
+    std::memcpy(b, &x, sizeof x);
   }
   TableStages(data, n, static_cast<float>(forward ? angleSign : -angleSign));
   Scale(data, n, forward);
@@ -84,35 +98,82 @@ void Fft::TableFft(std::span<float> data, bool forward) {
 
 void Fft::TableStages(std::span<float> data, int n, float sign) const {
   float* d = data.data();
-  if (n > 1) {
-    // Stage 1 pairs neighbours with the first table entry.
-    const float wr = cosTable_[0], wi = sinTable_[0] * sign;
-    for (int g = 0; g < 2 * n; g += 4) {
-      const int j = g + 2;
-      const float tr = wr * d[j] - wi * d[j + 1];
-      const float ti = wr * d[j + 1] + wi * d[j];
-      d[j] = d[g] - tr;
-      d[j + 1] = d[g + 1] - ti;
-      d[g] += tr;
-      d[g + 1] += ti;
+  const Vec4 signs = {sign, sign, sign, sign};
+  if (n < 4) {
+    // Too short for the fused passes: stage by stage, one butterfly at a time.
+    for (int m = 1; m < n; m *= 2) {
+      for (int k = 0; k < m; ++k) {
+        const float wr = cosTable_[m - 1 + k], wi = sinTable_[m - 1 + k] * sign;
+        for (int g = 2 * k; g < 2 * n; g += 4 * m) {
+          const int j = g + 2 * m;
+          const float tr = wr * d[j] - wi * d[j + 1];
+          const float ti = wr * d[j + 1] + wi * d[j];
+          d[j] = d[g] - tr;
+          d[j + 1] = d[g + 1] - ti;
+          d[g] += tr;
+          d[g + 1] += ti;
+        }
+      }
+    }
+    return;
+  }
+  // Stages 1 and 2 together, in registers, four complex values at a time.
+  {
+    const Vec4 wr1 = {cosTable_[0], cosTable_[0], cosTable_[0], cosTable_[0]};
+    const Vec4 wi1 = Vec4{-sinTable_[0], sinTable_[0], -sinTable_[0], sinTable_[0]} * signs;
+    const Vec4 wr2 = load(cosPairs_.data() + 2);
+    const Vec4 wi2 = load(sinPairs_.data() + 2) * signs;
+    for (int g = 0; g < 2 * n; g += 8) {
+      const Vec4 v0 = load(d + g), v1 = load(d + g + 4);
+      Vec4 a = __builtin_shuffle(v0, v1, Lanes4{0, 1, 4, 5});  // values 0 and 2
+      Vec4 b = __builtin_shuffle(v0, v1, Lanes4{2, 3, 6, 7});  // values 1 and 3
+      butterfly(a, b, wr1, wi1);
+      Vec4 x = __builtin_shuffle(a, b, Lanes4{0, 1, 4, 5});  // values 0 and 1
+      Vec4 y = __builtin_shuffle(a, b, Lanes4{2, 3, 6, 7});  // values 2 and 3
+      butterfly(x, y, wr2, wi2);
+      store(d + g, x);
+      store(d + g + 4, y);
     }
   }
-  const Vec4 signs = {sign, sign, sign, sign};
-  for (int m = 2; m < n; m *= 2) {
-    const float* cosPairs = cosPairs_.data() + 2 * (m - 1);
-    const float* sinPairs = sinPairs_.data() + 2 * (m - 1);
+  // Then two stages per pass over the data (m and 2m), two complex values per vector. The
+  // butterflies and their twiddles are those of the stage-by-stage order.
+  int m = 4;
+  for (; 2 * m < n; m *= 4) {
+    const float* cosM = cosPairs_.data() + 2 * (m - 1);
+    const float* sinM = sinPairs_.data() + 2 * (m - 1);
+    const float* cos2M = cosPairs_.data() + 2 * (2 * m - 1);
+    const float* sin2M = sinPairs_.data() + 2 * (2 * m - 1);
+    for (int base = 0; base < n; base += 4 * m) {
+      float* p0 = d + 2 * base;
+      float* p1 = p0 + 2 * m;
+      float* p2 = p1 + 2 * m;
+      float* p3 = p2 + 2 * m;
+      for (int k = 0; k < 2 * m; k += 4) {
+        Vec4 x0 = load(p0 + k), x1 = load(p1 + k), x2 = load(p2 + k), x3 = load(p3 + k);
+        const Vec4 wr = load(cosM + k), wi = load(sinM + k) * signs;
+        butterfly(x0, x1, wr, wi);
+        butterfly(x2, x3, wr, wi);
+        butterfly(x0, x2, load(cos2M + k), load(sin2M + k) * signs);
+        butterfly(x1, x3, load(cos2M + 2 * m + k), load(sin2M + 2 * m + k) * signs);
+        store(p0 + k, x0);
+        store(p1 + k, x1);
+        store(p2 + k, x2);
+        store(p3 + k, x3);
+      }
+    }
+  }
+  // A last single stage when the count of stages from 4 on is odd.
+  for (; m < n; m *= 2) {
+    const float* cosM = cosPairs_.data() + 2 * (m - 1);
+    const float* sinM = sinPairs_.data() + 2 * (m - 1);
     for (int base = 0; base < n; base += 2 * m) {
       float* a = d + 2 * base;
       float* b = a + 2 * m;
       for (int k = 0; k < 2 * m; k += 4) {
-        const Vec4 x = load(a + k);
-        const Vec4 y = load(b + k);
-        const Vec4 ySwapped = __builtin_shuffle(y, kSwapPairs);
-        const Vec4 wr = load(cosPairs + k);
-        const Vec4 wi = load(sinPairs + k) * signs;
-        const Vec4 t = wr * y + wi * ySwapped;
-        store(b + k, x - t);
-        store(a + k, x + t);
+        Vec4 x = load(a + k), y = load(b + k);
+        butterfly(x, y, load(cosM + k), load(sinM + k) * signs);
+        store(a + k, x);
+        store(b + k, y);
       }
     }
   }
@@ -132,7 +193,38 @@ void Fft::RealFft(std::span<float> data, bool forward) {
   RealTwiddles(n, s * static_cast<float>(angleSign));
   float* d = data.data();
   const int quarter = n / 4;
-  for (int j = 1; j <= quarter; ++j) {
+  int j = 1;
+  // Four j (ascending) against four k = n/2 - j (descending) per step, split into real and
+  // imaginary lanes; each lane computes the scalar formulas below.
+  const Vec4 half = {0.5f, 0.5f, 0.5f, 0.5f};
+  const Vec4 sv = {s, s, s, s};
+  for (; j + 3 < quarter; j += 4) {
+    const int k = n / 2 - j;
+    float* pj = d + 2 * j;
+    float* pk = d + 2 * (k - 3);
+    const Vec4 j0 = load(pj), j1 = load(pj + 4), k0 = load(pk), k1 = load(pk + 4);
+    const Vec4 tjr = __builtin_shuffle(j0, j1, Lanes4{0, 2, 4, 6});
+    const Vec4 tji = __builtin_shuffle(j0, j1, Lanes4{1, 3, 5, 7});
+    const Vec4 tkr = __builtin_shuffle(k0, k1, Lanes4{6, 4, 2, 0});
+    const Vec4 tki = __builtin_shuffle(k0, k1, Lanes4{7, 5, 3, 1});
+    const Vec4 wjr = load(realCos_.data() + j - 1), wji = load(realSin_.data() + j - 1);
+    const Vec4 a = (tjr - tkr) * wji;
+    const Vec4 b = (tji + tki) * wjr;
+    const Vec4 c = (tjr - tkr) * wjr;
+    const Vec4 dd = (tji + tki) * wji;
+    const Vec4 e = tjr + tkr;
+    const Vec4 f = tji - tki;
+    const Vec4 outJr = half * (e + sv * (a + b));
+    const Vec4 outJi = half * (f + sv * (dd - c));
+    const Vec4 outKr = half * (e - sv * (a + b));
+    const Vec4 outKi = half * (sv * (dd - c) - f);
+    store(pj, __builtin_shuffle(outJr, outJi, Lanes4{0, 4, 1, 5}));
+    store(pj + 4, __builtin_shuffle(outJr, outJi, Lanes4{2, 6, 3, 7}));
+    store(pk, __builtin_shuffle(outKr, outKi, Lanes4{3, 7, 2, 6}));
+    store(pk + 4, __builtin_shuffle(outKr, outKi, Lanes4{1, 5, 0, 4}));
+  }
+  // The rest, and j = n/4 where j and k meet.
+  for (; j <= quarter; ++j) {
     const int k = n / 2 - j;
     const float wjr = realCos_[j - 1], wji = realSin_[j - 1];
     const float tjr = d[2 * j], tji = d[2 * j + 1], tkr = d[2 * k], tki = d[2 * k + 1];
