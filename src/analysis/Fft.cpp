@@ -45,6 +45,26 @@ inline void butterfly(Vec4& x, Vec4& y, Vec4 wr, Vec4 wi) {
   x = x + t;
 }
 
+// The same with eight floats: four complex values.
+typedef float Vec8 __attribute__((vector_size(32)));
+typedef int Lanes8 __attribute__((vector_size(32)));
+constexpr Lanes8 kSwapPairs8 = {1, 0, 3, 2, 5, 4, 7, 6};
+
+// Eight-float vectors pass only by reference, so the helpers keep one calling convention
+// across the two builds of their callers.
+inline void load8(Vec8& v, const float* p) { std::memcpy(&v, p, sizeof v); }
+inline void store8(float* p, const Vec8& v) { std::memcpy(p, &v, sizeof v); }
+// Twiddles read from the pair tables; wi times the direction's sign.
+inline void butterfly8(Vec8& x, Vec8& y, const float* cosPairs, const float* sinPairs, const Vec8& signs) {
+  Vec8 wr, wi;
+  load8(wr, cosPairs);
+  load8(wi, sinPairs);
+  wi *= signs;
+  const Vec8 t = wr * y + wi * __builtin_shuffle(y, kSwapPairs8);
+  y = x - t;
+  x = x + t;
+}
+
 }  // namespace
 
 void Fft::ComplexFft(std::span<float> data, bool forward) {
@@ -76,66 +96,88 @@ void Fft::ComplexFft(std::span<float> data, bool forward) {
   Scale(data, n, forward);
 }
 
-void Fft::TableFft(std::span<float> data, bool forward) {
+void Fft::TableFft(std::span<float> data, bool forward) { TableTransform(data, forward, 1.0f, false); }
+
+void Fft::TableTransform(std::span<float> data, bool forward, float extraFactor, bool applyExtra) {
   requirePowerOfTwo(data.size());
   const int n = static_cast<int>(data.size() / 2);
   if (n == 0) return;
   if (cosTable_.size() != static_cast<std::size_t>(n)) Initialize(n);
-  float* d = data.data();
-  for (std::size_t i = 0; i < swaps_.size(); i += 2) {
-    // A complex value moves as one 8-byte unit.
-    float* a = d + 2 * swaps_[i];
-    float* b = d + 2 * swaps_[i + 1];
-    std::uint64_t x, y;
-    std::memcpy(&x, a, sizeof x);
-    std::memcpy(&y, b, sizeof y);
-    std::memcpy(a, &y, sizeof y);
-    std::memcpy(b, &x, sizeof x);
-  }
-  TableStages(data, n, static_cast<float>(forward ? angleSign : -angleSign));
-  Scale(data, n, forward);
-}
-
-void Fft::TableStages(std::span<float> data, int n, float sign) const {
-  float* d = data.data();
-  const Vec4 signs = {sign, sign, sign, sign};
+  const float sign = static_cast<float>(forward ? angleSign : -angleSign);
   if (n < 4) {
-    // Too short for the fused passes: stage by stage, one butterfly at a time.
-    for (int m = 1; m < n; m *= 2) {
-      for (int k = 0; k < m; ++k) {
-        const float wr = cosTable_[m - 1 + k], wi = sinTable_[m - 1 + k] * sign;
-        for (int g = 2 * k; g < 2 * n; g += 4 * m) {
-          const int j = g + 2 * m;
-          const float tr = wr * d[j] - wi * d[j + 1];
-          const float ti = wr * d[j + 1] + wi * d[j];
-          d[j] = d[g] - tr;
-          d[j + 1] = d[g + 1] - ti;
-          d[g] += tr;
-          d[g + 1] += ti;
-        }
-      }
-    }
+    Reverse(data, n);
+    SmallStages(data.data(), n, sign);
+    Scale(data, n, forward);
+    if (applyExtra) multiplyAll(data, extraFactor);
     return;
   }
-  // Stages 1 and 2 together, in registers, four complex values at a time.
-  {
-    const Vec4 wr1 = {cosTable_[0], cosTable_[0], cosTable_[0], cosTable_[0]};
-    const Vec4 wi1 = Vec4{-sinTable_[0], sinTable_[0], -sinTable_[0], sinTable_[0]} * signs;
-    const Vec4 wr2 = load(cosPairs_.data() + 2);
-    const Vec4 wi2 = load(sinPairs_.data() + 2) * signs;
-    for (int g = 0; g < 2 * n; g += 8) {
-      const Vec4 v0 = load(d + g), v1 = load(d + g + 4);
-      Vec4 a = __builtin_shuffle(v0, v1, Lanes4{0, 1, 4, 5});  // values 0 and 2
-      Vec4 b = __builtin_shuffle(v0, v1, Lanes4{2, 3, 6, 7});  // values 1 and 3
-      butterfly(a, b, wr1, wi1);
-      Vec4 x = __builtin_shuffle(a, b, Lanes4{0, 1, 4, 5});  // values 0 and 1
-      Vec4 y = __builtin_shuffle(a, b, Lanes4{2, 3, 6, 7});  // values 2 and 3
-      butterfly(x, y, wr2, wi2);
-      store(d + g, x);
-      store(d + g + 4, y);
+  // Out of place: the first pass gathers in bit-reversed order, and the copy back applies the
+  // scaling, element by element exactly as the separate passes would.
+  float* work = work_.data();
+  FirstStages(data.data(), work, n, sign);
+  UpperStages(work, n, sign);
+  const bool applyScale = forward ? scaleExponent != 1 : scaleExponent != -1;
+  const float size = static_cast<float>(n);
+  const float scale = applyScale ? std::pow(size, forward ? static_cast<float>(scaleExponent - 1) / 2.0f
+                                                          : -static_cast<float>(scaleExponent + 1) / 2.0f)
+                                 : 1.0f;
+  const Vec4 scaleV = {scale, scale, scale, scale};
+  const Vec4 extraV = {extraFactor, extraFactor, extraFactor, extraFactor};
+  float* d = data.data();
+  for (int i = 0; i < 2 * n; i += 4) {
+    Vec4 v = load(work + i);
+    if (applyScale) v *= scaleV;
+    if (applyExtra) v *= extraV;
+    store(d + i, v);
+  }
+}
+
+void Fft::SmallStages(float* d, int n, float sign) const {
+  for (int m = 1; m < n; m *= 2) {
+    for (int k = 0; k < m; ++k) {
+      const float wr = cosTable_[m - 1 + k], wi = sinTable_[m - 1 + k] * sign;
+      for (int g = 2 * k; g < 2 * n; g += 4 * m) {
+        const int j = g + 2 * m;
+        const float tr = wr * d[j] - wi * d[j + 1];
+        const float ti = wr * d[j + 1] + wi * d[j];
+        d[j] = d[g] - tr;
+        d[j + 1] = d[g + 1] - ti;
+        d[g] += tr;
+        d[g + 1] += ti;
+      }
     }
   }
-  // Then two stages per pass over the data (m and 2m), two complex values per vector. The
+}
+
+__attribute__((target_clones("avx", "default"))) void Fft::FirstStages(const float* source, float* d, int n, float sign) const {
+  // Stages 1 and 2 together, in registers, four complex values at a time, read from their
+  // bit-reversed places.
+  const Vec4 signs = {sign, sign, sign, sign};
+  const Vec4 wr1 = {cosTable_[0], cosTable_[0], cosTable_[0], cosTable_[0]};
+  const Vec4 wi1 = Vec4{-sinTable_[0], sinTable_[0], -sinTable_[0], sinTable_[0]} * signs;
+  const Vec4 wr2 = load(cosPairs_.data() + 2);
+  const Vec4 wi2 = load(sinPairs_.data() + 2) * signs;
+  const int* reversed = bitReversed_.data();
+  for (int i = 0; i < n; i += 4) {
+    float gathered[8];
+    for (int c = 0; c < 4; ++c) std::memcpy(gathered + 2 * c, source + 2 * reversed[i + c], 2 * sizeof(float));
+    const Vec4 v0 = load(gathered), v1 = load(gathered + 4);
+    Vec4 a = __builtin_shuffle(v0, v1, Lanes4{0, 1, 4, 5});  // values 0 and 2
+    Vec4 b = __builtin_shuffle(v0, v1, Lanes4{2, 3, 6, 7});  // values 1 and 3
+    butterfly(a, b, wr1, wi1);
+    Vec4 x = __builtin_shuffle(a, b, Lanes4{0, 1, 4, 5});  // values 0 and 1
+    Vec4 y = __builtin_shuffle(a, b, Lanes4{2, 3, 6, 7});  // values 2 and 3
+    butterfly(x, y, wr2, wi2);
+    store(d + 2 * i, x);
+    store(d + 2 * i + 4, y);
+  }
+}
+
+// Built twice, for processors with and without 8-float vectors, chosen at load time; neither
+// contracts multiply-adds, so both give the same values.
+__attribute__((target_clones("avx", "default"))) void Fft::UpperStages(float* d, int n, float sign) const {
+  const Vec8 signs = {sign, sign, sign, sign, sign, sign, sign, sign};
+  // Two stages per pass over the data (m and 2m), four complex values per vector. The
   // butterflies and their twiddles are those of the stage-by-stage order.
   int m = 4;
   for (; 2 * m < n; m *= 4) {
@@ -148,17 +190,20 @@ void Fft::TableStages(std::span<float> data, int n, float sign) const {
       float* p1 = p0 + 2 * m;
       float* p2 = p1 + 2 * m;
       float* p3 = p2 + 2 * m;
-      for (int k = 0; k < 2 * m; k += 4) {
-        Vec4 x0 = load(p0 + k), x1 = load(p1 + k), x2 = load(p2 + k), x3 = load(p3 + k);
-        const Vec4 wr = load(cosM + k), wi = load(sinM + k) * signs;
-        butterfly(x0, x1, wr, wi);
-        butterfly(x2, x3, wr, wi);
-        butterfly(x0, x2, load(cos2M + k), load(sin2M + k) * signs);
-        butterfly(x1, x3, load(cos2M + 2 * m + k), load(sin2M + 2 * m + k) * signs);
-        store(p0 + k, x0);
-        store(p1 + k, x1);
-        store(p2 + k, x2);
-        store(p3 + k, x3);
+      for (int k = 0; k < 2 * m; k += 8) {
+        Vec8 x0, x1, x2, x3;
+        load8(x0, p0 + k);
+        load8(x1, p1 + k);
+        load8(x2, p2 + k);
+        load8(x3, p3 + k);
+        butterfly8(x0, x1, cosM + k, sinM + k, signs);
+        butterfly8(x2, x3, cosM + k, sinM + k, signs);
+        butterfly8(x0, x2, cos2M + k, sin2M + k, signs);
+        butterfly8(x1, x3, cos2M + 2 * m + k, sin2M + 2 * m + k, signs);
+        store8(p0 + k, x0);
+        store8(p1 + k, x1);
+        store8(p2 + k, x2);
+        store8(p3 + k, x3);
       }
     }
   }
@@ -169,11 +214,13 @@ void Fft::TableStages(std::span<float> data, int n, float sign) const {
     for (int base = 0; base < n; base += 2 * m) {
       float* a = d + 2 * base;
       float* b = a + 2 * m;
-      for (int k = 0; k < 2 * m; k += 4) {
-        Vec4 x = load(a + k), y = load(b + k);
-        butterfly(x, y, load(cosM + k), load(sinM + k) * signs);
-        store(a + k, x);
-        store(b + k, y);
+      for (int k = 0; k < 2 * m; k += 8) {
+        Vec8 x, y;
+        load8(x, a + k);
+        load8(y, b + k);
+        butterfly8(x, y, cosM + k, sinM + k, signs);
+        store8(a + k, x);
+        store8(b + k, y);
       }
     }
   }
@@ -186,8 +233,7 @@ void Fft::RealFft(std::span<float> data, bool forward) {
   if (n < 2) return;
   float s = -1;
   if (forward) {
-    TableFft(data, true);
-    if (scaleExponent != 1) multiplyAll(data, std::pow(2.0f, static_cast<float>(scaleExponent - 1) / 2.0f));
+    TableTransform(data, true, std::pow(2.0f, static_cast<float>(scaleExponent - 1) / 2.0f), scaleExponent != 1);
     s = 1;
   }
   RealTwiddles(n, s * static_cast<float>(angleSign));
@@ -247,8 +293,7 @@ void Fft::RealFft(std::span<float> data, bool forward) {
   }
   d[0] = (d0 + d1) * 0.5f;
   d[1] = (d0 - d1) * 0.5f;
-  TableFft(data, false);
-  multiplyAll(data, 2.0f * std::pow(2.0f, -static_cast<float>(scaleExponent + 1) / 2.0f));
+  TableTransform(data, false, 2.0f * std::pow(2.0f, -static_cast<float>(scaleExponent + 1) / 2.0f), true);
 }
 
 void Fft::RealTwiddles(int n, float sign) {
@@ -295,16 +340,14 @@ void Fft::Initialize(int size) {
     sinPairs_[2 * i] = -sinTable_[i];
     sinPairs_[2 * i + 1] = sinTable_[i];
   }
-  swaps_.clear();
+  bitReversed_.assign(count, 0);
   for (int i = 0, j = 0; i < size; ++i) {
-    if (i < j) {
-      swaps_.push_back(i);
-      swaps_.push_back(j);
-    }
+    bitReversed_[i] = j;
     int bit = size >> 1;
     for (; bit > 0 && (j & bit); bit >>= 1) j ^= bit;
     j |= bit;
   }
+  work_.assign(2 * count, 0.0f);
 }
 
 void Fft::Reverse(std::span<float> data, int n) {

@@ -35,14 +35,20 @@ class Fft {
   const std::vector<float>& sinTable() const { return sinTable_; }
 
  private:
-  void TableStages(std::span<float> data, int n, float sign) const;
+  // The table-driven transform; the copy back also multiplies by extraFactor when asked.
+  void TableTransform(std::span<float> data, bool forward, float extraFactor, bool applyExtra);
+  void SmallStages(float* d, int n, float sign) const;
+  void FirstStages(const float* source, float* d, int n, float sign) const;
+  void UpperStages(float* d, int n, float sign) const;
   void RealTwiddles(int n, float sign);
 
   std::vector<float> cosTable_, sinTable_;
   // Derived from the tables so the butterflies run on whole vectors: per table entry the cosine
-  // twice and the sine as (-sin, +sin); and the index pairs of the bit reversal.
+  // twice and the sine as (-sin, +sin); the bit-reversed index of each point; and the buffer
+  // the stages run in.
   std::vector<float> cosPairs_, sinPairs_;
-  std::vector<int> swaps_;
+  std::vector<int> bitReversed_;
+  std::vector<float> work_;
   // The twiddle sequence of the real transform's recombination, for one length and sign.
   std::vector<float> realCos_, realSin_;
   int realTwiddleLength_ = -1;

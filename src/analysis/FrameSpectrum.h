@@ -1,6 +1,7 @@
 // The magnitude spectrum of one analysis frame: the 2,048 sample frames before the frame's first
 // sample (the first 2,048 for frames 0 and 1), mixed to mono, transformed and reduced to
-// magnitudes. The buffers are allocated once, at construction.
+// magnitudes. The buffers are allocated once, at construction; a window that lies wholly inside
+// the track is mixed straight from it.
 #pragma once
 
 #include <span>
