@@ -11,7 +11,7 @@
 namespace dojo::analysis {
 namespace {
 
-// All arithmetic is single precision, with pi as the float value the tables were designed for.
+// All arithmetic is single precision, with pi taken as the float 3.1415927.
 constexpr float kPi = 3.1415927f;
 
 void requirePowerOfTwo(std::size_t length) {
