@@ -1,0 +1,38 @@
+#include "analysis/FrameSpectrum.h"
+
+#include <algorithm>
+
+#include "analysis/SignalUtil.h"
+
+namespace dojo::analysis {
+
+FrameSpectrum::FrameSpectrum(int channels)
+    : channels_(std::max(channels, 1)),
+      sampleBuffer_(static_cast<std::size_t>(channels_) * kFftWindowSize),
+      monoBuffer_(kFftWindowSize),
+      magnitudeBuffer_(kFftWindowSize / 2) {}
+
+long long FrameSpectrum::WindowStart(int frame) {
+  return std::max(static_cast<long long>(frame) * kFrameSize - kFftWindowSize, 0LL);
+}
+
+std::span<const float> FrameSpectrum::Compute(std::span<const float> samples, int frame) {
+  const long long first = WindowStart(frame) * channels_;
+  const long long windowLength = static_cast<long long>(sampleBuffer_.size());
+  std::span<const float> window;
+  if (first + windowLength <= static_cast<long long>(samples.size())) {
+    // The usual case: mix straight from the track.
+    window = samples.subspan(first, windowLength);
+  } else {
+    const long long available = std::clamp(static_cast<long long>(samples.size()) - first, 0LL, windowLength);
+    std::copy_n(samples.begin() + (available > 0 ? first : 0), available, sampleBuffer_.begin());
+    std::fill(sampleBuffer_.begin() + available, sampleBuffer_.end(), 0.0f);
+    window = sampleBuffer_;
+  }
+  SignalUtil::ToMono(window, monoBuffer_, channels_);
+  SignalUtil::RealFftForward(monoBuffer_);
+  SignalUtil::Magnitudes(monoBuffer_, magnitudeBuffer_);
+  return magnitudeBuffer_;
+}
+
+}  // namespace dojo::analysis

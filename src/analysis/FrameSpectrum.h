@@ -1,0 +1,32 @@
+// The magnitude spectrum of one analysis frame: the 2,048 sample frames before the frame's first
+// sample (the first 2,048 for frames 0 and 1), mixed to mono, transformed and reduced to
+// magnitudes. The buffers are allocated once, at construction; a window that lies wholly inside
+// the track is mixed straight from it.
+#pragma once
+
+#include <span>
+#include <vector>
+
+namespace dojo::analysis {
+
+class FrameSpectrum {
+ public:
+  static constexpr int kFrameSize = 1470;      // samples per analysis frame
+  static constexpr int kFftWindowSize = 2048;  // samples per spectrum window
+
+  explicit FrameSpectrum(int channels);
+
+  // Window start of `frame`, in sample frames.
+  static long long WindowStart(int frame);
+  // The magnitudes (layout of SignalUtil::Magnitudes) of `frame` of the interleaved samples;
+  // what lies past the end of the samples counts as silence. Valid until the next call.
+  std::span<const float> Compute(std::span<const float> samples, int frame);
+
+  int channels() const { return channels_; }
+
+ private:
+  int channels_;
+  std::vector<float> sampleBuffer_, monoBuffer_, magnitudeBuffer_;
+};
+
+}  // namespace dojo::analysis
