@@ -9,7 +9,8 @@ constexpr std::size_t mask = AudioCapture::capacity - 1;
 }
 
 AudioCapture::AudioCapture()
-    : channels{std::make_unique<std::atomic<float>[]>(capacity), std::make_unique<std::atomic<float>[]>(capacity)} {}
+    : channels{std::make_unique<std::atomic<float>[]>(capacity),
+               std::make_unique<std::atomic<float>[]>(capacity)} {}
 
 void AudioCapture::append(const float* left, const float* right, std::size_t frames) {
   const std::uint64_t start = written.load(std::memory_order_relaxed);

@@ -52,7 +52,7 @@ void AudioSource::setClip(std::shared_ptr<const AudioClip> clip) {
 }
 
 void AudioSource::play() {
-  if (slot < 0 || !currentClip) return;
+  if (slot < 0 || !Mixer::canPlay(currentClip.get())) return;
   const double start = playback() == Expected::Stopped ? double(timeSamples()) : 0.0;
   change(Mixer::SourceChange::Play, start, start);
   expected = Expected::Playing;
@@ -86,7 +86,7 @@ std::int64_t AudioSource::timeSamples() const {
 }
 
 void AudioSource::setTimeSamples(std::int64_t position) {
-  if (slot < 0 || !currentClip || currentClip->frames <= 0) return;
+  if (slot < 0 || !Mixer::canPlay(currentClip.get())) return;
   const double clamped = double(std::clamp<std::int64_t>(position, 0, currentClip->frames - 1));
   change(Mixer::SourceChange::Seek, clamped, clamped);
 }

@@ -12,9 +12,11 @@ namespace dojo::platform {
 
 bool LiveSpectrum::compute(const AudioCapture& capture, int channel, FftWindow window, std::span<float> out) {
   const std::size_t values = out.size();
-  if (values < minValues || values > maxValues || !std::has_single_bit(values) || (channel != 0 && channel != 1)) {
+  if (values < minValues || values > maxValues || !std::has_single_bit(values) ||
+      (channel != 0 && channel != 1)) {
     if (!warned) {
-      log::warning("audio: spectrum of " + std::to_string(values) + " values on channel " + std::to_string(channel) +
+      log::warning("audio: spectrum of " + std::to_string(values) + " values on channel " +
+                   std::to_string(channel) +
                    " cannot be computed (a power of two from 64 to 8192, channel 0 or 1)");
       warned = true;
     }

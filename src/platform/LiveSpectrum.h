@@ -28,7 +28,8 @@ class LiveSpectrum {
 
  private:
   struct Plan {
-    explicit Plan(std::size_t fftSize) : fft(fftSize), samples(fftSize), coefficients(fftSize), bins(fftSize) {}
+    explicit Plan(std::size_t fftSize)
+        : fft(fftSize), samples(fftSize), coefficients(fftSize), bins(fftSize) {}
     Fft fft;
     std::vector<float> samples;
     std::vector<float> coefficients;

@@ -21,7 +21,18 @@ namespace dojo::platform {
 
 namespace {
 
-enum class CommandType : std::uint8_t { Attach, Detach, SetClip, Play, Pause, UnPause, Stop, Seek, OneShot, Capture };
+enum class CommandType : std::uint8_t {
+  Attach,
+  Detach,
+  SetClip,
+  Play,
+  Pause,
+  UnPause,
+  Stop,
+  Seek,
+  OneShot,
+  Capture
+};
 
 struct Command {
   CommandType type = CommandType::Attach;
@@ -82,11 +93,6 @@ struct OneShotVoice {
   float volume = 1;
   std::uint64_t sequence = 0;
 };
-
-bool usable(const AudioClip* clip) {
-  return clip && clip->frames > 0 && clip->channels > 0 && clip->sampleRate > 0 &&
-         clip->samples.size() >= std::size_t(clip->frames) * std::size_t(clip->channels);
-}
 
 // Adds the voice's next `frames` output frames to left/right: linear interpolation between
 // clip frames, `step` clip frames per output frame, gain ramping from g0 to g1.
@@ -229,6 +235,11 @@ Mixer::~Mixer() = default;
 
 int Mixer::sampleRate() const { return state->sampleRate; }
 
+bool Mixer::canPlay(const AudioClip* clip) {
+  return clip && clip->frames > 0 && clip->channels > 0 && clip->sampleRate > 0 &&
+         clip->samples.size() >= std::size_t(clip->frames) * std::size_t(clip->channels);
+}
+
 bool Mixer::setFloat(std::string_view parameter, float decibels) {
   for (const auto& p : exposedParameters) {
     if (p.name == parameter) {
@@ -302,8 +313,8 @@ std::uint64_t Mixer::detachSource(int slot, std::shared_ptr<const AudioClip> cli
 
 std::uint64_t Mixer::setSourceClip(int slot, std::shared_ptr<const AudioClip> clip,
                                    std::shared_ptr<const AudioClip> old) {
-  const std::uint64_t sequence =
-      state->send({.type = CommandType::SetClip, .slot = slot, .clip = usable(clip.get()) ? clip.get() : nullptr});
+  const std::uint64_t sequence = state->send(
+      {.type = CommandType::SetClip, .slot = slot, .clip = canPlay(clip.get()) ? clip.get() : nullptr});
   if (old) state->retired.emplace_back(sequence, std::move(old));
   return sequence;
 }
@@ -311,29 +322,39 @@ std::uint64_t Mixer::setSourceClip(int slot, std::shared_ptr<const AudioClip> cl
 std::uint64_t Mixer::changeSource(int slot, SourceChange change, double position) {
   CommandType type = CommandType::Play;
   switch (change) {
-    case SourceChange::Play: type = CommandType::Play; break;
-    case SourceChange::Pause: type = CommandType::Pause; break;
-    case SourceChange::UnPause: type = CommandType::UnPause; break;
-    case SourceChange::Stop: type = CommandType::Stop; break;
-    case SourceChange::Seek: type = CommandType::Seek; break;
+    case SourceChange::Play:
+      type = CommandType::Play;
+      break;
+    case SourceChange::Pause:
+      type = CommandType::Pause;
+      break;
+    case SourceChange::UnPause:
+      type = CommandType::UnPause;
+      break;
+    case SourceChange::Stop:
+      type = CommandType::Stop;
+      break;
+    case SourceChange::Seek:
+      type = CommandType::Seek;
+      break;
   }
   return state->send({.type = type, .slot = slot, .position = position});
 }
 
 bool Mixer::playOneShot(int slot, std::shared_ptr<const AudioClip> clip, float volume) {
-  if (!usable(clip.get())) return false;
+  if (!canPlay(clip.get())) return false;
   state->releaseRetired();
   const auto free = std::find(state->oneShotClips.begin(), state->oneShotClips.end(), nullptr);
   if (free == state->oneShotClips.end()) {
-    log::warning("audio: " + std::to_string(maxOneShots) + " one-shot sounds already playing; \"" + clip->name +
-                 "\" is skipped");
+    log::warning("audio: " + std::to_string(maxOneShots) + " one-shot sounds already playing; \"" +
+                 clip->name + "\" is skipped");
     return false;
   }
   const int voice = int(free - state->oneShotClips.begin());
   const AudioClip* raw = clip.get();
   *free = std::move(clip);
-  state->oneShotSequence[std::size_t(voice)] =
-      state->send({.type = CommandType::OneShot, .slot = slot, .voice = voice, .clip = raw, .volume = volume});
+  state->oneShotSequence[std::size_t(voice)] = state->send(
+      {.type = CommandType::OneShot, .slot = slot, .voice = voice, .clip = raw, .volume = volume});
   return true;
 }
 
@@ -399,7 +420,9 @@ void Mixer::State::apply(const Command& c) {
   SourceVoice& s = sources[std::size_t(c.slot)];
   s.lastSequence = c.sequence;
   switch (c.type) {
-    case CommandType::Attach: s = {.attached = true, .lastSequence = c.sequence}; break;
+    case CommandType::Attach:
+      s = {.attached = true, .lastSequence = c.sequence};
+      break;
     case CommandType::Detach:
       stopOneShotsOf(c.slot);
       s = {.lastSequence = c.sequence};
@@ -414,17 +437,26 @@ void Mixer::State::apply(const Command& c) {
       s.voice.appliedGain = controls[std::size_t(c.slot)].volume.load(std::memory_order_relaxed);
       s.paused = false;
       break;
-    case CommandType::Pause: s.paused = s.voice.active; break;
-    case CommandType::UnPause: s.paused = false; break;
+    case CommandType::Pause:
+      s.paused = s.voice.active;
+      break;
+    case CommandType::UnPause:
+      s.paused = false;
+      break;
     case CommandType::Stop:
       s.voice.active = false;
       s.voice.position = 0;
       s.paused = false;
       stopOneShotsOf(c.slot);
       break;
-    case CommandType::Seek: s.voice.position = c.position; break;
-    case CommandType::Capture: s.capture = c.capture; break;
-    case CommandType::OneShot: break;
+    case CommandType::Seek:
+      s.voice.position = c.position;
+      break;
+    case CommandType::Capture:
+      s.capture = c.capture;
+      break;
+    case CommandType::OneShot:
+      break;
   }
 }
 
@@ -453,7 +485,8 @@ void Mixer::State::renderBlock(float* out, int frames) {
       const double step = s.voice.clip->sampleRate / rate * double(c.pitch.load(std::memory_order_relaxed));
       const float target = c.volume.load(std::memory_order_relaxed);
       const bool loop = c.loop.load(std::memory_order_relaxed);
-      if (!mixVoice(s.voice, step, loop, s.voice.appliedGain, target, left, right, frames)) s.voice.active = false;
+      if (!mixVoice(s.voice, step, loop, s.voice.appliedGain, target, left, right, frames))
+        s.voice.active = false;
       s.voice.appliedGain = target;
     }
     if (s.capture) {
@@ -473,8 +506,8 @@ void Mixer::State::renderBlock(float* out, int frames) {
     const int group = std::clamp(c.group.load(std::memory_order_relaxed), 0, mixerGroupCount - 1);
     const double step = shot.voice.clip->sampleRate / rate * double(c.pitch.load(std::memory_order_relaxed));
     const float target = shot.volume * c.volume.load(std::memory_order_relaxed);
-    const bool alive =
-        mixVoice(shot.voice, step, false, shot.voice.appliedGain, target, bus[group][0], bus[group][1], frames);
+    const bool alive = mixVoice(shot.voice, step, false, shot.voice.appliedGain, target, bus[group][0],
+                                bus[group][1], frames);
     shot.voice.appliedGain = target;
     if (!alive) endOneShot(shot);
   }

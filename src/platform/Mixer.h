@@ -48,6 +48,9 @@ class Mixer {
 
   int sampleRate() const;
 
+  // A clip the mixer can play: a positive rate and samples for every frame and channel.
+  static bool canPlay(const AudioClip* clip);
+
   // Exposed parameters: "Hit1" is the Effects level, "Music" the Music level, in dB.
   // −80 dB and below is silence; levels are kept within −80 … +20 dB. An unknown name logs
   // a warning; setFloat then returns false and getFloat nothing.
@@ -86,8 +89,10 @@ class Mixer {
 
   // Used by AudioSource; each returns the sequence number of the change it queued.
   int attachSource(std::uint64_t& sequence);
-  std::uint64_t detachSource(int slot, std::shared_ptr<const AudioClip> clip, std::shared_ptr<AudioCapture> capture);
-  std::uint64_t setSourceClip(int slot, std::shared_ptr<const AudioClip> clip, std::shared_ptr<const AudioClip> old);
+  std::uint64_t detachSource(int slot, std::shared_ptr<const AudioClip> clip,
+                             std::shared_ptr<AudioCapture> capture);
+  std::uint64_t setSourceClip(int slot, std::shared_ptr<const AudioClip> clip,
+                              std::shared_ptr<const AudioClip> old);
   std::uint64_t changeSource(int slot, SourceChange change, double position);
   bool playOneShot(int slot, std::shared_ptr<const AudioClip> clip, float volume);
   void setSourcePitch(int slot, float pitch);

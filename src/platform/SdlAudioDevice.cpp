@@ -21,7 +21,8 @@ namespace {
 
 void SDLCALL fill(void* user, Uint8* stream, int length) {
   auto* impl = static_cast<SdlAudioDevice::Impl*>(user);
-  impl->mixer->render(std::span<float>(reinterpret_cast<float*>(stream), std::size_t(length) / sizeof(float)));
+  impl->mixer->render(
+      std::span<float>(reinterpret_cast<float*>(stream), std::size_t(length) / sizeof(float)));
 }
 
 // Starts SDL audio and opens the default device; on failure leaves the subsystem shut down.

@@ -32,7 +32,7 @@ TEST_F(AudioSourceTest, PositionAdvancesByPitchAndClipRate) {
     std::int64_t expected;  // after 4,800 device frames
   };
   const Case cases[] = {
-      {1.0f, rate, 4800}, {0.5f, rate, 2400}, {2.0f, rate, 9600},   {0.0f, rate, 0},
+      {1.0f, rate, 4800},  {0.5f, rate, 2400},  {2.0f, rate, 9600}, {0.0f, rate, 0},
       {1.0f, 24000, 2400}, {1.0f, 96000, 9600}, {-3.0f, rate, 0},
   };
   for (const Case& c : cases) {
@@ -163,7 +163,7 @@ TEST_F(AudioSourceTest, OneShotPlaysOnceOverTheClipAndStopsWithTheSource) {
   EXPECT_TRUE(source.playOneShot(constantClip(0.5f, 100, rate), 0.5f));
   advanceFrames(200);
   auto out = device.lastOutput();
-  EXPECT_FLOAT_EQ(out[2 * 50], 0.5f);   // 0.25 + 0.5 × 0.5
+  EXPECT_FLOAT_EQ(out[2 * 50], 0.5f);    // 0.25 + 0.5 × 0.5
   EXPECT_FLOAT_EQ(out[2 * 150], 0.25f);  // the one-shot is over
   EXPECT_EQ(source.timeSamples(), 200);  // and never moved the clip's position
 
@@ -208,7 +208,8 @@ TEST_F(AudioSourceTest, SpectrumOfOneSourceIgnoresTheOthers) {
 TEST(AudioSourceCapacity, SourcesBeyondTheMixersLimitStaySilentAndSafe) {
   HeadlessAudioDevice device{rate};
   std::vector<std::unique_ptr<AudioSource>> sources;
-  for (int i = 0; i < Mixer::maxSources; ++i) sources.push_back(std::make_unique<AudioSource>(device.mixer()));
+  for (int i = 0; i < Mixer::maxSources; ++i)
+    sources.push_back(std::make_unique<AudioSource>(device.mixer()));
   AudioSource extra(device.mixer());
   extra.setClip(constantClip(0.5f, 1000, rate));
   extra.play();

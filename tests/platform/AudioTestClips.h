@@ -41,7 +41,8 @@ inline std::shared_ptr<AudioClip> rampClip(std::int64_t frames, int rate) {
 inline double rms(std::span<const float> stereo, int channel) {
   double sum = 0;
   std::size_t count = 0;
-  for (std::size_t i = std::size_t(channel); i < stereo.size(); i += 2, ++count) sum += double(stereo[i]) * stereo[i];
+  for (std::size_t i = std::size_t(channel); i < stereo.size(); i += 2, ++count)
+    sum += double(stereo[i]) * stereo[i];
   return count ? std::sqrt(sum / double(count)) : 0.0;
 }
 

@@ -15,7 +15,7 @@ TEST(HeadlessAudioDevice, AdvanceMixesTheFrameTimeExactlyOverManyFrames) {
     std::int64_t frames;
   };
   const Case cases[] = {
-      {44100, 1.0 / 60.0, 60, 44100},  // 735 a frame
+      {44100, 1.0 / 60.0, 60, 44100},    // 735 a frame
       {48000, 1.0 / 144.0, 144, 48000},  // 333.33… a frame
       {44100, 0.0123, 1000, 542430},
   };

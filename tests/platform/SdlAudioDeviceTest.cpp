@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "AudioTestClips.h"
 #include "platform/AudioSource.h"
@@ -70,6 +71,32 @@ TEST(SdlAudioDevice, DummyDriverPositionFollowsConsumedBuffers) {
   // The source started within a buffer of `started` and has played what was consumed since.
   EXPECT_GE(position, before - started - 2 * buffer);
   EXPECT_LE(position, after - started + buffer);
+}
+
+TEST(SdlAudioDevice, ChangesWhileTheCallbackRunsNeverFreeWhatItReads) {
+  DriverVariable driver("dummy");
+  auto device = SdlAudioDevice::open();
+  ASSERT_NE(device, nullptr);
+  const int rate = device->sampleRate();
+  std::vector<std::unique_ptr<AudioSource>> sources;
+  std::vector<float> spectrum(512);
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+  for (int i = 0; std::chrono::steady_clock::now() < until; ++i) {
+    if (sources.size() < 8) sources.push_back(std::make_unique<AudioSource>(device->mixer()));
+    AudioSource& s = *sources[std::size_t(i) % sources.size()];
+    // Each clip's only owner is the source or the mixer, so a premature release is a use after free.
+    s.setClip(testing::sineClip(220.0 + i, 0.1f, 2048, rate));
+    s.setPitch(float(i % 5) * 0.5f);
+    s.setLoop(i % 2 == 0);
+    s.play();
+    s.playOneShot(testing::constantClip(0.01f, 4096, rate), 0.5f);
+    if (i % 3 == 0) s.getSpectrumData(spectrum, i % 2, FftWindow::Hanning);
+    if (i % 7 == 0) sources.erase(sources.begin());
+    device->advance(0.0);
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  const std::int64_t reached = device->mixer().framesRendered();
+  EXPECT_TRUE(waitFor(device->mixer(), reached + 2 * device->bufferFrames()));
 }
 
 TEST(SdlAudioDevice, FallsBackToTheDummyDriverWhenNoDeviceOpens) {
