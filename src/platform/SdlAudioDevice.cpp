@@ -11,7 +11,7 @@ namespace dojo::platform {
 
 struct SdlAudioDevice::Impl {
   SDL_AudioDeviceID id = 0;
-  SDL_AudioSpec spec{};
+  SDL_AudioSpec obtained{};
   std::string driver;
   // Set before the device is unpaused, destroyed after it is closed.
   std::unique_ptr<Mixer> mixer;
@@ -39,7 +39,7 @@ bool openDefault(SdlAudioDevice::Impl& impl, std::string& failure) {
   want.callback = fill;
   want.userdata = &impl;
   // Only the rate follows the device; SDL converts format and buffer size if it must.
-  impl.id = SDL_OpenAudioDevice(nullptr, 0, &want, &impl.spec, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+  impl.id = SDL_OpenAudioDevice(nullptr, 0, &want, &impl.obtained, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
   if (impl.id == 0) {
     failure = SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -63,9 +63,9 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::open() {
       return nullptr;
     }
   }
-  impl->mixer = std::make_unique<Mixer>(impl->spec.freq);
-  log::info("audio: " + impl->driver + " at " + std::to_string(impl->spec.freq) + " Hz, " +
-            std::to_string(impl->spec.samples) + "-frame buffer");
+  impl->mixer = std::make_unique<Mixer>(impl->obtained.freq);
+  log::info("audio: " + impl->driver + " at " + std::to_string(impl->obtained.freq) + " Hz, " +
+            std::to_string(impl->obtained.samples) + "-frame buffer");
   SDL_PauseAudioDevice(impl->id, 0);
   return std::unique_ptr<SdlAudioDevice>(new SdlAudioDevice(std::move(impl)));
 }
@@ -81,11 +81,11 @@ SdlAudioDevice::~SdlAudioDevice() {
 
 Mixer& SdlAudioDevice::mixer() { return *impl->mixer; }
 
-int SdlAudioDevice::sampleRate() const { return impl->spec.freq; }
+int SdlAudioDevice::sampleRate() const { return impl->obtained.freq; }
 
-int SdlAudioDevice::bufferFrames() const { return impl->spec.samples; }
+int SdlAudioDevice::bufferFrames() const { return impl->obtained.samples; }
 
-double SdlAudioDevice::outputLatencySeconds() const { return double(impl->spec.samples) / impl->spec.freq; }
+double SdlAudioDevice::outputLatencySeconds() const { return double(impl->obtained.samples) / impl->obtained.freq; }
 
 std::string SdlAudioDevice::driverName() const { return impl->driver; }
 
