@@ -1,0 +1,16 @@
+#include "platform/AudioDevice.h"
+
+#include "platform/HeadlessAudioDevice.h"
+#include "platform/Log.h"
+#include "platform/SdlAudioDevice.h"
+
+namespace dojo::platform {
+
+std::unique_ptr<AudioDevice> openAudioDevice(bool headless) {
+  if (headless) return std::make_unique<HeadlessAudioDevice>();
+  if (auto device = SdlAudioDevice::open()) return device;
+  log::error("audio: no sound; the game runs on the silent headless audio clock");
+  return std::make_unique<HeadlessAudioDevice>();
+}
+
+}  // namespace dojo::platform
