@@ -124,14 +124,10 @@ void SequenceRunner::compact() {
   std::erase_if(entries_, [](const Entry& e) { return !e.root; });
 }
 
-SequenceRunner::Entry* SequenceRunner::find(SequenceHandle handle) {
+const SequenceRunner::Entry* SequenceRunner::find(SequenceHandle handle) const {
   auto it = std::find_if(entries_.begin(), entries_.end(),
                          [&](const Entry& e) { return e.root && e.id == handle.id; });
   return it == entries_.end() ? nullptr : &*it;
-}
-
-const SequenceRunner::Entry* SequenceRunner::find(SequenceHandle handle) const {
-  return const_cast<SequenceRunner*>(this)->find(handle);
 }
 
 }  // namespace dojo::platform

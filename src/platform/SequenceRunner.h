@@ -56,7 +56,6 @@ class SequenceRunner {
   void destroy(std::size_t index);
   void stopAt(std::size_t index);
   void compact();
-  Entry* find(SequenceHandle handle);
   const Entry* find(SequenceHandle handle) const;
 
   const Time& time_;

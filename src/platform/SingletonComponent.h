@@ -4,8 +4,9 @@
 //    when it wakes, so none of its other hooks run.
 //  - SceneSingleton<T> (LevelDirector, SpawnDirector, ...): the newest instance of the active
 //    scene; cleared when it is destroyed, so at the latest when its scene unloads.
-// Derived classes put their own awake work in awakeInstance(), which runs for the surviving
-// instance only. Main thread.
+// Derived classes put their awake and destroy work in awakeInstance() and onDestroyInstance(),
+// which run only for a component that became the instance (never for a copy that went at once).
+// Main thread.
 #pragma once
 
 #include <string>
@@ -35,6 +36,7 @@ class SingletonComponent : public Component {
   }
 
   virtual void awakeInstance() {}
+  virtual void onDestroyInstance() {}
 
  private:
   void awake() final {
@@ -49,8 +51,15 @@ class SingletonComponent : public Component {
     }
     holder_ = this;
     instance_ = static_cast<T*>(this);
+    claimed_ = true;
     awakeInstance();
   }
+
+  void onDestroy() final {
+    if (claimed_) onDestroyInstance();
+  }
+
+  bool claimed_ = false;
 
   // Compared by address only: in the destructor the T part no longer exists.
   inline static const SingletonComponent* holder_ = nullptr;

@@ -8,7 +8,8 @@ namespace dojo::platform {
 
 class Time {
  public:
-  // Seconds of the current frame, multiplied by the time scale (0 while paused).
+  // Seconds of the current frame, multiplied by the time scale (0 while paused). Also during
+  // fixedUpdate, which steps by fixedDeltaTime() instead.
   double deltaTime() const { return deltaTime_; }
   // Seconds of the current frame as they passed, whatever the time scale.
   double unscaledDeltaTime() const { return unscaledDeltaTime_; }

@@ -55,8 +55,8 @@ struct Rig {
   }
   int count(const std::string& mark) const { return static_cast<int>(std::count(events.begin(), events.end(), mark)); }
 
+  Events events;  // outlives the engine, whose unloading still records
   Engine engine;
-  Events events;
   StageMarks* marks = nullptr;
 };
 
@@ -188,8 +188,8 @@ TEST(SequenceTest, AZeroWaitLastsOneFrame) {
 }
 
 TEST(SequenceTest, ScaledWaitsStandStillWhilePaused) {
+  Events events;  // outlives the engine, whose unloading still records
   Engine engine;
-  Events events;
   engine.sequences().start(markAfter(seconds(0.25), events, "scaled"));
   engine.sequences().start(markAfter(realSeconds(0.25), events, "real"));
   engine.time().setTimeScale(0.0);
@@ -258,8 +258,8 @@ Sequence stopsItsOwnRunner(SequenceRunner& runner, bool& alive, Events& events) 
 }
 
 TEST(SequenceTest, ASequenceThatStopsItselfEndsAtItsNextWait) {
+  Events events;  // outlives the engine, whose unloading still records
   Engine engine;
-  Events events;
   bool alive = false, other = false;
   engine.sequences().start(stopsItsOwnRunner(engine.sequences(), alive, events));
   engine.sequences().start(holds(other, seconds(5.0), events, "other"));
@@ -296,8 +296,8 @@ Sequence catchesChild(Events& events) {
 }
 
 TEST(SequenceTest, ExceptionsReachTheParentOrTheLog) {
+  Events events;  // outlives the engine, whose unloading still records
   Engine engine;
-  Events events;
   log::startCapture();
   engine.sequences().start(catchesChild(events));
   engine.sequences().start(throwsAfterAFrame());
