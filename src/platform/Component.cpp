@@ -37,7 +37,8 @@ void Component::stopAllSequences() {
 }
 
 void Component::onMessage(std::string message, MessageHandler handler) {
-  auto same = std::find_if(handlers_.begin(), handlers_.end(), [&](const auto& h) { return h.first == message; });
+  auto same =
+      std::find_if(handlers_.begin(), handlers_.end(), [&](const auto& h) { return h.first == message; });
   if (same != handlers_.end()) {
     same->second = std::move(handler);
   } else {
@@ -50,7 +51,8 @@ void Component::onMessage(std::string message, std::function<void()> handler) {
 }
 
 bool Component::receive(std::string_view message, const std::any& argument) {
-  auto found = std::find_if(handlers_.begin(), handlers_.end(), [&](const auto& h) { return h.first == message; });
+  auto found =
+      std::find_if(handlers_.begin(), handlers_.end(), [&](const auto& h) { return h.first == message; });
   if (found == handlers_.end() || !found->second) return false;
   // A copy: the handler may replace itself while it runs.
   MessageHandler handler = found->second;

@@ -52,7 +52,8 @@ void Engine::runFrame(double frameSeconds) {
   inFrame_ = false;
 }
 
-std::int64_t Engine::runHeadless(double frameSeconds, std::int64_t maxFrames, const std::function<bool()>& until) {
+std::int64_t Engine::runHeadless(double frameSeconds, std::int64_t maxFrames,
+                                 const std::function<bool()>& until) {
   std::int64_t ran = 0;
   while (ran < maxFrames && !quitRequested_) {
     runFrame(frameSeconds);
@@ -62,7 +63,8 @@ std::int64_t Engine::runHeadless(double frameSeconds, std::int64_t maxFrames, co
   return ran;
 }
 
-std::int64_t Engine::runRealtime(Clock& clock, double minimumFrameSeconds, const std::function<bool()>& until) {
+std::int64_t Engine::runRealtime(Clock& clock, double minimumFrameSeconds,
+                                 const std::function<bool()>& until) {
   std::int64_t ran = 0;
   double last = clock.now();
   while (!quitRequested_) {

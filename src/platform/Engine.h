@@ -45,10 +45,12 @@ class Engine {
   void runFrame(double frameSeconds);
   // Runs frames of frameSeconds until maxFrames have run, quit was requested or, checked after
   // each frame, the condition holds. Returns the number of frames run.
-  std::int64_t runHeadless(double frameSeconds, std::int64_t maxFrames, const std::function<bool()>& until = {});
+  std::int64_t runHeadless(double frameSeconds, std::int64_t maxFrames,
+                           const std::function<bool()>& until = {});
   // Runs frames timed by the clock until quit is requested (or the condition holds). With a
   // minimum frame time it sleeps away the rest of each shorter frame. Returns the frames run.
-  std::int64_t runRealtime(Clock& clock, double minimumFrameSeconds = 0.0, const std::function<bool()>& until = {});
+  std::int64_t runRealtime(Clock& clock, double minimumFrameSeconds = 0.0,
+                           const std::function<bool()>& until = {});
 
   void requestQuit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
@@ -75,7 +77,7 @@ class Engine {
   std::uint64_t nextHookId_ = 0;
   bool callingHooks_ = false;
   std::vector<Component*> components_;  // this stage's snapshot
-  std::vector<Component*> runners_;  // components with sequences, this stage
+  std::vector<Component*> runners_;     // components with sequences, this stage
   bool inFrame_ = false;
   bool quitRequested_ = false;
   // Last: destroyed first, while everything its objects may reach is still there.

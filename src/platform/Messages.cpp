@@ -10,7 +10,8 @@
 namespace dojo::platform {
 namespace {
 
-std::size_t sendToAll(const std::vector<Object*>& objects, std::string_view message, const std::any& argument) {
+std::size_t sendToAll(const std::vector<Object*>& objects, std::string_view message,
+                      const std::any& argument) {
   std::size_t handled = 0;
   // Handlers may create or destroy objects; destroyed ones stay in memory until the frame ends.
   for (Object* object : objects) handled += sendMessage(*object, message, argument);

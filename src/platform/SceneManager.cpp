@@ -57,7 +57,9 @@ void SceneManager::registerScene(std::string name, std::vector<BuildStep> steps)
   definitions_.insert_or_assign(std::move(name), std::move(steps));
 }
 
-bool SceneManager::hasScene(std::string_view name) const { return definitions_.find(name) != definitions_.end(); }
+bool SceneManager::hasScene(std::string_view name) const {
+  return definitions_.find(name) != definitions_.end();
+}
 
 bool SceneManager::loadScene(std::string_view name) {
   if (!startLoad(name, false)) return false;
@@ -83,7 +85,9 @@ Object* SceneManager::find(std::string_view name) const {
   return persistent_->find(name);
 }
 
-void SceneManager::addSceneLoadedHook(std::function<void(Scene&)> hook) { loadedHooks_.push_back(std::move(hook)); }
+void SceneManager::addSceneLoadedHook(std::function<void(Scene&)> hook) {
+  loadedHooks_.push_back(std::move(hook));
+}
 
 std::vector<Object*> SceneManager::liveObjects() const {
   std::vector<Object*> live;
@@ -111,7 +115,8 @@ bool SceneManager::startLoad(std::string_view name, bool background) {
   }
   if (building_) {
     // The scene under construction would vanish under the build step that is running.
-    log::error("Scene load of " + std::string(name) + " refused: asked for while another scene is being built");
+    log::error("Scene load of " + std::string(name) +
+               " refused: asked for while another scene is being built");
     return false;
   }
   abandonPending();
@@ -258,7 +263,8 @@ void SceneManager::destroyNow(Object& object) {
   std::unique_ptr<Object> owned;
   if (Object* parent = object.parent_) {
     auto& siblings = parent->children_;
-    auto it = std::find_if(siblings.begin(), siblings.end(), [&](const auto& c) { return c.get() == &object; });
+    auto it =
+        std::find_if(siblings.begin(), siblings.end(), [&](const auto& c) { return c.get() == &object; });
     owned = std::move(*it);
     siblings.erase(it);
   } else {

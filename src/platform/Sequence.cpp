@@ -104,7 +104,8 @@ SequenceWait until(std::function<bool()> condition) {
   return {SequenceWait::Kind::Until, 0.0, std::move(condition)};
 }
 
-std::coroutine_handle<> ChildSequenceWait::await_suspend(std::coroutine_handle<SequencePromise> parent) noexcept {
+std::coroutine_handle<> ChildSequenceWait::await_suspend(
+    std::coroutine_handle<SequencePromise> parent) noexcept {
   std::coroutine_handle<SequencePromise> child = child_.handle_;
   SequencePromise& outer = parent.promise();
   SequencePromise& inner = child.promise();
@@ -117,10 +118,12 @@ std::coroutine_handle<> ChildSequenceWait::await_suspend(std::coroutine_handle<S
 }
 
 void ChildSequenceWait::await_resume() const {
-  if (child_ && child_.handle_.promise().exception) std::rethrow_exception(child_.handle_.promise().exception);
+  if (child_ && child_.handle_.promise().exception)
+    std::rethrow_exception(child_.handle_.promise().exception);
 }
 
-std::coroutine_handle<> SequenceFinalWait::await_suspend(std::coroutine_handle<SequencePromise> finished) noexcept {
+std::coroutine_handle<> SequenceFinalWait::await_suspend(
+    std::coroutine_handle<SequencePromise> finished) noexcept {
   SequencePromise& done = finished.promise();
   if (!done.parent) return std::noop_coroutine();
   SequencePromise& parent = done.parent.promise();

@@ -75,8 +75,8 @@ class SequenceWait {
   Kind kind_;
   double seconds_;
   std::function<bool()> predicate_;
-  double due_ = 0.0;           // Seconds, RealSeconds: when it ends on that clock
-  std::int64_t mark_ = 0;      // frame or physics-step count when it began
+  double due_ = 0.0;       // Seconds, RealSeconds: when it ends on that clock
+  std::int64_t mark_ = 0;  // frame or physics-step count when it began
   bool beganAtEndOfFrame_ = false;
 };
 
@@ -126,7 +126,7 @@ struct SequencePromise {
   template <class Other>
   void await_transform(Other&&) = delete;
 
-  SequenceRunner* runner = nullptr;
+  SequenceRunner* runner = nullptr;              // on the root: the runner that resumes it
   std::coroutine_handle<SequencePromise> parent;  // the sequence awaiting this one, if any
   std::coroutine_handle<SequencePromise> root;    // the one the runner started
   std::coroutine_handle<SequencePromise> leaf;    // on the root: the innermost running child

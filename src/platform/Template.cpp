@@ -24,7 +24,8 @@ Object& Template::instantiate(Object& parent, const Transform& at) const {
 Object& Template::build(Scene& scene, Object* parent, const Transform* at) const {
   CreationBatch batch(scene.manager());
   std::string name = name_ + std::string(cloneSuffix);
-  Object& clone = parent != nullptr ? parent->createChild(std::move(name)) : scene.createObject(std::move(name));
+  Object& clone =
+      parent != nullptr ? parent->createChild(std::move(name)) : scene.createObject(std::move(name));
   if (build_) build_(clone);
   if (at != nullptr) clone.transform() = *at;
   return clone;

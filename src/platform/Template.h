@@ -44,7 +44,8 @@ class Template {
   // The data given to withData, when it is of type Data.
   template <class Data>
   const Data* data() const {
-    return dataType_ != nullptr && *dataType_ == typeid(Data) ? static_cast<const Data*>(data_.get()) : nullptr;
+    return dataType_ != nullptr && *dataType_ == typeid(Data) ? static_cast<const Data*>(data_.get())
+                                                              : nullptr;
   }
 
   Object& instantiate(Scene& scene) const;

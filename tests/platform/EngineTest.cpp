@@ -100,8 +100,8 @@ TEST(EngineTest, AFrameRunsItsStagesInOrder) {
   engine.runFrame(0.1);  // starts the sequences, which wait from the next frame on
   events.clear();
   engine.runFrame(0.1);
-  const Events expected = {"input",    "fixedUpdate", "fixedUpdate", "update", "sequence",
-                           "lateUpdate", "audio",     "draw",        "end of frame"};
+  const Events expected = {"input",      "fixedUpdate", "fixedUpdate", "update",      "sequence",
+                           "lateUpdate", "audio",       "draw",        "end of frame"};
   EXPECT_EQ(events, expected);
 }
 
@@ -162,7 +162,8 @@ TEST(EngineTest, TheRealLoopMeasuresFramesWithItsClockAndPacesThem) {
 TEST(EngineTest, TimeRefusesSettingsThatWouldBreakTheClock) {
   Time time;
   log::startCapture();
-  for (double bad : {-1.0, std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()}) {
+  for (double bad :
+       {-1.0, std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()}) {
     time.setTimeScale(bad);
     time.setFixedDeltaTime(bad);
   }

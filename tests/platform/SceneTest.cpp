@@ -60,9 +60,9 @@ TEST(SceneTest, ComponentHooksRunInTheDocumentedOrder) {
   object.destroy();
   EXPECT_EQ(rig.scene().find("a"), nullptr);
   rig.engine.runFrame(0.1);
-  const Events expected = {"a awake",       "a onEnable",  "a start",  "a fixedUpdate", "a update",
-                           "a lateUpdate",  "a fixedUpdate", "a update", "a lateUpdate", "a onDisable",
-                           "a onEnable",    "a onDisable", "a onDestroy"};
+  const Events expected = {"a awake",      "a onEnable",    "a start",    "a fixedUpdate", "a update",
+                           "a lateUpdate", "a fixedUpdate", "a update",   "a lateUpdate",  "a onDisable",
+                           "a onEnable",   "a onDisable",   "a onDestroy"};
   EXPECT_EQ(rig.events, expected);
   EXPECT_EQ(rig.scene().rootCount(), 0u);
 }
@@ -89,9 +89,9 @@ TEST(SceneTest, AwakeWaitsForActivationAndStartForEnabling) {
   parent.setActive(true);
   disabled->setEnabled(true);
   rig.engine.runFrame(0.1);
-  const Events expected = {"child awake", "child onEnable", "other onEnable", "child start", "other start",
-                           "child fixedUpdate", "other fixedUpdate", "child update", "other update",
-                           "child lateUpdate", "other lateUpdate"};
+  const Events expected = {"child awake",  "child onEnable",    "other onEnable",    "child start",
+                           "other start",  "child fixedUpdate", "other fixedUpdate", "child update",
+                           "other update", "child lateUpdate",  "other lateUpdate"};
   EXPECT_EQ(rig.events, expected);
 
   rig.events.clear();
@@ -208,7 +208,9 @@ TEST(SceneTest, PersistentObjectsSurviveSceneChangesAndLaterCopiesDeleteThemselv
   SceneManager& scenes = rig.engine.scenes();
   bool battleUnloaded = false;
   auto session = [&](Scene& s) { s.createObject("Session").addComponent<Session>().events = &rig.events; };
-  scenes.registerScene("Menu", {session, [&](Scene& s) { s.createObject("menu").addComponent<Recorder>(rig.events, "menu"); }});
+  scenes.registerScene("Menu", {session, [&](Scene& s) {
+                                  s.createObject("menu").addComponent<Recorder>(rig.events, "menu");
+                                }});
   scenes.registerScene("Battle", {session, [&](Scene& s) {
                                     s.createObject("Director").addComponent<Director>();
                                     s.addUnloadHook([&] { battleUnloaded = true; });
@@ -274,7 +276,9 @@ TEST(SceneTest, BackgroundLoadsBuildOneStepAFrameAndWakeTheSceneWhenItTakesOver)
   EXPECT_EQ(progress, (std::vector<double>{0.0, 1.0 / 3.0, 2.0 / 3.0, 1.0}));
   EXPECT_TRUE(load->isDone());
   EXPECT_EQ(scenes.activeScene().name(), "Battle");
-  auto at = [&](const std::string& e) { return std::find(rig.events.begin(), rig.events.end(), e) - rig.events.begin(); };
+  auto at = [&](const std::string& e) {
+    return std::find(rig.events.begin(), rig.events.end(), e) - rig.events.begin();
+  };
   EXPECT_LT(at("old onDestroy"), at("part 0 awake"));
 
   std::shared_ptr<const SceneLoad> abandoned = scenes.loadSceneInBackground("Battle");
@@ -297,7 +301,8 @@ class Listener : public Component {
 
  protected:
   void awake() override {
-    onMessage("ChangedLanguage", [this](const std::any& a) { heard.push_back(std::any_cast<std::string>(a)); });
+    onMessage("ChangedLanguage",
+              [this](const std::any& a) { heard.push_back(std::any_cast<std::string>(a)); });
     onMessage("OnReadyToPlay", [this] { heard.push_back("ready"); });
   }
 };

@@ -44,7 +44,8 @@ struct Rig {
   Rig() {
     engine.time().setFixedDeltaTime(0.05);
     marks = &engine.scenes().activeScene().createObject("marks").addComponent<StageMarks>(events);
-    engine.addHook(FrameHook::Draw, [this](const Time& t) { events.push_back("draw " + std::to_string(t.frameCount())); });
+    engine.addHook(FrameHook::Draw,
+                   [this](const Time& t) { events.push_back("draw " + std::to_string(t.frameCount())); });
   }
   // The event just before `mark`, or "" when there is none.
   std::string before(const std::string& mark) const {
@@ -53,7 +54,9 @@ struct Rig {
     }
     return "";
   }
-  int count(const std::string& mark) const { return static_cast<int>(std::count(events.begin(), events.end(), mark)); }
+  int count(const std::string& mark) const {
+    return static_cast<int>(std::count(events.begin(), events.end(), mark));
+  }
 
   Events events;  // outlives the engine, whose unloading still records
   Engine engine;
@@ -87,17 +90,25 @@ TEST(SequenceTest, EveryWaitKindResumesAtItsStage) {
     const char* after;
   };
   const std::vector<Case> cases = {
-      {"seconds", [](Rig& r) { return markAfter(seconds(0.25), r.events, "resumed"); }, "resumed", "update 3"},
-      {"real seconds", [](Rig& r) { return markAfter(realSeconds(0.25), r.events, "resumed"); }, "resumed", "update 3"},
-      {"next frame", [](Rig& r) { return markAfter(nextFrame(), r.events, "resumed"); }, "resumed", "update 1"},
-      {"end of frame", [](Rig& r) { return markAfter(endOfFrame(), r.events, "resumed"); }, "resumed", "draw 1"},
-      {"physics step", [](Rig& r) { return markAfter(physicsStep(), r.events, "resumed"); }, "resumed", "fixed 1"},
-      {"until", [](Rig& r) {
+      {"seconds", [](Rig& r) { return markAfter(seconds(0.25), r.events, "resumed"); }, "resumed",
+       "update 3"},
+      {"real seconds", [](Rig& r) { return markAfter(realSeconds(0.25), r.events, "resumed"); }, "resumed",
+       "update 3"},
+      {"next frame", [](Rig& r) { return markAfter(nextFrame(), r.events, "resumed"); }, "resumed",
+       "update 1"},
+      {"end of frame", [](Rig& r) { return markAfter(endOfFrame(), r.events, "resumed"); }, "resumed",
+       "draw 1"},
+      {"physics step", [](Rig& r) { return markAfter(physicsStep(), r.events, "resumed"); }, "resumed",
+       "fixed 1"},
+      {"until",
+       [](Rig& r) {
          r.marks->onUpdate = [&r] { r.events.push_back(r.engine.time().frameCount() == 3 ? "flag" : "-"); };
          return markAfter(until([&r] { return r.count("flag") > 0; }), r.events, "resumed");
-       }, "resumed", "flag"},
+       },
+       "resumed", "flag"},
       {"child ends", [](Rig& r) { return parentOf(nextFrame(), r.events); }, "child done", "update 1"},
-      {"parent goes on with the child", [](Rig& r) { return parentOf(nextFrame(), r.events); }, "resumed", "child done"},
+      {"parent goes on with the child", [](Rig& r) { return parentOf(nextFrame(), r.events); }, "resumed",
+       "child done"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
