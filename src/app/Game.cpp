@@ -1,15 +1,26 @@
 #include "app/Game.h"
 
+#include <string>
+
+#include "platform/Engine.h"
 #include "platform/Log.h"
 
 namespace dojo::app {
+namespace {
+
+// Headless frames stand for one display refresh at 60 Hz.
+constexpr double headlessFrameSeconds = 1.0 / 60.0;
+
+}  // namespace
 
 int runGame(const LaunchOptions& options) {
-  // The engine loop arrives with the core of the platform layer.
-  std::int64_t frames = options.frames.value_or(0);
-  for (std::int64_t i = 0; i < frames; ++i) {
-  }
-  platform::log::info("downbeat: ran " + std::to_string(frames) + " frames");
+  platform::Engine engine;
+  engine.scenes().registerScene("Boot", {});
+  if (!engine.scenes().loadScene("Boot")) return 1;
+
+  // The window (and with it the real-time loop) is added when the frontend assembles the menus.
+  std::int64_t ran = engine.runHeadless(headlessFrameSeconds, options.frames.value_or(0));
+  platform::log::info("downbeat: ran " + std::to_string(ran) + " frames");
   return 0;
 }
 
