@@ -65,9 +65,12 @@ ClipPtr Mpg123TrackLoader::Decode(const std::string& mPath) {
   for (;;) {
     size_t done = 0;
     const int result = mpg123_read(handle.get(), buffer.data(), blockSize, &done);
+    // Only the bytes the library wrote are samples, and the last ones arrive with the end result.
+    if (done > 0) {
+      const auto floats = BytesToFloats(std::span(buffer).first(std::min(done, blockSize) & ~std::size_t{1}));
+      samples.insert(samples.end(), floats.begin(), floats.end());
+    }
     if (result != MPG123_OK && result != MPG123_NEW_FORMAT) break;
-    const auto floats = BytesToFloats(std::span(buffer).first(done & ~std::size_t{1}));
-    if (done > 0) samples.insert(samples.end(), floats.begin(), floats.end());
     idleReads = done == 0 ? idleReads + 1 : 0;
     if (idleReads > 64) break;
   }

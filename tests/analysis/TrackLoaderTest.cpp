@@ -24,6 +24,8 @@ struct FormatCase {
   int rate;
 };
 
+void PrintTo(const FormatCase& c, std::ostream* os) { *os << c.fileName; }
+
 class TrackLoaderFormatTest : public test::AudioFolderTest, public ::testing::WithParamInterface<FormatCase> {};
 
 TEST_P(TrackLoaderFormatTest, LoadGivesTheFilesFramesChannelsAndRate) {
@@ -61,6 +63,8 @@ struct ProgressiveCase {
   int initialLength;
   std::int64_t initialChunks;
 };
+
+void PrintTo(const ProgressiveCase& c, std::ostream* os) { *os << "initialLength " << c.initialLength; }
 
 class ProgressiveLoadTest : public test::AudioFolderTest, public ::testing::WithParamInterface<ProgressiveCase> {};
 

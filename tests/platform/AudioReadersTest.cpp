@@ -29,6 +29,8 @@ struct SoundFileCase {
   float tolerance;  // against the clip that was written
 };
 
+void PrintTo(const SoundFileCase& c, std::ostream* os) { *os << c.fileName; }
+
 class SoundFileReaderTest : public AudioFolderTest, public ::testing::WithParamInterface<SoundFileCase> {};
 
 TEST_P(SoundFileReaderTest, ReportsFormatAndExactLengthAndDecodesTheSignal) {
