@@ -29,7 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   try {
     const auto clip = dojo::analysis::Mp3ClipConverter::FromMp3Data(bytes);
-    if (clip->channels != 1 || clip->samples.size() != static_cast<std::size_t>(clip->frames)) __builtin_trap();
+    if (clip->channels != 1 || clip->samples.size() != static_cast<std::size_t>(clip->frames))
+      __builtin_trap();
   } catch (const dojo::platform::AudioFileError&) {
   }
   return 0;

@@ -29,7 +29,8 @@ using Handle = std::unique_ptr<mpg123_handle, HandleCloser>;
 
 ClipPtr Mpg123TrackLoader::Decode(const std::string& mPath) {
   std::error_code fileError;
-  if (!std::filesystem::is_regular_file(mPath, fileError)) throw platform::AudioFileError(mPath, "no such file");
+  if (!std::filesystem::is_regular_file(mPath, fileError))
+    throw platform::AudioFileError(mPath, "no such file");
   const auto fileBytes = static_cast<std::int64_t>(std::filesystem::file_size(mPath, fileError));
 
   mpg123_init();
@@ -43,7 +44,8 @@ ClipPtr Mpg123TrackLoader::Decode(const std::string& mPath) {
   long rateOut = 0;
   int channelsOut = 0;
   int encodingOut = 0;
-  if (mpg123_getformat(handle.get(), &rateOut, &channelsOut, &encodingOut) != MPG123_OK) fail("not an MP3 stream");
+  if (mpg123_getformat(handle.get(), &rateOut, &channelsOut, &encodingOut) != MPG123_OK)
+    fail("not an MP3 stream");
   const int rate = static_cast<int>(rateOut);
   const int channels = channelsOut;
   mpg123_id3v1* v1 = nullptr;
@@ -86,7 +88,8 @@ std::vector<std::int16_t> Mpg123TrackLoader::BytesToShorts(std::span<const std::
   }
   std::vector<std::int16_t> shorts(buffer.size() / 2);
   for (std::size_t i = 0; i < shorts.size(); ++i) {
-    shorts[i] = static_cast<std::int16_t>(static_cast<std::uint16_t>(buffer[2 * i] | (buffer[2 * i + 1] << 8)));
+    shorts[i] =
+        static_cast<std::int16_t>(static_cast<std::uint16_t>(buffer[2 * i] | (buffer[2 * i + 1] << 8)));
   }
   return shorts;
 }

@@ -34,8 +34,8 @@ ReaderTrackLoader::OpenedTrack ReaderTrackLoader::openTrack(const std::string& p
   }
   const double seconds = double(track.lengthSamples) / track.format.channels / track.format.sampleRate;
   if (seconds > maxTrackSeconds_) {
-    throw platform::AudioFileError(path, "the track is longer than " + std::to_string(int(maxTrackSeconds_ / 60)) +
-                                             " minutes");
+    throw platform::AudioFileError(
+        path, "the track is longer than " + std::to_string(int(maxTrackSeconds_ / 60)) + " minutes");
   }
   return track;
 }
@@ -63,7 +63,8 @@ class ReaderTrackLoader::ChunkedLoad final : public TrackLoader::Routine {
     chunkCount_ = track_.lengthSamples / bufferSize_;
     if (chunkCount_ == 0) throw platform::AudioFileError(path_, "shorter than one 0.1 s chunk");
     loader_.setClip(clip_);
-    std::int64_t initialChunks = std::min<std::int64_t>(std::int64_t{loader_.initialLength()} * 10, chunkCount_);
+    std::int64_t initialChunks =
+        std::min<std::int64_t>(std::int64_t{loader_.initialLength()} * 10, chunkCount_);
     if (initialChunks < 2) initialChunks = 1;
     readInto(0, initialChunks * bufferSize_);
     i_ = initialChunks;
@@ -81,7 +82,8 @@ class ReaderTrackLoader::ChunkedLoad final : public TrackLoader::Routine {
   void readInto(std::int64_t start, std::int64_t count) {
     auto& samples = clip_->samples;
     const auto first = static_cast<std::size_t>(std::min<std::int64_t>(start, std::ssize(samples)));
-    const auto size = static_cast<std::size_t>(std::clamp<std::int64_t>(count, 0, std::ssize(samples) - first));
+    const auto size =
+        static_cast<std::size_t>(std::clamp<std::int64_t>(count, 0, std::ssize(samples) - first));
     track_.reader->read(std::span<float>(samples).subspan(first, size));
   }
 

@@ -57,7 +57,8 @@ WavData::WavData(std::span<const std::uint8_t> wav) {
   const std::uint16_t channels = read16(wav, format->body + 2);
   const std::uint32_t rate = read32(wav, format->body + 4);
   const std::uint16_t bits = read16(wav, format->body + 14);
-  if (formatTag != kFormatPcm && formatTag != kFormatExtensible) throw std::invalid_argument("not PCM samples");
+  if (formatTag != kFormatPcm && formatTag != kFormatExtensible)
+    throw std::invalid_argument("not PCM samples");
   if (bits != 16) throw std::invalid_argument("not 16-bit samples");
   if (channels != 1 && channels != 2) {
     throw std::invalid_argument("unsupported channel count " + std::to_string(channels));
@@ -72,7 +73,8 @@ WavData::WavData(std::span<const std::uint8_t> wav) {
   Frequency = static_cast<int>(rate);
   const std::size_t frameBytes = 2u * channels;
   const std::size_t frames = data->size / frameBytes;  // a trailing partial frame is ignored
-  if (frames > static_cast<std::size_t>(std::numeric_limits<int>::max())) throw std::invalid_argument("too long");
+  if (frames > static_cast<std::size_t>(std::numeric_limits<int>::max()))
+    throw std::invalid_argument("too long");
   SampleCount = static_cast<int>(frames);
   LeftChannel.resize(frames);
   if (channels == 2) RightChannel.emplace(frames);

@@ -31,9 +31,12 @@ off_t seekMemory(void* handle, off_t offset, int whence) {
   auto& stream = *static_cast<MemoryStream*>(handle);
   const auto size = static_cast<off_t>(stream.bytes.size());
   off_t base = 0;
-  if (whence == SEEK_CUR) base = static_cast<off_t>(stream.position);
-  else if (whence == SEEK_END) base = size;
-  else if (whence != SEEK_SET) return -1;
+  if (whence == SEEK_CUR)
+    base = static_cast<off_t>(stream.position);
+  else if (whence == SEEK_END)
+    base = size;
+  else if (whence != SEEK_SET)
+    return -1;
   const off_t target = base + offset;
   if (target < 0 || target > size) return -1;
   stream.position = static_cast<std::size_t>(target);
@@ -69,7 +72,8 @@ struct Mp3Reader::Impl {
     initLibrary();
     int error = MPG123_OK;
     handle = mpg123_new(nullptr, &error);
-    if (handle == nullptr) throw AudioFileError(name, std::string("no MP3 decoder: ") + mpg123_plain_strerror(error));
+    if (handle == nullptr)
+      throw AudioFileError(name, std::string("no MP3 decoder: ") + mpg123_plain_strerror(error));
     // Gapless trimming is what makes the decoded length exact for files with an encoder tag.
     mpg123_param(handle, MPG123_ADD_FLAGS, MPG123_GAPLESS | MPG123_QUIET, 0);
     mpg123_format_none(handle);
@@ -114,7 +118,8 @@ struct Mp3Reader::Impl {
         int channels = 0;
         int encoding = 0;
         mpg123_getformat(handle, &rate, &channels, &encoding);
-        if (rate != format.sampleRate || channels != format.channels || encoding != MPG123_ENC_FLOAT_32) break;
+        if (rate != format.sampleRate || channels != format.channels || encoding != MPG123_ENC_FLOAT_32)
+          break;
         continue;
       }
       if (result != MPG123_OK) fail("MP3 decoding failed");

@@ -80,8 +80,12 @@ std::unique_ptr<SoundFileReader> SoundFileReader::open(const std::filesystem::pa
   return std::unique_ptr<SoundFileReader>(new SoundFileReader(std::move(impl)));
 }
 
-AudioFormat SoundFileReader::format() const { return AudioFormat{32, impl_->info.channels, impl_->info.samplerate}; }
-std::int64_t SoundFileReader::lengthBytes() const { return impl_->lengthSamples * std::int64_t{sizeof(float)}; }
+AudioFormat SoundFileReader::format() const {
+  return AudioFormat{32, impl_->info.channels, impl_->info.samplerate};
+}
+std::int64_t SoundFileReader::lengthBytes() const {
+  return impl_->lengthSamples * std::int64_t{sizeof(float)};
+}
 const std::string& SoundFileReader::sourceName() const { return impl_->name; }
 
 std::int64_t SoundFileReader::read(std::span<float> out) {

@@ -23,7 +23,7 @@ struct BadCase {
   Outcome load;
   std::int64_t frames;  // for a clip: its expected length; -1: shorter than the intact file's
   Outcome progressive;
-  const char* reason;   // part of the error message, for errors
+  const char* reason;  // part of the error message, for errors
 };
 
 void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
@@ -39,7 +39,8 @@ void patch32(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint32_t v) 
 }
 
 std::filesystem::path damaged(test::AudioFolderTest& t, const char* name, std::int64_t frames, int channels,
-                              SoundFileType type, const std::function<void(std::vector<std::uint8_t>&)>& damage) {
+                              SoundFileType type,
+                              const std::function<void(std::vector<std::uint8_t>&)>& damage) {
   auto& fixture = static_cast<BadInputTest&>(t);
   const auto file = fixture.writeTone(name, frames, channels, 44100, type);
   auto bytes = test::readBytes(file);
@@ -51,7 +52,8 @@ std::filesystem::path damaged(test::AudioFolderTest& t, const char* name, std::i
 const BadCase kCases[] = {
     {"TruncatedMp3",
      [](test::AudioFolderTest& t) {
-       return damaged(t, "cut.mp3", 44'100 * 3, 2, SoundFileType::Mp3, [](auto& b) { b.resize(b.size() * 2 / 5); });
+       return damaged(t, "cut.mp3", 44'100 * 3, 2, SoundFileType::Mp3,
+                      [](auto& b) { b.resize(b.size() * 2 / 5); });
      },
      Outcome::Clip, -1, Outcome::Clip, ""},
     {"Mp3CutInsideItsFirstFrame",
@@ -92,18 +94,26 @@ const BadCase kCases[] = {
      Outcome::Clip, 2'000, Outcome::Error, "shorter than one 0.1 s chunk"},
     {"WavDataSizeClaimsHours",
      [](test::AudioFolderTest& t) {
-       return damaged(t, "lying.wav", 30'000, 2, SoundFileType::Wav16,
-                      [](auto& b) { patch32(b, 40, 0x7ffffff0u); patch32(b, 4, 0x7ffffff0u); });
+       return damaged(t, "lying.wav", 30'000, 2, SoundFileType::Wav16, [](auto& b) {
+         patch32(b, 40, 0x7ffffff0u);
+         patch32(b, 4, 0x7ffffff0u);
+       });
      },
      Outcome::Clip, 30'000, Outcome::Clip, ""},
     {"WavWithZeroChannels",
      [](test::AudioFolderTest& t) {
-       return damaged(t, "mute.wav", 30'000, 2, SoundFileType::Wav16, [](auto& b) { b[22] = 0; b[23] = 0; });
+       return damaged(t, "mute.wav", 30'000, 2, SoundFileType::Wav16, [](auto& b) {
+         b[22] = 0;
+         b[23] = 0;
+       });
      },
      Outcome::Error, 0, Outcome::Error, "mute.wav"},
     {"WavWithAbsurdChannelCount",
      [](test::AudioFolderTest& t) {
-       return damaged(t, "many.wav", 30'000, 2, SoundFileType::Wav16, [](auto& b) { b[22] = 0xff; b[23] = 0x7f; });
+       return damaged(t, "many.wav", 30'000, 2, SoundFileType::Wav16, [](auto& b) {
+         b[22] = 0xff;
+         b[23] = 0x7f;
+       });
      },
      Outcome::Error, 0, Outcome::Error, "many.wav"},
     {"FlacHeaderClaimsBillionsOfFrames",
@@ -131,7 +141,8 @@ const BadCase kCases[] = {
      Outcome::Error, 0, Outcome::Error, "not a known audio format"},
     {"LongerThanTheLimit",
      [](test::AudioFolderTest& t) {
-       return static_cast<BadInputTest&>(t).writeTone("long.flac", 44'100 * 61, 1, 44100, SoundFileType::Flac16);
+       return static_cast<BadInputTest&>(t).writeTone("long.flac", 44'100 * 61, 1, 44100,
+                                                      SoundFileType::Flac16);
      },
      Outcome::Error, 0, Outcome::Error, "longer than 1 minutes"},
 };

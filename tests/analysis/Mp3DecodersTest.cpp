@@ -30,9 +30,10 @@ TEST_F(Mp3DecodersTest, ConverterGivesTheLeftChannelAsAMonoTestSound) {
   for (std::int64_t i = 0; i < kFrames; i += 101) {
     ASSERT_NEAR(clip->samples[i], reference->samples[2 * i], 1.0 / 32768) << i;
   }
-  EXPECT_TRUE(platform::log::capturedContains(
-      "[WAV: LeftChannel=float[" + std::to_string(kFrames) + "], RightChannel=float[" + std::to_string(kFrames) +
-      "], ChannelCount=2, SampleCount=" + std::to_string(kFrames) + ", Frequency=44100]"));
+  EXPECT_TRUE(platform::log::capturedContains("[WAV: LeftChannel=float[" + std::to_string(kFrames) +
+                                              "], RightChannel=float[" + std::to_string(kFrames) +
+                                              "], ChannelCount=2, SampleCount=" + std::to_string(kFrames) +
+                                              ", Frequency=44100]"));
   EXPECT_THROW(Mp3ClipConverter::FromMp3Data(test::randomBytes(5000, 3)), platform::AudioFileError);
 }
 

@@ -26,7 +26,8 @@ struct FormatCase {
 
 void PrintTo(const FormatCase& c, std::ostream* os) { *os << c.fileName; }
 
-class TrackLoaderFormatTest : public test::AudioFolderTest, public ::testing::WithParamInterface<FormatCase> {};
+class TrackLoaderFormatTest : public test::AudioFolderTest,
+                              public ::testing::WithParamInterface<FormatCase> {};
 
 TEST_P(TrackLoaderFormatTest, LoadGivesTheFilesFramesChannelsAndRate) {
   const auto& param = GetParam();
@@ -40,7 +41,8 @@ TEST_P(TrackLoaderFormatTest, LoadGivesTheFilesFramesChannelsAndRate) {
   EXPECT_EQ(clip->frames, param.frames);  // exact for MP3 too: gapless decoding
   EXPECT_EQ(clip->channels, param.channels);
   EXPECT_EQ(clip->sampleRate, param.rate);
-  EXPECT_TRUE(platform::log::capturedContains("Samples length: " + std::to_string(param.frames * param.channels)));
+  EXPECT_TRUE(
+      platform::log::capturedContains("Samples length: " + std::to_string(param.frames * param.channels)));
   EXPECT_EQ(loader.clip(), nullptr);  // Load hands its result to the caller only
 }
 
@@ -66,7 +68,8 @@ struct ProgressiveCase {
 
 void PrintTo(const ProgressiveCase& c, std::ostream* os) { *os << "initialLength " << c.initialLength; }
 
-class ProgressiveLoadTest : public test::AudioFolderTest, public ::testing::WithParamInterface<ProgressiveCase> {};
+class ProgressiveLoadTest : public test::AudioFolderTest,
+                            public ::testing::WithParamInterface<ProgressiveCase> {};
 
 // 12.34 s: 123 whole chunks and a tail of 0.04 s.
 TEST_P(ProgressiveLoadTest, DecodesTheInitialBlockThenOneChunkPerFrameAndEqualsLoad) {
@@ -101,9 +104,9 @@ TEST_P(ProgressiveLoadTest, DecodesTheInitialBlockThenOneChunkPerFrameAndEqualsL
 }
 
 INSTANTIATE_TEST_SUITE_P(InitialLengths, ProgressiveLoadTest,
-                         ::testing::Values(ProgressiveCase{0, 10}, ProgressiveCase{1, 10}, ProgressiveCase{-3, 10},
-                                           ProgressiveCase{2, 20}, ProgressiveCase{10, 100},
-                                           ProgressiveCase{13, 130}));
+                         ::testing::Values(ProgressiveCase{0, 10}, ProgressiveCase{1, 10},
+                                           ProgressiveCase{-3, 10}, ProgressiveCase{2, 20},
+                                           ProgressiveCase{10, 100}, ProgressiveCase{13, 130}));
 
 using TrackLoaderTest = test::AudioFolderTest;
 

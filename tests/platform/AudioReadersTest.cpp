@@ -53,16 +53,17 @@ TEST_P(SoundFileReaderTest, ReportsFormatAndExactLengthAndDecodesTheSignal) {
   EXPECT_LE(worst, param.tolerance);
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, SoundFileReaderTest,
-                         ::testing::Values(SoundFileCase{SoundFileType::Wav16, "mono.wav", 1, 22050, 1.0f / 32768},
-                                           SoundFileCase{SoundFileType::Wav16, "stereo.wav", 2, 44100, 1.0f / 32768},
-                                           SoundFileCase{SoundFileType::Flac16, "stereo.flac", 2, 48000, 1.0f / 32768},
-                                           SoundFileCase{SoundFileType::OggVorbis, "mono.ogg", 1, 44100, 0.05f}),
-                         [](const auto& info) {
-                           std::string name = info.param.fileName;
-                           std::replace(name.begin(), name.end(), '.', '_');
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Formats, SoundFileReaderTest,
+    ::testing::Values(SoundFileCase{SoundFileType::Wav16, "mono.wav", 1, 22050, 1.0f / 32768},
+                      SoundFileCase{SoundFileType::Wav16, "stereo.wav", 2, 44100, 1.0f / 32768},
+                      SoundFileCase{SoundFileType::Flac16, "stereo.flac", 2, 48000, 1.0f / 32768},
+                      SoundFileCase{SoundFileType::OggVorbis, "mono.ogg", 1, 44100, 0.05f}),
+    [](const auto& info) {
+      std::string name = info.param.fileName;
+      std::replace(name.begin(), name.end(), '.', '_');
+      return name;
+    });
 
 using Mp3ReaderTest = AudioFolderTest;
 
