@@ -29,8 +29,9 @@ void checkChunk(const Chunk& chunk, const std::string& where, std::vector<LevelS
       if (entry.path.empty()) {
         problems.push_back({at, "empty path: spawns no enemy"});
       } else if (!findEnemyKind(entry.kind())) {
-        problems.push_back({at, "unknown enemy kind \"" + std::string(entry.kind()) + "\" (path \"" + entry.path +
-                                    "\"): spawns no enemy"});
+        std::string what = "unknown enemy kind \"" + std::string(entry.kind()) + "\"";
+        if (entry.kind() != entry.path) what += " (path \"" + entry.path + "\")";
+        problems.push_back({at, what + ": spawns no enemy"});
       }
     }
   }
