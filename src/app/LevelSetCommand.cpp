@@ -61,7 +61,8 @@ int check(const CheckRequest& request, std::ostream& out, std::ostream& err) {
   const auto report = session::checkLevelSet(
       text.value(), chunkText ? std::optional<std::string_view>(chunkText->value()) : std::nullopt);
   if (!report) {
-    err << "downbeat levelset check: " << request.file << (request.chunks.empty() ? "" : " with " + request.chunks)
+    err << "downbeat levelset check: " << request.file
+        << (request.chunks.empty() ? "" : " with " + request.chunks)
         << " is no readable level set: " << report.error() << "\n";
     return 2;
   }
@@ -85,11 +86,15 @@ void addLevelSetCommand(CLI::App& app, std::ostream& out, std::ostream& err) {
   levelset->require_subcommand(1);
 
   auto templateRequest = std::make_shared<TemplateRequest>();
-  CLI::App* templ = levelset->add_subcommand("template", "Write an authoring template of an enemy set or chunk set");
-  templ->add_option("kind", templateRequest->kind, "enemy or chunk")->required()->check(CLI::IsMember({"enemy", "chunk"}));
+  CLI::App* templ =
+      levelset->add_subcommand("template", "Write an authoring template of an enemy set or chunk set");
+  templ->add_option("kind", templateRequest->kind, "enemy or chunk")
+      ->required()
+      ->check(CLI::IsMember({"enemy", "chunk"}));
   templ->add_option("OUT", templateRequest->out, "File to write")->required();
   templ->add_flag("--force", templateRequest->force, "Replace OUT when it exists");
-  templ->callback([templateRequest, &out, &err] { throw CLI::RuntimeError(writeTemplate(*templateRequest, out, err)); });
+  templ->callback(
+      [templateRequest, &out, &err] { throw CLI::RuntimeError(writeTemplate(*templateRequest, out, err)); });
 
   auto checkRequest = std::make_shared<CheckRequest>();
   CLI::App* checker = levelset->add_subcommand("check", "Report what a level designer should fix in a set");

@@ -47,7 +47,8 @@ platform::Result<LevelCatalog> parseLevelCatalog(std::string_view text) {
   for (std::size_t i = 0; i < catalog->levels.size(); ++i) {
     const CatalogLevel& level = catalog->levels[i];
     std::string fault = faultOf(level);
-    if (fault.empty() && !names.insert(level.levelName).second) fault = "repeats the levelName " + level.levelName;
+    if (fault.empty() && !names.insert(level.levelName).second)
+      fault = "repeats the levelName " + level.levelName;
     if (!fault.empty()) {
       return platform::Error{"level catalogue: level " + std::to_string(i + 1) + " " + fault};
     }
@@ -59,7 +60,8 @@ platform::Result<LevelCatalog> loadLevelCatalog() { return loadLevelCatalog(plat
 
 platform::Result<LevelCatalog> loadLevelCatalog(const platform::Resources& resources) {
   auto text = resources.loadText(levelCatalogResource);
-  auto catalog = text ? parseLevelCatalog(text.value()) : platform::Result<LevelCatalog>(platform::Error{text.error()});
+  auto catalog =
+      text ? parseLevelCatalog(text.value()) : platform::Result<LevelCatalog>(platform::Error{text.error()});
   if (!catalog) platform::log::error("Cannot load the level catalogue: " + catalog.error());
   return catalog;
 }

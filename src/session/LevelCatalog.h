@@ -43,23 +43,24 @@ struct CatalogSong {
 struct CatalogLevel {
   static constexpr std::string_view xmlName = "CatalogLevel";
 
-  int number = 0;                // 1, 2, … in the order of the list
-  std::string levelName;         // "Level1": results and the local leaderboard's key
-  std::string title;             // display name
+  int number = 0;         // 1, 2, … in the order of the list
+  std::string levelName;  // "Level1": results and the local leaderboard's key
+  std::string title;      // display name
   std::string description;
-  std::string leaderboardName;   // also the preference key that unlocks it as the next level
+  std::string leaderboardName;  // also the preference key that unlocks it as the next level
   float bpm = 120;
   CatalogSong song;
   std::string enemySetFile;      // Practice and Normal
   std::string enemySetFileHard;  // Hard and Expert
   std::string chunkSetFile;
-  std::string arenaName;         // stage scenery resource
+  std::string arenaName;  // stage scenery resource
   int expReward = 0;
   int requiredRank = 0;
 
   // The enemy set file the difficulty plays.
   const std::string& enemySetFileFor(Difficulty difficulty) const {
-    return difficulty == Difficulty::Hard || difficulty == Difficulty::Expert ? enemySetFileHard : enemySetFile;
+    return difficulty == Difficulty::Hard || difficulty == Difficulty::Expert ? enemySetFileHard
+                                                                              : enemySetFile;
   }
   // Song length in seconds: four beats a bar.
   double songSeconds() const { return bpm > 0 ? song.bars * 4 * 60.0 / bpm : 0; }

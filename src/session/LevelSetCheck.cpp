@@ -16,7 +16,8 @@ namespace dojo::session {
 namespace {
 
 std::string mobLevelName(std::size_t index, const MobLevel& level) {
-  return "mob level " + std::to_string(index + 1) + " (difficultyId " + std::to_string(level.difficultyId) + ")";
+  return "mob level " + std::to_string(index + 1) + " (difficultyId " + std::to_string(level.difficultyId) +
+         ")";
 }
 
 void checkChunk(const Chunk& chunk, const std::string& where, std::vector<LevelSetProblem>& problems) {
@@ -65,7 +66,8 @@ std::vector<LevelSetProblem> checkEnemySet(const EnemySet& set) {
     }
     if (level.minMagnitude > level.maxMagnitude) {
       problems.push_back({where, "minMagnitude " + platform::xml::formatFloat(level.minMagnitude) +
-                                     " is above maxMagnitude " + platform::xml::formatFloat(level.maxMagnitude) +
+                                     " is above maxMagnitude " +
+                                     platform::xml::formatFloat(level.maxMagnitude) +
                                      ": no loudness falls in its band"});
     }
     if (level.chunks.empty()) problems.push_back({where, "the mob level has no chunks"});
@@ -101,7 +103,8 @@ std::vector<LevelSetProblem> checkChunkSet(const ChunkSet& chunks, const EnemySe
   return problems;
 }
 
-platform::Result<LevelSetReport> checkLevelSet(std::string_view text, std::optional<std::string_view> chunkText) {
+platform::Result<LevelSetReport> checkLevelSet(std::string_view text,
+                                               std::optional<std::string_view> chunkText) {
   auto root = rootName(text);
   if (!root) return platform::Error{root.error()};
   if (root.value() == EnemySet::xmlName) {
@@ -117,7 +120,8 @@ platform::Result<LevelSetReport> checkLevelSet(std::string_view text, std::optio
     return report;
   }
   if (root.value() == ChunkSet::xmlName) {
-    if (chunkText) return platform::Error{"a chunk set is checked against an enemy set, not another chunk set"};
+    if (chunkText)
+      return platform::Error{"a chunk set is checked against an enemy set, not another chunk set"};
     auto chunks = parseChunkSet(text);
     if (!chunks) return platform::Error{chunks.error()};
     return LevelSetReport{ChunkSet::xmlName, checkChunkSet(chunks.value())};

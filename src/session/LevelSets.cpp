@@ -85,9 +85,11 @@ platform::Status saveEnemySet(const EnemySet& set, std::string_view path) {
   return saveEnemySet(set, path, platform::DataFolders::current());
 }
 
-platform::Status saveEnemySet(const EnemySet& set, std::string_view path, const platform::DataFolders& folders) {
+platform::Status saveEnemySet(const EnemySet& set, std::string_view path,
+                              const platform::DataFolders& folders) {
   if (!staysInside(path)) {
-    const std::string message = "Refusing to save an enemy set outside the data folder: \"" + std::string(path) + "\"";
+    const std::string message =
+        "Refusing to save an enemy set outside the data folder: \"" + std::string(path) + "\"";
     platform::log::error(message);
     return platform::Error{message};
   }

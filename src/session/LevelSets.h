@@ -34,7 +34,8 @@ platform::Result<ChunkSet> parseChunkSet(std::string_view text);
 // Writes the set to data folder + "/" + path, creating the folders on the way. A path that is
 // empty, absolute or climbs out with ".." is refused: the file always lands inside the folder.
 platform::Status saveEnemySet(const EnemySet& set, std::string_view path);
-platform::Status saveEnemySet(const EnemySet& set, std::string_view path, const platform::DataFolders& folders);
+platform::Status saveEnemySet(const EnemySet& set, std::string_view path,
+                              const platform::DataFolders& folders);
 
 // Authoring: five mob levels (ids 0 … 4) of three chunks, each chunk one left and one right
 // placeholder entry three times; and the sequence 0, 0, 0, 0, 2, 1, 2, 0, 0.

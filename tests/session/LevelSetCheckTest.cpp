@@ -13,7 +13,9 @@
 namespace dojo::session {
 namespace {
 
-SpawnEntry enemy(std::string kind, bool left = true) { return SpawnEntry{.path = "Enemies/" + kind, .isLeft = left}; }
+SpawnEntry enemy(std::string kind, bool left = true) {
+  return SpawnEntry{.path = "Enemies/" + kind, .isLeft = left};
+}
 
 Chunk chunkOf(std::vector<SpawnEntry> entries) {
   Chunk chunk;
@@ -27,7 +29,8 @@ EnemySet soundSet() {
   std::vector<SpawnEntry> everyKind;
   for (const EnemyKind& kind : enemyKinds) everyKind.push_back(enemy(std::string(kind.kind)));
   set.mobLevels.push_back(MobLevel{.difficultyId = 0, .chunks = {chunkOf(everyKind)}});
-  set.mobLevels.push_back(MobLevel{.minMagnitude = 1, .maxMagnitude = 1, .difficultyId = 1, .chunks = {chunkOf({enemy("Grunt", false)})}});
+  set.mobLevels.push_back(MobLevel{
+      .minMagnitude = 1, .maxMagnitude = 1, .difficultyId = 1, .chunks = {chunkOf({enemy("Grunt", false)})}});
   return set;
 }
 
@@ -49,11 +52,16 @@ TEST(LevelSetCheck, ReportsEachFaultWhereItStands) {
     std::string expected;
   };
   const std::vector<Case> cases{
-      {"unknown kind", [](EnemySet& s) { s.mobLevels[1].chunks[0].beatSpawns[0].entries[0].path = "Enemies/grunt"; },
-       "mob level 2 (difficultyId 1), chunk 1, beat 1, entry 1: unknown enemy kind \"grunt\" (path \"Enemies/grunt\")"},
-      {"kind without folder", [](EnemySet& s) { s.mobLevels[0].chunks[0].beatSpawns[2].entries[0].path = "Ninja"; },
-       "mob level 1 (difficultyId 0), chunk 1, beat 3, entry 1: unknown enemy kind \"Ninja\": spawns no enemy"},
-      {"path ending in a slash", [](EnemySet& s) { s.mobLevels[0].chunks[0].beatSpawns[0].entries[0].path = "Enemies/"; },
+      {"unknown kind",
+       [](EnemySet& s) { s.mobLevels[1].chunks[0].beatSpawns[0].entries[0].path = "Enemies/grunt"; },
+       "mob level 2 (difficultyId 1), chunk 1, beat 1, entry 1: unknown enemy kind \"grunt\" (path "
+       "\"Enemies/grunt\")"},
+      {"kind without folder",
+       [](EnemySet& s) { s.mobLevels[0].chunks[0].beatSpawns[2].entries[0].path = "Ninja"; },
+       "mob level 1 (difficultyId 0), chunk 1, beat 3, entry 1: unknown enemy kind \"Ninja\": spawns no "
+       "enemy"},
+      {"path ending in a slash",
+       [](EnemySet& s) { s.mobLevels[0].chunks[0].beatSpawns[0].entries[0].path = "Enemies/"; },
        "beat 1, entry 1: unknown enemy kind \"\""},
       {"empty path", [](EnemySet& s) { s.mobLevels[0].chunks[0].beatSpawns[1].entries[0].path.clear(); },
        "mob level 1 (difficultyId 0), chunk 1, beat 2, entry 1: empty path: spawns no enemy"},
@@ -78,11 +86,13 @@ TEST(LevelSetCheck, ReportsEachFaultWhereItStands) {
 
 TEST(LevelSetCheck, NamesSequenceIdsWithoutAMobLevelOnceEach) {
   const auto problems = checkChunkSet(ChunkSet{.difficultySequence = {0, 4, 1, 4, 7}}, soundSet());
-  EXPECT_EQ(joined(problems),
-            "difficultySequence, position 2, 4: difficultyId 4 has no mob level in the enemy set: the previous chunk "
-            "repeats instead\n"
-            "difficultySequence, position 5: difficultyId 7 has no mob level in the enemy set: the previous chunk "
-            "repeats instead\n");
+  EXPECT_EQ(
+      joined(problems),
+      "difficultySequence, position 2, 4: difficultyId 4 has no mob level in the enemy set: the previous "
+      "chunk "
+      "repeats instead\n"
+      "difficultySequence, position 5: difficultyId 7 has no mob level in the enemy set: the previous chunk "
+      "repeats instead\n");
   EXPECT_NE(joined(checkChunkSet(ChunkSet{})).find("the sequence is empty"), std::string::npos);
 }
 

@@ -11,8 +11,8 @@
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/Resources.h"
-#include "platform/Xml.h"
 #include "platform/TempFolder.h"
+#include "platform/Xml.h"
 
 namespace dojo::session {
 namespace {
@@ -26,21 +26,21 @@ constexpr std::string_view declaration =
 
 TEST(LevelSets, ResourcePathIsTheFileNameUpToItsFirstDot) {
   const std::vector<std::pair<std::string, std::string>> cases{
-      {"abc.def.xml", "LevelSets/abc"},
-      {"level3.xml", "LevelSets/level3"},
-      {"level3", "LevelSets/level3"},
-      {"", "LevelSets/"},
+      {"abc.def.xml", "LevelSets/abc"}, {"level3.xml", "LevelSets/level3"},
+      {"level3", "LevelSets/level3"},   {"", "LevelSets/"},
       {".xml", "LevelSets/"},
   };
-  for (const auto& [fileName, resource] : cases) EXPECT_EQ(levelSetResourcePath(fileName), resource) << fileName;
+  for (const auto& [fileName, resource] : cases)
+    EXPECT_EQ(levelSetResourcePath(fileName), resource) << fileName;
 }
 
 TEST(LevelSets, MissingFieldsTakeTheDefaultsOfANewRecord) {
-  const auto set = parseEnemySet(std::string(declaration) +
-                                 "<mobLevels><MobLevel><difficultyId>3</difficultyId><chunks><Chunk><beatSpawns>"
-                                 "<BeatSpawn><entries><SpawnEntry><boxBack>2.5</boxBack></SpawnEntry></entries>"
-                                 "</BeatSpawn><BeatSpawn /></beatSpawns></Chunk></chunks></MobLevel>"
-                                 "<MobLevel /></mobLevels></EnemySet>");
+  const auto set =
+      parseEnemySet(std::string(declaration) +
+                    "<mobLevels><MobLevel><difficultyId>3</difficultyId><chunks><Chunk><beatSpawns>"
+                    "<BeatSpawn><entries><SpawnEntry><boxBack>2.5</boxBack></SpawnEntry></entries>"
+                    "</BeatSpawn><BeatSpawn /></beatSpawns></Chunk></chunks></MobLevel>"
+                    "<MobLevel /></mobLevels></EnemySet>");
   ASSERT_TRUE(set) << set.error();
   ASSERT_EQ(set->mobLevels.size(), 2u);
   const MobLevel& level = set->mobLevels[0];
@@ -86,7 +86,8 @@ TEST(LevelSets, MalformedTextsAndWrongValuesFailWithAMessage) {
       "",
       "<EnemySet><mobLevels>",
       "<ChunkSet />",
-      std::string(declaration) + "<mobLevels><MobLevel><difficultyId>two</difficultyId></MobLevel></mobLevels></EnemySet>",
+      std::string(declaration) +
+          "<mobLevels><MobLevel><difficultyId>two</difficultyId></MobLevel></mobLevels></EnemySet>",
       std::string(declaration) +
           "<mobLevels><MobLevel><chunks><Chunk><beatSpawns><BeatSpawn><entries><SpawnEntry>"
           "<bonusType>GoldBonus</bonusType></SpawnEntry></entries></BeatSpawn></beatSpawns></Chunk></chunks>"
@@ -102,22 +103,27 @@ TEST(LevelSets, MalformedTextsAndWrongValuesFailWithAMessage) {
 
 TEST(SpawnEntry, KindIsTheLastPathComponent) {
   const std::vector<std::pair<std::string, std::string>> cases{
-      {"Enemies/Grunt_armor", "Grunt_armor"}, {"Grunt", "Grunt"}, {"a/b/Miniboss", "Miniboss"},
-      {"Enemies/", ""},                       {"", ""},           {"/Raider", "Raider"},
+      {"Enemies/Grunt_armor", "Grunt_armor"},
+      {"Grunt", "Grunt"},
+      {"a/b/Miniboss", "Miniboss"},
+      {"Enemies/", ""},
+      {"", ""},
+      {"/Raider", "Raider"},
   };
   for (const auto& [path, kind] : cases) EXPECT_EQ(SpawnEntry{.path = path}.kind(), kind) << path;
 }
 
 TEST(MobLevel, ContainsIncludesBothEndsOfTheBand) {
   const MobLevel level{.minMagnitude = 0.2f, .maxMagnitude = 0.6f};
-  const std::vector<std::pair<float, bool>> cases{
-      {0.2f, true}, {0.6f, true}, {0.4f, true}, {0.19999f, false}, {0.60001f, false}, {-1, false}};
+  const std::vector<std::pair<float, bool>> cases{{0.2f, true},      {0.6f, true},      {0.4f, true},
+                                                  {0.19999f, false}, {0.60001f, false}, {-1, false}};
   for (const auto& [magnitude, inside] : cases) EXPECT_EQ(level.contains(magnitude), inside) << magnitude;
 }
 
 TEST(MobLevel, RandomChunkDrawsEveryChunkFromTheSharedGenerator) {
   MobLevel level;
-  for (int i = 0; i < 4; ++i) level.chunks.push_back(Chunk{.beatSpawns = std::vector<BeatSpawn>(std::size_t(i + 1))});
+  for (int i = 0; i < 4; ++i)
+    level.chunks.push_back(Chunk{.beatSpawns = std::vector<BeatSpawn>(std::size_t(i + 1))});
 
   auto draws = [&] {
     std::vector<std::size_t> sizes;
@@ -193,8 +199,8 @@ TEST(LevelSets, SaveWritesBelowTheDataFolderAndRefusesPathsThatLeaveIt) {
   EXPECT_EQ(*parseEnemySet(*text), set);
 
   platform::log::startCapture();
-  for (const std::string path : {"", "/tmp/evil.xml", "../evil.xml", "sets/../../evil.xml", "sets//x.xml", "..",
-                                 "sets\\..\\evil.xml"}) {
+  for (const std::string path : {"", "/tmp/evil.xml", "../evil.xml", "sets/../../evil.xml", "sets//x.xml",
+                                 "..", "sets\\..\\evil.xml"}) {
     EXPECT_FALSE(saveEnemySet(set, path, folders)) << path;
   }
   platform::log::stopCapture();
