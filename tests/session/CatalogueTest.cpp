@@ -63,7 +63,9 @@ TEST_F(Catalogue, SixLevelsFromSlowToFastWithRisingRewardsAndRanks) {
   ASSERT_GE(catalog.levels.size(), 6u);
   EXPECT_EQ(catalog.levels.front().requiredRank, 0);
   EXPECT_NEAR(catalog.levels.front().bpm, 90, 5);
-  EXPECT_NEAR(catalog.levels.back().bpm, 170, 5);
+  // The fastest song stays inside the beat tracker's 80-160 bpm so a custom import of it agrees.
+  EXPECT_GE(catalog.levels.back().bpm, 150);
+  EXPECT_LE(catalog.levels.back().bpm, 160);
   for (std::size_t i = 0; i < catalog.levels.size(); ++i) {
     const CatalogLevel& level = catalog.levels[i];
     SCOPED_TRACE(level.levelName);
