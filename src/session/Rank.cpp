@@ -1,0 +1,16 @@
+#include "session/Rank.h"
+
+namespace dojo::session {
+
+RankProgress rankOf(int exp) {
+  static constexpr auto thresholds = rankThresholds();
+  for (int k = 0; k < rankThresholdCount; ++k) {
+    if (exp < thresholds[k]) {
+      const int previous = k == 0 ? 0 : thresholds[k - 1];
+      return {k + 1, exp - previous, thresholds[k] - previous};
+    }
+  }
+  return {};
+}
+
+}  // namespace dojo::session

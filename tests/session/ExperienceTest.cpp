@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Object.h"
+#include "platform/Preferences.h"
+#include "platform/Scene.h"
+#include "platform/TempFolder.h"
+#include "session/ExperienceReward.h"
+#include "session/ExperienceStore.h"
+#include "session/RunSummary.h"
+
+namespace dojo::session {
+namespace {
+
+using platform::Preferences;
+using platform::test::TempFolder;
+
+ExperienceStore& addStore(platform::Engine& engine, Preferences& preferences) {
+  return engine.scenes()
+      .activeScene()
+      .createObject("ExperienceStore")
+      .addComponent<ExperienceStore>(preferences);
+}
+
+TEST(ExperienceStore, StartsAtZeroAndKeepsGainsAcrossReopen) {
+  TempFolder folder;
+  const auto file = folder / "preferences.db";
+  {
+    Preferences preferences(file);
+    platform::Engine engine;
+    ExperienceStore& store = addStore(engine, preferences);
+    EXPECT_EQ(ExperienceStore::instance(), &store);
+    EXPECT_EQ(store.getExp(), 0);
+    EXPECT_TRUE(store.addExp(40));
+    EXPECT_TRUE(store.addExp(25));
+  }
+  Preferences reopened(file);
+  EXPECT_EQ(reopened.getInt("PLAYER_EXP"), 65);
+  platform::Engine engine;
+  ExperienceStore& store = addStore(engine, reopened);
+  EXPECT_EQ(store.getExp(), 65);
+  // Held at int's top rather than wrapping round to a negative total.
+  EXPECT_TRUE(store.addExp(2147483647));
+  EXPECT_EQ(store.getExp(), 2147483647);
+}
+
+RunSummary catalogueRun(Difficulty difficulty, bool victory, float songTime, int expReward) {
+  RunSummary run;
+  run.difficulty = difficulty;
+  run.victory = victory;
+  run.songTime = songTime;
+  run.expReward = expReward;
+  return run;
+}
+
+RunSummary customRun(Difficulty difficulty, bool victory, float songTime) {
+  RunSummary run = catalogueRun(difficulty, victory, songTime, 0);
+  run.isCustomTrack = true;
+  return run;
+}
+
+TEST(ExperienceReward, ByModeLengthAndDifficulty) {
+  RunSummary replay = catalogueRun(Difficulty::Expert, true, 200, 25);
+  replay.isReplay = true;
+  struct Case {
+    const char* what;
+    RunSummary run;
+    int expected;
+  };
+  const Case cases[] = {
+      {"catalogue defeat after 90 s, Expert", catalogueRun(Difficulty::Expert, false, 90, 25), 8},
+      {"catalogue victory, however short", catalogueRun(Difficulty::Normal, true, 5, 25), 25},
+      {"catalogue victory, Hard", catalogueRun(Difficulty::Hard, true, 100, 720), 865},
+      {"catalogue defeat after 121 s", catalogueRun(Difficulty::Normal, false, 121, 25), 10},
+      {"catalogue defeat after 31 s, Hard", catalogueRun(Difficulty::Hard, false, 31, 25), 4},
+      {"catalogue defeat after 30 s", catalogueRun(Difficulty::Expert, false, 30, 25), 0},
+      {"custom track 90 s, defeat", customRun(Difficulty::Normal, false, 90), 20},
+      {"custom track 301 s, Expert", customRun(Difficulty::Expert, true, 301), 90},
+      {"custom track 30 s", customRun(Difficulty::Hard, true, 30), 0},
+      {"Practice", catalogueRun(Difficulty::Practice, true, 200, 25), 0},
+      {"Practice custom track", customRun(Difficulty::Practice, true, 400), 0},
+      {"replay", replay, 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(experienceReward(c.run), c.expected) << c.what;
+}
+
+TEST(ExperienceReward, GrantsToTheStoreExceptInPractice) {
+  TempFolder folder;
+  Preferences preferences(folder / "preferences.db");
+  platform::Engine engine;
+  ExperienceStore& store = addStore(engine, preferences);
+
+  EXPECT_EQ(rewardExperience(store, catalogueRun(Difficulty::Practice, true, 200, 25)), 0);
+  EXPECT_FALSE(preferences.hasKey("PLAYER_EXP"));
+
+  platform::log::startCapture();
+  EXPECT_EQ(rewardExperience(store, catalogueRun(Difficulty::Expert, false, 90, 25)), 8);
+  EXPECT_TRUE(platform::log::capturedContains("Rewarding player. Sog played: 90s"));
+  platform::log::stopCapture();
+  EXPECT_EQ(store.getExp(), 8);
+}
+
+}  // namespace
+}  // namespace dojo::session
