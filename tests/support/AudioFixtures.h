@@ -2,6 +2,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdint>
@@ -56,7 +57,8 @@ class AudioFolderTest : public ::testing::Test {
     for (auto& c : name) {
       if (c == '/') c = '_';
     }
-    folder_ = std::filesystem::temp_directory_path() / ("dojo-audio-" + name);
+    // The process id keeps two test runs on one machine (two build trees) apart.
+    folder_ = std::filesystem::temp_directory_path() / ("dojo-audio-" + name + "-" + std::to_string(getpid()));
     std::filesystem::remove_all(folder_);
     std::filesystem::create_directories(folder_);
   }
