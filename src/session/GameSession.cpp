@@ -32,11 +32,12 @@ std::string firstProblems(const std::vector<LevelSetProblem>& problems) {
 }
 
 platform::Sequence showLoadProgress(std::shared_ptr<const platform::SceneLoad> load, platform::Image* progress) {
+  // The image belongs to the menu, which unloads when the game scene takes over: once the load
+  // is done (or replaced) it is no longer touched.
   while (!load->isDone() && !load->isAbandoned()) {
     if (progress) progress->fillAmount = static_cast<float>(std::clamp(load->progress(), 0.0, 1.0));
     co_await platform::nextFrame();
   }
-  if (progress && load->isDone()) progress->fillAmount = 1;
 }
 
 }  // namespace
