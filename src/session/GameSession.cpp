@@ -31,7 +31,8 @@ std::string firstProblems(const std::vector<LevelSetProblem>& problems) {
   return text;
 }
 
-platform::Sequence showLoadProgress(std::shared_ptr<const platform::SceneLoad> load, platform::Image* progress) {
+platform::Sequence showLoadProgress(std::shared_ptr<const platform::SceneLoad> load,
+                                    platform::Image* progress) {
   // The image belongs to the menu, which unloads when the game scene takes over: once the load
   // is done (or replaced) it is no longer touched.
   while (!load->isDone() && !load->isAbandoned()) {
@@ -61,17 +62,20 @@ platform::Status GameSession::loadSets(std::string_view enemyPath, std::string_v
   auto enemies = loadEnemySet(enemyPath, from);
   if (!enemies) return refused("enemy set \"" + std::string(enemyPath) + "\": " + enemies.error());
   std::vector<LevelSetProblem> problems = checkEnemySet(*enemies);
-  if (!problems.empty()) return refused("enemy set \"" + std::string(enemyPath) + "\": " + firstProblems(problems));
+  if (!problems.empty())
+    return refused("enemy set \"" + std::string(enemyPath) + "\": " + firstProblems(problems));
   if (isCustomTrack && !isTournament && enemies->mobLevels.size() < customTrackMobLevels) {
-    return refused("enemy set \"" + std::string(enemyPath) + "\" has " + std::to_string(enemies->mobLevels.size()) +
-                   " mob levels; a custom track needs " + std::to_string(customTrackMobLevels));
+    return refused("enemy set \"" + std::string(enemyPath) + "\" has " +
+                   std::to_string(enemies->mobLevels.size()) + " mob levels; a custom track needs " +
+                   std::to_string(customTrackMobLevels));
   }
   std::optional<ChunkSet> chunks;
   if (!chunkPath.empty()) {
     auto loaded = loadChunkSet(chunkPath, from);
     if (!loaded) return refused("chunk set \"" + std::string(chunkPath) + "\": " + loaded.error());
     problems = checkChunkSet(*loaded, *enemies);
-    if (!problems.empty()) return refused("chunk set \"" + std::string(chunkPath) + "\": " + firstProblems(problems));
+    if (!problems.empty())
+      return refused("chunk set \"" + std::string(chunkPath) + "\": " + firstProblems(problems));
     chunks = std::move(loaded).value();
   }
   enemySet = std::move(enemies).value();
@@ -81,7 +85,8 @@ platform::Status GameSession::loadSets(std::string_view enemyPath, std::string_v
 
 platform::Status GameSession::startLevel(std::string leaderboard, std::string descr, std::string enemyPath,
                                          std::string chunkPath, platform::Image* progressBar) {
-  if (auto loaded = loadSets(enemyPath, isCustomTrack ? std::string_view() : chunkPath); !loaded) return loaded;
+  if (auto loaded = loadSets(enemyPath, isCustomTrack ? std::string_view() : chunkPath); !loaded)
+    return loaded;
   setsLoaded = true;
   levelDescription = std::move(descr);
   enemySetPath = std::move(enemyPath);
@@ -93,14 +98,16 @@ platform::Status GameSession::startLevel(std::string leaderboard, std::string de
 
 platform::Status GameSession::startLevelWithPaths(std::string enemyPath, std::string chunkPath,
                                                   platform::Image* progressBar) {
-  if (auto loaded = loadSets(enemyPath, isCustomTrack ? std::string_view() : chunkPath); !loaded) return loaded;
+  if (auto loaded = loadSets(enemyPath, isCustomTrack ? std::string_view() : chunkPath); !loaded)
+    return loaded;
   enemySetPath = std::move(enemyPath);
   chunkSetPath = std::move(chunkPath);
   loadBattle(progressBar);
   return {};
 }
 
-platform::Status GameSession::startLevelWithSets(EnemySet enemies, ChunkSet chunks, platform::Image* progressBar) {
+platform::Status GameSession::startLevelWithSets(EnemySet enemies, ChunkSet chunks,
+                                                 platform::Image* progressBar) {
   std::vector<LevelSetProblem> problems = checkEnemySet(enemies);
   if (!problems.empty()) return refused("enemy set: " + firstProblems(problems));
   problems = checkChunkSet(chunks, enemies);

@@ -369,7 +369,8 @@ void LevelDirector::updateSongProgress(float dt) {
   if (endPanelShown() || introRunning) return;
   songTime += dt;
   setFill(songProgressBar, songLength > 0 ? std::clamp(songTime / songLength, 0.0f, 1.0f) : 0);
-  if (songTime >= songLength - songEndSpawnStopSeconds && spawner.setSpawnState) spawner.setSpawnState(true, true);
+  if (songTime >= songLength - songEndSpawnStopSeconds && spawner.setSpawnState)
+    spawner.setSpawnState(true, true);
   if (songTime < songLength) return;
   if (loopSong) {
     songTime = 0;
@@ -393,7 +394,8 @@ void LevelDirector::endOfSong() {
   }
   startFinish(true);
   const GameSession* session = GameSession::instance();
-  if (session && !session->nextLevelKey.empty() && preferences && !preferences->hasKey(session->nextLevelKey)) {
+  if (session && !session->nextLevelKey.empty() && preferences &&
+      !preferences->hasKey(session->nextLevelKey)) {
     preferences->setString(session->nextLevelKey, "true");
   }
 }

@@ -8,7 +8,8 @@ namespace dojo::session {
 
 MenuAudio::MenuAudio(platform::Mixer& mixer, std::shared_ptr<const platform::AudioClip> musicClip,
                      std::shared_ptr<const platform::AudioClip> clickClip)
-    : music_(std::make_unique<platform::AudioSource>(mixer)), click_(std::make_unique<platform::AudioSource>(mixer)) {
+    : music_(std::make_unique<platform::AudioSource>(mixer)),
+      click_(std::make_unique<platform::AudioSource>(mixer)) {
   music_->setOutputGroup(platform::MixerGroup::Music);
   music_->setLoop(true);
   music_->setClip(std::move(musicClip));

@@ -30,17 +30,18 @@ enum class StatKind {
 template <>
 struct dojo::platform::EnumNames<dojo::session::StatKind> {
   using S = dojo::session::StatKind;
-  static constexpr std::array<std::pair<S, std::string_view>, 13> values{{{S::ComboReached, "ComboReached"},
-                                                                          {S::StatSlot1, "StatSlot1"},
-                                                                          {S::GruntKilled, "GruntKilled"},
-                                                                          {S::BruteKilled, "BruteKilled"},
-                                                                          {S::RaiderKilled, "RaiderKilled"},
-                                                                          {S::MinibossKilled, "MinibossKilled"},
-                                                                          {S::SongCompleted, "SongCompleted"},
-                                                                          {S::Died, "Died"},
-                                                                          {S::FinalScore, "FinalScore"},
-                                                                          {S::ComboHits, "ComboHits"},
-                                                                          {S::KatanaKills, "KatanaKills"},
-                                                                          {S::ScytheKills, "ScytheKills"},
-                                                                          {S::DiscKills, "DiscKills"}}};
+  static constexpr std::array<std::pair<S, std::string_view>, 13> values{
+      {{S::ComboReached, "ComboReached"},
+       {S::StatSlot1, "StatSlot1"},
+       {S::GruntKilled, "GruntKilled"},
+       {S::BruteKilled, "BruteKilled"},
+       {S::RaiderKilled, "RaiderKilled"},
+       {S::MinibossKilled, "MinibossKilled"},
+       {S::SongCompleted, "SongCompleted"},
+       {S::Died, "Died"},
+       {S::FinalScore, "FinalScore"},
+       {S::ComboHits, "ComboHits"},
+       {S::KatanaKills, "KatanaKills"},
+       {S::ScytheKills, "ScytheKills"},
+       {S::DiscKills, "DiscKills"}}};
 };

@@ -19,6 +19,8 @@ std::string_view volumePreferenceKey(VolumeKind kind) {
   return kind == VolumeKind::Sound ? "SoundVolume" : "MusicVolume";
 }
 
-std::string_view volumeMixerParameter(VolumeKind kind) { return kind == VolumeKind::Sound ? "Hit1" : "Music"; }
+std::string_view volumeMixerParameter(VolumeKind kind) {
+  return kind == VolumeKind::Sound ? "Hit1" : "Music";
+}
 
 }  // namespace dojo::session

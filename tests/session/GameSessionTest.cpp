@@ -22,13 +22,11 @@ using platform::KeyCode;
 class GameSessionTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine.scenes().registerScene("MainMenu", {[](platform::Scene& s) {
-                                    s.createObject("Session").addComponent<GameSession>();
-                                  }});
-    engine.scenes().registerScene("Battle", {[](platform::Scene& s) { s.createObject("Stage"); },
-                                             [](platform::Scene& s) {
-                                               s.createObject("Session").addComponent<GameSession>();
-                                             }});
+    engine.scenes().registerScene(
+        "MainMenu", {[](platform::Scene& s) { s.createObject("Session").addComponent<GameSession>(); }});
+    engine.scenes().registerScene(
+        "Battle", {[](platform::Scene& s) { s.createObject("Stage"); },
+                   [](platform::Scene& s) { s.createObject("Session").addComponent<GameSession>(); }});
     ASSERT_TRUE(engine.scenes().loadScene("MainMenu"));
     session = GameSession::instance();
     ASSERT_NE(session, nullptr);
@@ -77,7 +75,8 @@ TEST_F(GameSessionTest, DefaultsAndTheSecondInstanceRemovingItself) {
   EXPECT_EQ(session->difficulty, Difficulty::Hard);
   EXPECT_EQ(session->levelName, "Level3");
   int sessions = 0;
-  for (platform::Object* object : engine.scenes().liveObjects()) sessions += object->getComponent<GameSession>() ? 1 : 0;
+  for (platform::Object* object : engine.scenes().liveObjects())
+    sessions += object->getComponent<GameSession>() ? 1 : 0;
   EXPECT_EQ(sessions, 1);
 }
 
@@ -89,7 +88,8 @@ TEST_F(GameSessionTest, StartLevelLoadsTheSetsAndTheBattleInTheBackground) {
   platform::Image progress;
   progress.fillAmount = 0;
 
-  const platform::Status started = session->startLevel("Board", "First", "level1.xml", "level1_chunks.xml", &progress);
+  const platform::Status started =
+      session->startLevel("Board", "First", "level1.xml", "level1_chunks.xml", &progress);
   ASSERT_TRUE(started.ok()) << started.error();
   EXPECT_TRUE(session->setsLoaded);
   ASSERT_TRUE(session->enemySet && session->chunkSet);
@@ -126,8 +126,10 @@ TEST_F(GameSessionTest, AnUnplayableLevelSetDoesNotStartAndKeepsWhatTheSessionHe
     const char* mentions;
   };
   const Case cases[] = {
-      {"missing.xml", false, "missing"}, {"broken.xml", false, "broken"},
-      {"unknown.xml", false, "Dragon"},  {"few.xml", true, "needs 5"},
+      {"missing.xml", false, "missing"},
+      {"broken.xml", false, "broken"},
+      {"unknown.xml", false, "Dragon"},
+      {"few.xml", true, "needs 5"},
   };
   for (const Case& c : cases) {
     session->isCustomTrack = c.custom;

@@ -35,7 +35,8 @@ std::shared_ptr<platform::AudioClip> clickTrack(float bpm, double seconds) {
   const auto period = static_cast<std::int64_t>(rate * 60.0 / bpm);
   for (std::int64_t i = 0; i < frames; ++i) {
     const std::int64_t inBeat = i % period;
-    clip->samples[static_cast<std::size_t>(i)] = inBeat < 400 ? 0.8f * std::sin(0.3f * static_cast<float>(inBeat)) : 0;
+    clip->samples[static_cast<std::size_t>(i)] =
+        inBeat < 400 ? 0.8f * std::sin(0.3f * static_cast<float>(inBeat)) : 0;
   }
   return clip;
 }
@@ -47,33 +48,34 @@ class LevelDirectorTest : public ::testing::Test {
   void startLevel(float bpm, double songSeconds, bool custom = false) {
     engine.addHook(platform::FrameHook::Audio,
                    [this](const platform::Time& time) { device.advance(time.unscaledDeltaTime()); });
-    engine.scenes().registerScene("Battle", {[this, bpm, songSeconds, custom](platform::Scene& scene) {
-      GameSession& session = scene.createObject("Session").addComponent<GameSession>();
-      session.track.clip = clickTrack(bpm, songSeconds);
-      session.track.bpm = bpm;
-      session.isCustomTrack = custom;
-      session.nextLevelKey = "Level2Board";
-      platform::Object& stage = scene.createObject("Director");
-      stage.addComponent<platform::AudioSourceComponent>(device.mixer());
-      auto& analyzer = stage.addComponent<analysis::RhythmAnalyzer>();
-      analyzer.setStoreAnalyses(false);
-      analyzer.setCacheFolder(folder.path());
-      director = &stage.addComponent<LevelDirector>();
-      director->preferences = &preferences;
-      director->input = &input;
-      director->mixer = &device.mixer();
-      director->warmUpPanel = &warmUpPanel;
-      director->warmUpBar = &warmUpBar;
-      director->comboBar = &comboBar;
-      director->gameOverPanel = &gameOverPanel;
-      director->resultsPanel = &resultsPanel;
-      director->gameOverBanner = &banner;
-      director->spawner.setSpawnState = [this](bool stopped, bool onlySpawn) {
-        spawnStates.push_back({stopped, onlySpawn});
-      };
-      director->spawner.beatStep = [this] { ++beatSteps; };
-      director->combat.setUpDownLocked = [this](bool locked) { upDownLocked = locked; };
-    }});
+    engine.scenes().registerScene(
+        "Battle", {[this, bpm, songSeconds, custom](platform::Scene& scene) {
+          GameSession& session = scene.createObject("Session").addComponent<GameSession>();
+          session.track.clip = clickTrack(bpm, songSeconds);
+          session.track.bpm = bpm;
+          session.isCustomTrack = custom;
+          session.nextLevelKey = "Level2Board";
+          platform::Object& stage = scene.createObject("Director");
+          stage.addComponent<platform::AudioSourceComponent>(device.mixer());
+          auto& analyzer = stage.addComponent<analysis::RhythmAnalyzer>();
+          analyzer.setStoreAnalyses(false);
+          analyzer.setCacheFolder(folder.path());
+          director = &stage.addComponent<LevelDirector>();
+          director->preferences = &preferences;
+          director->input = &input;
+          director->mixer = &device.mixer();
+          director->warmUpPanel = &warmUpPanel;
+          director->warmUpBar = &warmUpBar;
+          director->comboBar = &comboBar;
+          director->gameOverPanel = &gameOverPanel;
+          director->resultsPanel = &resultsPanel;
+          director->gameOverBanner = &banner;
+          director->spawner.setSpawnState = [this](bool stopped, bool onlySpawn) {
+            spawnStates.push_back({stopped, onlySpawn});
+          };
+          director->spawner.beatStep = [this] { ++beatSteps; };
+          director->combat.setUpDownLocked = [this](bool locked) { upDownLocked = locked; };
+        }});
     warmUpPanel.visible = gameOverPanel.visible = resultsPanel.visible = false;
     banner.title = &bannerTitle;
     banner.victoryTitle = "victory";
@@ -185,9 +187,9 @@ TEST_F(LevelDirectorTest, MultiplierFollowsTheCombo) {
     int level;
     float bar;
   };
-  const Case cases[] = {{1, 1, 0.1f},   {9, 1, 0.9f},   {10, 2, 0},       {24, 2, 14 / 15.0f}, {25, 3, 0},
-                        {49, 3, 0.96f}, {50, 4, 0},     {100, 5, 0},      {199, 5, 0.99f},     {200, 6, 1},
-                        {999, 6, 1}};
+  const Case cases[] = {{1, 1, 0.1f},    {9, 1, 0.9f},   {10, 2, 0}, {24, 2, 14 / 15.0f},
+                        {25, 3, 0},      {49, 3, 0.96f}, {50, 4, 0}, {100, 5, 0},
+                        {199, 5, 0.99f}, {200, 6, 1},    {999, 6, 1}};
   for (const Case& c : cases) {
     director->combo = c.combo;
     director->updateMultiplier();

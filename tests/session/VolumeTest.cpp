@@ -14,9 +14,9 @@ TEST(Volume, StoredVolumesAsMixerDecibels) {
     float decibels;
   };
   const Case cases[] = {
-      {VolumeKind::Sound, 0, -80},   {VolumeKind::Sound, 1, 5},    {VolumeKind::Sound, 0.5f, -6},
-      {VolumeKind::Sound, -3, -80},  {VolumeKind::Sound, 7, 5},    {VolumeKind::Sound, NAN, -80},
-      {VolumeKind::Music, 0, -80},   {VolumeKind::Music, 1, 0},    {VolumeKind::Music, 0.5f, -10},
+      {VolumeKind::Sound, 0, -80},        {VolumeKind::Sound, 1, 5}, {VolumeKind::Sound, 0.5f, -6},
+      {VolumeKind::Sound, -3, -80},       {VolumeKind::Sound, 7, 5}, {VolumeKind::Sound, NAN, -80},
+      {VolumeKind::Music, 0, -80},        {VolumeKind::Music, 1, 0}, {VolumeKind::Music, 0.5f, -10},
       {VolumeKind::Music, 0.01f, -19.8f},
   };
   for (const Case& c : cases) {
