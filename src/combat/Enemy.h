@@ -10,6 +10,7 @@
 
 #include "combat/CombatTypes.h"
 #include "combat/EnemyKindConfig.h"
+#include "combat/RecordedPattern.h"
 #include "combat/StageSprite.h"
 #include "platform/Animator.h"
 #include "platform/Component.h"
@@ -111,7 +112,11 @@ class Enemy : public platform::Component {
 
   // What the spawn director asks about kinds.
   virtual bool isPatternMiniboss() const { return false; }
-  virtual bool isThrower() const { return false; }
+  // A hit-and-run enemy of this run id (a fresh id per life).
+  virtual bool isThrowerWithId(std::string_view /*runId*/) const { return false; }
+  // Pattern minibosses: the steps they will react with, and a replayed set of steps.
+  virtual RecordedPattern makePatternRecord() const { return {}; }
+  virtual void applyPatternRecord(const RecordedPattern& /*record*/) {}
 
   // Its x minus the fighter's currentX: negative on the left.
   float offset() const;

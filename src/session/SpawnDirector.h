@@ -6,6 +6,7 @@
 
 #include <array>
 #include <deque>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -24,6 +25,7 @@ class Animator;
 class Image;
 class Object;
 class Text;
+class UiElement;
 }  // namespace dojo::platform
 
 namespace dojo::combat {
@@ -53,15 +55,19 @@ class SpawnDirector : public platform::SceneSingleton<SpawnDirector> {
   platform::Text* difficultyText = nullptr;
   platform::Animator* leftGateAnimator = nullptr;  // optional
   platform::Animator* rightGateAnimator = nullptr;
-  platform::Object* minibossPanel = nullptr;
+  platform::UiElement* minibossPanel = nullptr;
   platform::Animator* minibossStepAnimator = nullptr;
   platform::Animator* minibossPopAnimator = nullptr;
   std::vector<platform::Image*> patternImages;  // one per previewed step
   std::string knockbackSprite;
   std::string switchSideSprite;
   std::string guardedSprite;
-  platform::Object* pauseOverlay = nullptr;
-  platform::Template scorePopup;  // its clone carries a Text somewhere inside
+  platform::UiElement* pauseOverlay = nullptr;
+  // Made under the scored enemy; its clone is sent "SetText" with the score's text.
+  platform::Template scorePopup;
+  // The music's loudness over the next analysis frames, from the custom-track synchronisation;
+  // without it custom tracks keep their chunk.
+  std::function<float()> averageMagnitudeAhead;
 
   // Run-time state.
   EnemyList leftEnemies;  // front (nearest the fighter) first
@@ -123,6 +129,10 @@ class SpawnDirector : public platform::SceneSingleton<SpawnDirector> {
 
   // Places a group of entries, live or replayed.
   void spawnGroup(const std::vector<SpawnEntry>& entries);
+  // Plays the current chunk's next beat spawn (recording it) unless something holds spawning.
+  void spawnBeat();
+  // Each frame: the walk and spacing of both lists.
+  void moveEnemies();
 
  protected:
   void awakeInstance() override;
@@ -132,15 +142,15 @@ class SpawnDirector : public platform::SceneSingleton<SpawnDirector> {
  private:
   void buildPools();
   platform::Sequence preloadEnemies();
-  void spawnBeat();
   void spawnSide(const std::vector<const SpawnEntry*>& entries, bool isLeft);
   void insertGroup(EnemyList& list, const EnemyList& group);
   void playGate(platform::Animator* gate);
   void playReplaySpawns();
-  void moveEnemies();
+  void pruneInactive(EnemyList& list);
   void moveList(EnemyList& list, bool isLeft, float dx);
   void updateZoneIndicators();
   void startSlow(float factor, float beats);
+  void setMinibossPanelShown(bool shown);
   platform::Sequence slowRestore(float seconds);
   void giveMinibossPattern(combat::Enemy& miniboss);
 
