@@ -148,8 +148,8 @@ class RhythmAnalyzer : public platform::Component {
   void LoadClip(std::shared_ptr<const platform::AudioClip> clip);
   void PrepareTrack();
   bool LoadFromCache();
-  void AnalyzeSamples(int frames);
-  void AnalyzeFrame(FrameSpectrum& spectrum, int f, std::span<OnsetAnalysis* const> analyses);
+  void AnalyzeSamples(int frames, std::span<OnsetAnalysis* const> bands);
+  void AnalyzeFrame(std::span<const float> samples, int f, std::span<OnsetAnalysis* const> bands);
   void AnalyzeAhead();
   void CompleteAnalysis();
   void CatchUpLateBands();
@@ -186,6 +186,8 @@ class RhythmAnalyzer : public platform::Component {
 
   // Analysis.
   std::vector<std::unique_ptr<OnsetAnalysis>> analyses_;
+  std::vector<OnsetAnalysis*> bands_;  // analyses_ as plain pointers, for the per-frame work
+  std::vector<RhythmEventProvider*> dispatchList_;
   BeatTracker beatTracker_;
   std::unique_ptr<Segmenter> segmenter_;
   std::unique_ptr<FrameSpectrum> spectrum_;  // the main thread's buffers for analysing ahead

@@ -113,8 +113,6 @@ class GameSession : public platform::PersistentSingleton<GameSession> {
   void start() override;
 
  private:
-  platform::Status checkedStart(const platform::Status& loaded);
-
   std::shared_ptr<const platform::SceneLoad> battleLoad_;
 };
 

@@ -4,6 +4,7 @@
 // end or the fighter's death. The scene's instance; main thread (frames and timed sequences).
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "platform/SingletonComponent.h"
 #include "session/CombatHooks.h"
 #include "session/ResultsHooks.h"
+#include "session/SpawnHooks.h"
 
 namespace dojo::platform {
 class AudioSource;
@@ -48,7 +50,6 @@ class LevelDirector : public platform::SceneSingleton<LevelDirector> {
   platform::Input* input = nullptr;
   platform::Mixer* mixer = nullptr;
   platform::AudioSource* metronome = nullptr;
-  platform::AudioSource* musicSource = nullptr;  // the source the analyzer plays the track on
 
   platform::Image* songProgressBar = nullptr;
   platform::Text* beatCounterText = nullptr;
@@ -80,11 +81,12 @@ class LevelDirector : public platform::SceneSingleton<LevelDirector> {
   float testBpm = 0;
 
   CombatHooks combat;
+  SpawnHooks spawner;
   ResultsHooks results;
 
   // --- Clock and session state ---
   analysis::RhythmAnalyzer* analyzer = nullptr;  // found on this object at scene start
-  float musicVolume = 1;
+  float musicVolume = 1;  // the music's volume at scene start, restored after a slowdown
 
   float bpm = 0;
   float beatDuration = 0;  // 60 / bpm
@@ -162,14 +164,16 @@ class LevelDirector : public platform::SceneSingleton<LevelDirector> {
   void endOfSong();
   platform::Sequence finishLevel(bool isVictory);
   platform::Sequence deathSlowdown();
+  platform::Sequence chooseChunkAfterRestart();
   void restoreMusic();
   void showMultiplier();
   void startFinish(bool isVictory);
-  void setShown(platform::UiElement* element, bool shown);
-  void stopSpawning(bool stop, bool onlySpawn);
+  void computeLoudnessBands();
+  bool endPanelShown() const;
 
   platform::SequenceHandle slowdownSequence;
-  bool finishing_ = false;
+  std::uint64_t readyHandler_ = 0;
+  bool finishing_ = false;  // from the closing sequence's start until a restart
 };
 
 }  // namespace dojo::session
