@@ -114,7 +114,8 @@ void Enemy::setup(bool left, float forward, float back, EnemyBonus bonus, int am
   faceFighter();
 
   const auto* game = session::GameSession::instance();
-  if (game != nullptr && game->difficulty == session::Difficulty::Expert && bonusType == EnemyBonus::HealthBonus) {
+  if (game != nullptr && game->difficulty == session::Difficulty::Expert &&
+      bonusType == EnemyBonus::HealthBonus) {
     bonusType = EnemyBonus::NoBonus;
   }
 
@@ -252,7 +253,8 @@ void Enemy::bounceBack() {
 void Enemy::counterAttack() {
   const FighterTarget* fighter = FighterTarget::instance();
   const auto* spawner = session::SpawnDirector::instance();
-  if ((fighter != nullptr && fighter->stunned()) || busy || (spawner != nullptr && spawner->freezeActive)) return;
+  if ((fighter != nullptr && fighter->stunned()) || busy || (spawner != nullptr && spawner->freezeActive))
+    return;
   startSequence(lunge());
 }
 
@@ -374,8 +376,8 @@ platform::Sequence Enemy::deathSequence() {
   if (animator && !isDeathAnimation(currentAnimation)) {
     static constexpr std::array<std::string_view, 3> weaponDeaths{"death_weapon1", "death_weapon2",
                                                                   "death_weapon3"};
-    static constexpr std::array<std::string_view, 4> handDeaths{"death_bottom_attack", "death_high_attack",
-                                                                "death_middle_attack", "death_uppercut_attack"};
+    static constexpr std::array<std::string_view, 4> handDeaths{
+        "death_bottom_attack", "death_high_attack", "death_middle_attack", "death_uppercut_attack"};
     auto& random = platform::Random::shared();
     const int pick = armed ? random.rangeInclusive(0, 2) : random.rangeInclusive(0, 3);
     currentAnimation = (armed ? static_cast<int>(EnemyAnimation::DeathWeapon1)

@@ -24,8 +24,8 @@ class StrikeRange : public platform::SceneSingleton<StrikeRange> {
   float fieldWidth = 0;  // enemies appear about half of it away from the fighter
   float baseLeft = 0;
   float baseRight = 0;
-  float reachStep = 0;  // growth per down action, shrink per strike that had a target
-  platform::Object* leftMarker = nullptr;   // children of the fighter; may be absent
+  float reachStep = 0;                     // growth per down action, shrink per strike that had a target
+  platform::Object* leftMarker = nullptr;  // children of the fighter; may be absent
   platform::Object* rightMarker = nullptr;
   std::vector<StageSprite> leftZoneSprites;
   std::vector<StageSprite> rightZoneSprites;

@@ -39,7 +39,8 @@ constexpr float overtakeGap = 10;
 // The miniboss step animation is drawn for this tempo.
 constexpr float minibossAnimationBpm = 120;
 // Pool keys in the order an enemy's name is tested: "Grunt_fast" contains "Grunt".
-constexpr std::array<std::string_view, 5> poolKeysByName{"Grunt_fast", "Grunt", "Brute", "Raider", "Miniboss"};
+constexpr std::array<std::string_view, 5> poolKeysByName{"Grunt_fast", "Grunt", "Brute", "Raider",
+                                                         "Miniboss"};
 
 combat::FighterTarget* fighter() { return combat::FighterTarget::instance(); }
 float fighterX() { return fighter() != nullptr ? fighter()->currentX() : 0.0f; }
@@ -95,8 +96,9 @@ void SpawnDirector::buildPools() {
     for (int i = 0; i < spec.count; ++i) {
       platform::Transform parked;
       parked.localPosition = {parkedX, 0, 0};
-      platform::Object& copy = enemyContainer != nullptr ? spec.enemyTemplate.instantiate(*enemyContainer, parked)
-                                                         : spec.enemyTemplate.instantiate(scene(), parked);
+      platform::Object& copy = enemyContainer != nullptr
+                                   ? spec.enemyTemplate.instantiate(*enemyContainer, parked)
+                                   : spec.enemyTemplate.instantiate(scene(), parked);
       slot->second.push_back(&copy);
       copy.setActive(false);
       if (i == 0) {
@@ -206,7 +208,8 @@ void SpawnDirector::spawnBeat() {
   BeatSpawn recorded;
   for (SpawnEntry& entry : live.entries) {
     entry.spawnId = platform::newGuid();
-    spawnLog += "RECORD beatspawn. Mob = " + entry.spawnId + "   time = " + platform::xml::formatFloat(now) + "\n";
+    spawnLog +=
+        "RECORD beatspawn. Mob = " + entry.spawnId + "   time = " + platform::xml::formatFloat(now) + "\n";
     recorded.entries.push_back(entry);
   }
   if (!recorded.entries.empty()) recordedSpawns.push_back({std::move(recorded), now});
@@ -245,13 +248,14 @@ void SpawnDirector::spawnSide(const std::vector<const SpawnEntry*>& entries, boo
     platform::Object& object = *pool->second.front();
     auto* enemy = object.getComponent<combat::Enemy>();
     if (enemy == nullptr) {
-      platform::log::error("The pool " + std::string(kind->pool) + " holds an object without an enemy: " +
-                           object.name());
+      platform::log::error("The pool " + std::string(kind->pool) +
+                           " holds an object without an enemy: " + object.name());
       continue;
     }
     pool->second.pop_front();
 
-    enemy->setup(isLeft, entry.boxForward, entry.boxBack, entry.bonusType, entry.bonusAmount, kind->toughness);
+    enemy->setup(isLeft, entry.boxForward, entry.boxBack, entry.bonusType, entry.bonusAmount,
+                 kind->toughness);
     if (kind->kind == "Miniboss" && enemy->isPatternMiniboss()) giveMinibossPattern(*enemy);
 
     enemy->spawnId = entry.spawnId;
@@ -327,7 +331,8 @@ void SpawnDirector::playReplaySpawns() {
   const float now = songTime();
   if (now <= next.time) return;
   spawnLog += "PLAY beatspawn. Mobs = " + std::to_string(next.beatSpawn.entries.size()) +
-              " time = " + platform::xml::formatFloat(next.time) + "  currTime = " + platform::xml::formatFloat(now) +
+              " time = " + platform::xml::formatFloat(next.time) +
+              "  currTime = " + platform::xml::formatFloat(now) +
               "  diff = " + platform::xml::formatFloat(now - next.time) + "\n";
   ++replaySpawnIndex;
   spawnGroup(next.beatSpawn.entries);
@@ -387,9 +392,10 @@ void SpawnDirector::moveList(EnemyList& list, bool isLeft, float step) {
 void SpawnDirector::updateZoneIndicators() {
   combat::StrikeRange* range = combat::StrikeRange::instance();
   if (range == nullptr) return;
-  const bool left = !leftEnemies.empty() && range->zoneOf(leftEnemies.front()->offset()) == combat::StrikeZone::LeftRange;
-  const bool right =
-      !rightEnemies.empty() && range->zoneOf(rightEnemies.front()->offset()) == combat::StrikeZone::RightRange;
+  const bool left =
+      !leftEnemies.empty() && range->zoneOf(leftEnemies.front()->offset()) == combat::StrikeZone::LeftRange;
+  const bool right = !rightEnemies.empty() &&
+                     range->zoneOf(rightEnemies.front()->offset()) == combat::StrikeZone::RightRange;
   range->highlightSide(true, left);
   range->highlightSide(false, right);
 }
@@ -401,7 +407,8 @@ void SpawnDirector::pushBackFront(bool isLeft) {
   combat::Enemy& front = *list.front();
   if (range->zoneOf(front.offset()) == combat::StrikeZone::OutOfRange) return;
   // Exactly out of the strike range.
-  const float distance = isLeft ? std::fabs(front.offset()) - range->leftReach : range->rightReach - std::fabs(front.offset());
+  const float distance =
+      isLeft ? std::fabs(front.offset()) - range->leftReach : range->rightReach - std::fabs(front.offset());
   front.startSlide(distance, pushBackBeats * beatDuration());
 }
 
@@ -455,7 +462,8 @@ void SpawnDirector::returnToPool(combat::Enemy& enemy) {
     if (name.find(key) == std::string::npos) continue;
     auto pool = pools.find(key);
     if (pool == pools.end()) break;
-    if (std::ranges::find(pool->second, &enemy.object()) == pool->second.end()) pool->second.push_back(&enemy.object());
+    if (std::ranges::find(pool->second, &enemy.object()) == pool->second.end())
+      pool->second.push_back(&enemy.object());
     return;
   }
   platform::log::error("No enemy pool for " + name);
@@ -499,7 +507,8 @@ void SpawnDirector::showMinibossPanel() {
   setMinibossPanelShown(true);
   if (minibossStepAnimator != nullptr) {
     const LevelDirector* director = LevelDirector::instance();
-    minibossStepAnimator->setSpeed((director != nullptr ? director->bpm : minibossAnimationBpm) / minibossAnimationBpm);
+    minibossStepAnimator->setSpeed((director != nullptr ? director->bpm : minibossAnimationBpm) /
+                                   minibossAnimationBpm);
     minibossStepAnimator->play("miniboss_cur_step");
   }
   // The miniboss fights alone; it is listed after this.
@@ -545,7 +554,8 @@ void SpawnDirector::moveFrontToOtherSide(bool isLeft) {
 
 void SpawnDirector::removeThrowerById(const std::string& id) {
   for (EnemyList* list : {&leftEnemies, &rightEnemies}) {
-    const auto found = std::ranges::find_if(*list, [&](const combat::Enemy* e) { return e->isThrowerWithId(id); });
+    const auto found =
+        std::ranges::find_if(*list, [&](const combat::Enemy* e) { return e->isThrowerWithId(id); });
     if (found == list->end()) continue;
     combat::Enemy& thrower = **found;
     list->erase(found);

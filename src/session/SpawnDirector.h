@@ -36,7 +36,7 @@ namespace dojo::session {
 
 // One enemy pool: `count` copies of the template, kept under the pool's kind tag.
 struct PoolSpec {
-  std::string key;  // "Grunt", "Grunt_fast", "Brute", "Raider" or "Miniboss"; unique
+  std::string key;                   // "Grunt", "Grunt_fast", "Brute", "Raider" or "Miniboss"; unique
   platform::Template enemyTemplate;  // its clones' names contain the key
   int count = 0;
 };
