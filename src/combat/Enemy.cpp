@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "combat/FighterTarget.h"
 #include "combat/StrikeRange.h"
@@ -336,6 +337,7 @@ void Enemy::die() {
   if (auto* director = session::LevelDirector::instance()) director->countKill();
   recoiling = true;
   grantBonus();
+  reportKillStatistics();
   stopAllSequences();
   attackPoseSequence_ = {};
   startSequence(deathSequence());
@@ -366,6 +368,21 @@ void Enemy::grantBonus() {
     case EnemyBonus::ScytheBonus:
       if (fighter != nullptr) fighter->equipWeapon(WeaponKind::Scythe, bonusAmount);
       break;
+  }
+}
+
+void Enemy::reportKillStatistics() const {
+  const auto* director = session::LevelDirector::instance();
+  if (director == nullptr || !director->results.reportStat) return;
+  // By the kind tag in the object's name; a name may carry more than one.
+  static constexpr std::array<std::pair<std::string_view, session::StatKind>, 4> tags{{
+      {"Grunt", session::StatKind::GruntKilled},
+      {"Brute", session::StatKind::BruteKilled},
+      {"Miniboss", session::StatKind::MinibossKilled},
+      {"Raider", session::StatKind::RaiderKilled},
+  }};
+  for (const auto& [tag, kind] : tags) {
+    if (object().name().find(tag) != std::string::npos) director->results.reportStat(kind, 1);
   }
 }
 

@@ -143,6 +143,7 @@ class Enemy : public platform::Component {
   platform::Sequence lunge();
   platform::Sequence runOffSequence();
   void grantBonus();
+  void reportKillStatistics() const;
 
   platform::SequenceHandle attackPoseSequence_;
 };

@@ -152,6 +152,17 @@ TEST(EnemyTest, KilledEnemiesGrantTheirBonus) {
   EXPECT_EQ(rig.director->kills, 5);
 }
 
+TEST(EnemyTest, AKillIsReportedByTheKindInTheName) {
+  EnemyRig rig;
+  std::vector<session::StatKind> reported;
+  rig.director->results.reportStat = [&](session::StatKind kind, int count) {
+    EXPECT_EQ(count, 1);
+    reported.push_back(kind);
+  };
+  rig.makeEnemy(true, -300, 1).takeHit(HitKind::Strike, 1);  // "Grunt(Clone)"
+  EXPECT_EQ(reported, std::vector<session::StatKind>{session::StatKind::GruntKilled});
+}
+
 TEST(EnemyTest, OnExpertAHealthBonusIsDropped) {
   for (const session::Difficulty difficulty : {session::Difficulty::Hard, session::Difficulty::Expert}) {
     EnemyRig rig;
