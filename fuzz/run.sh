@@ -1,0 +1,48 @@
+#!/bin/sh
+# Builds the libFuzzer harnesses with clang (address and undefined-behaviour sanitizers) and runs
+# each for the given number of seconds (default 180). Not part of CI.
+#   fuzz/run.sh [seconds] [wav|mp3 ...]
+# Needs: apt-get install -y clang libclang-rt-14-dev
+set -eu
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(dirname "$here")
+seconds=${1:-180}
+[ $# -gt 0 ] && shift
+targets=${*:-wav mp3}
+out="$root/build/fuzz"
+mkdir -p "$out"
+
+flags="-std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined -I$root/src"
+common="$root/src/platform/Log.cpp $root/src/platform/AudioClip.cpp"
+mp3libs=$(pkg-config --cflags --libs libmpg123)
+
+build() {
+  case "$1" in
+    wav) clang++ $flags "$here/wav_fuzz.cpp" "$root/src/analysis/WavData.cpp" -o "$out/wav_fuzz" ;;
+    mp3) clang++ $flags "$here/mp3_fuzz.cpp" $common "$root/src/platform/Mp3Reader.cpp" \
+           "$root/src/platform/PcmStream.cpp" "$root/src/analysis/WavData.cpp" \
+           "$root/src/analysis/Mp3ClipConverter.cpp" $mp3libs -lpthread -o "$out/mp3_fuzz" ;;
+    *) echo "unknown harness: $1" >&2; exit 2 ;;
+  esac
+}
+
+# Seeds: small files made on the spot (a canonical WAV, a short tagged MP3).
+seed() {
+  mkdir -p "$out/corpus-$1"
+  if [ "$1" = wav ]; then
+    printf 'RIFF\044\000\000\000WAVEfmt \020\000\000\000\001\000\001\000\100\037\000\000\200\076\000\000\002\000\020\000data\010\000\000\000\000\100\000\300\377\177\000\200' \
+      > "$out/corpus-wav/seed.wav"
+  elif [ -n "$(ls "$out/corpus-mp3" 2>/dev/null)" ]; then
+    :
+  elif command -v python3 >/dev/null && python3 -c 'import ctypes.util, sys; sys.exit(0 if ctypes.util.find_library("sndfile") else 1)'; then
+    python3 "$here/make_seed_mp3.py" "$out/corpus-mp3/seed.mp3"
+  fi
+}
+
+for target in $targets; do
+  build "$target"
+  seed "$target"
+  echo "== $target: $seconds s"
+  "$out/${target}_fuzz" -max_total_time="$seconds" -max_len=65536 -timeout=10 -rss_limit_mb=2048 \
+    -artifact_prefix="$out/${target}-" "$out/corpus-$target"
+done

@@ -1,0 +1,111 @@
+#include "analysis/ReaderTrackLoader.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <span>
+
+#include "platform/AudioClip.h"
+#include "platform/AudioFileError.h"
+#include "platform/AudioReader.h"
+#include "platform/Log.h"
+
+namespace dojo::analysis {
+
+struct ReaderTrackLoader::OpenedTrack {
+  std::unique_ptr<platform::AudioReader> reader;
+  platform::AudioFormat format;
+  std::int64_t lengthSamples = 0;
+
+  ClipPtr makeClip(const std::string& path) const {
+    const std::string name = std::filesystem::path(path).stem().string();
+    return std::make_shared<platform::AudioClip>(name, lengthSamples / format.channels, format.channels,
+                                                 format.sampleRate);
+  }
+};
+
+ReaderTrackLoader::OpenedTrack ReaderTrackLoader::openTrack(const std::string& path) {
+  OpenedTrack track;
+  track.reader = OpenReader(path);
+  track.format = track.reader->format();
+  const int bytesPerSample = track.format.bitsPerSample / 8;
+  track.lengthSamples = bytesPerSample > 0 ? track.reader->lengthBytes() / bytesPerSample : 0;
+  if (track.format.channels < 1 || track.format.sampleRate <= 0) {
+    throw platform::AudioFileError(path, "no channels or no sample rate");
+  }
+  const double seconds = double(track.lengthSamples) / track.format.channels / track.format.sampleRate;
+  if (seconds > maxTrackSeconds_) {
+    throw platform::AudioFileError(
+        path, "the track is longer than " + std::to_string(int(maxTrackSeconds_ / 60)) + " minutes");
+  }
+  return track;
+}
+
+ClipPtr ReaderTrackLoader::Decode(const std::string& path) {
+  const OpenedTrack track = openTrack(path);
+  if (track.lengthSamples <= 0) return nullptr;
+  platform::log::info("Samples length: " + std::to_string(track.lengthSamples));
+  ClipPtr clip = track.makeClip(path);
+  // Decoded straight into the clip: one copy of the track in memory, not two.
+  track.reader->read(clip->samples);
+  return clip;
+}
+
+// The progressive routine: an initial block of chunks, then one 4,410-frame chunk per frame.
+class ReaderTrackLoader::ChunkedLoad final : public TrackLoader::Routine {
+ public:
+  ChunkedLoad(ReaderTrackLoader& loader, std::string path) : loader_(loader), path_(std::move(path)) {}
+
+  bool begin() override {
+    track_ = loader_.openTrack(path_);
+    if (track_.lengthSamples <= 0) throw platform::AudioFileError(path_, "no decodable samples");
+    clip_ = track_.makeClip(path_);
+    bufferSize_ = std::int64_t{track_.format.channels} * kChunkFrames;
+    chunkCount_ = track_.lengthSamples / bufferSize_;
+    if (chunkCount_ == 0) throw platform::AudioFileError(path_, "shorter than one 0.1 s chunk");
+    loader_.setClip(clip_);
+    std::int64_t initialChunks =
+        std::min<std::int64_t>(std::int64_t{loader_.initialLength()} * 10, chunkCount_);
+    if (initialChunks < 2) initialChunks = 1;
+    readInto(0, initialChunks * bufferSize_);
+    i_ = initialChunks;
+    return i_ < chunkCount_ ? false : finish();
+  }
+
+  bool step() override {
+    if (i_ >= chunkCount_) return finish();
+    readInto(i_ * bufferSize_, bufferSize_);
+    ++i_;
+    return false;
+  }
+
+ private:
+  void readInto(std::int64_t start, std::int64_t count) {
+    auto& samples = clip_->samples;
+    const auto first = static_cast<std::size_t>(std::min<std::int64_t>(start, std::ssize(samples)));
+    const auto size =
+        static_cast<std::size_t>(std::clamp<std::int64_t>(count, 0, std::ssize(samples) - first));
+    track_.reader->read(std::span<float>(samples).subspan(first, size));
+  }
+
+  bool finish() {
+    // The part after the last whole chunk is decoded too, so the clip matches a full Load.
+    readInto(chunkCount_ * bufferSize_, std::ssize(clip_->samples) - chunkCount_ * bufferSize_);
+    track_.reader.reset();
+    loader_.NotifyClipReady();
+    return true;
+  }
+
+  ReaderTrackLoader& loader_;
+  std::string path_;
+  OpenedTrack track_;
+  ClipPtr clip_;
+  std::int64_t bufferSize_ = 0;
+  std::int64_t chunkCount_ = 0;
+  std::int64_t i_ = 0;
+};
+
+std::unique_ptr<TrackLoader::Routine> ReaderTrackLoader::LoadRoutine(const std::string& path) {
+  return std::make_unique<ChunkedLoad>(*this, path);
+}
+
+}  // namespace dojo::analysis
