@@ -1,8 +1,8 @@
 #include "app/AnalyzeCommand.h"
 
+#include <unistd.h>
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -53,12 +53,12 @@ float mostFrequentBpm(const RhythmAnalyzer& analyzer) {
 void drawProgress(std::ostream& err, double fraction) {
   constexpr int width = 40;
   const int filled = static_cast<int>(std::clamp(fraction, 0.0, 1.0) * width);
-  err << "\ranalysing [" << std::string(filled, '#') << std::string(width - filled, '.') << "] " << std::setw(3)
-      << static_cast<int>(fraction * 100) << "%" << std::flush;
+  err << "\ranalysing [" << std::string(filled, '#') << std::string(width - filled, '.') << "] "
+      << std::setw(3) << static_cast<int>(fraction * 100) << "%" << std::flush;
 }
 
-nlohmann::json onsetsJson(const analysis::AnalysisData& data) {
-  nlohmann::json list = nlohmann::json::array();
+nlohmann::ordered_json onsetsJson(const analysis::AnalysisData& data) {
+  nlohmann::ordered_json list = nlohmann::ordered_json::array();
   for (const auto& [frame, onset] : data.onsets) {
     list.push_back({{"index", onset.index}, {"strength", onset.strength}, {"rank", onset.rank}});
   }
@@ -129,13 +129,14 @@ int runAnalyze(const AnalyzeRequest& request, std::ostream& out, std::ostream& e
   const float bpm = mostFrequentBpm(analyzer);
   const Loudness loudness = loudnessOf(analyzer.all(), analyzer.totalFrames());
   if (request.json) {
-    nlohmann::json beats = nlohmann::json::array();
+    nlohmann::ordered_json beats = nlohmann::ordered_json::array();
     for (const auto& [index, beat] : analyzer.beats()) {
       beats.push_back({{"index", beat.index}, {"bpm", beat.bpm}, {"length", beat.length}});
     }
-    nlohmann::json changes = nlohmann::json::array();
-    for (const auto& [index, value] : analyzer.changes()) changes.push_back({{"index", index}, {"value", value}});
-    const nlohmann::json result = {
+    nlohmann::ordered_json changes = nlohmann::ordered_json::array();
+    for (const auto& [index, value] : analyzer.changes())
+      changes.push_back({{"index", index}, {"value", value}});
+    const nlohmann::ordered_json result = {
         {"file", request.file},
         {"sampleRate", clip->sampleRate},
         {"channels", clip->channels},
@@ -156,16 +157,17 @@ int runAnalyze(const AnalyzeRequest& request, std::ostream& out, std::ostream& e
   } else {
     const double length = clip->lengthSeconds();
     out << request.file << "\n"
-        << "  " << clip->sampleRate << " Hz, " << clip->channels << " channel(s), " << static_cast<int>(length) / 60
-        << ":" << std::setw(2) << std::setfill('0') << static_cast<int>(length) % 60 << std::setfill(' ') << " ("
-        << analyzer.totalFrames() << " frames)\n"
+        << "  " << clip->sampleRate << " Hz, " << clip->channels << " channel(s), "
+        << static_cast<int>(length) / 60 << ":" << std::setw(2) << std::setfill('0')
+        << static_cast<int>(length) % 60 << std::setfill(' ') << " (" << analyzer.totalFrames()
+        << " frames)\n"
         << "  tempo " << bpm << " BPM, " << analyzer.beats().count() << " beats\n"
         << "  onsets: low " << analyzer.low().onsets.count() << ", mid " << analyzer.mid().onsets.count()
         << ", high " << analyzer.high().onsets.count() << ", all " << analyzer.all().onsets.count() << "\n"
-        << "  loudness changes " << analyzer.changes().count() << ", loudness avg " << loudness.avg << " (min "
-        << loudness.min << ", max " << loudness.max << ")\n"
-        << std::fixed << std::setprecision(3) << "  decode " << decodeSeconds << " s, analysis " << analysisSeconds
-        << " s\n"
+        << "  loudness changes " << analyzer.changes().count() << ", loudness avg " << loudness.avg
+        << " (min " << loudness.min << ", max " << loudness.max << ")\n"
+        << std::fixed << std::setprecision(3) << "  decode " << decodeSeconds << " s, analysis "
+        << analysisSeconds << " s\n"
         << std::defaultfloat;
   }
   return 0;
@@ -173,10 +175,12 @@ int runAnalyze(const AnalyzeRequest& request, std::ostream& out, std::ostream& e
 
 CLI::App& addAnalyzeCommand(CLI::App& app, const LaunchOptions& options, int& exitCode) {
   auto request = std::make_shared<AnalyzeRequest>();
-  CLI::App* command = app.add_subcommand("analyze", "Analyse a music file: tempo, beat grid, onsets, loudness");
+  CLI::App* command =
+      app.add_subcommand("analyze", "Analyse a music file: tempo, beat grid, onsets, loudness");
   command->add_option("FILE", request->file, "The music file (MP3, WAV, FLAC or Ogg)")->required();
   command->add_flag("--json", request->json, "Print one JSON object");
   command->add_flag("--no-cache", request->noCache, "Neither read nor write the analysis cache");
+  command->fallthrough();  // --data-dir may follow the command too
   command->callback([request, &options, &exitCode] {
     request->dataDir = options.dataDir;
     request->progress = isatty(STDERR_FILENO) != 0;

@@ -17,8 +17,8 @@ struct LaunchOptions;
 struct AnalyzeRequest {
   std::string file;
   bool json = false;
-  bool noCache = false;  // storeAnalyses off: no cache file read or written
-  std::string dataDir;   // as --data-dir; empty: $DOJO_DATA_DIR, else the XDG folders
+  bool noCache = false;   // storeAnalyses off: no cache file read or written
+  std::string dataDir;    // as --data-dir; empty: $DOJO_DATA_DIR, else the XDG folders
   bool progress = false;  // a progress bar on `err`
 };
 

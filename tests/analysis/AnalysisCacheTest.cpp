@@ -50,7 +50,8 @@ TEST(AnalysisCache, ReloadEqualsTheFreshAnalysisAndIsReadyInTheFrameOfLoading) {
   reload.analyzer.AddAnalysis(100, 200, "extra");
   reload.analyzer.AddAnalysis(0, 10, "onlyHere");
   int readyFrame = -1;
-  reload.analyzer.onReadyToPlay.add([&] { readyFrame = static_cast<int>(reload.engine.time().frameCount()); });
+  reload.analyzer.onReadyToPlay.add(
+      [&] { readyFrame = static_cast<int>(reload.engine.time().frameCount()); });
   reload.analyzer.NewSong(clip);
   reload.frame();  // the frame in which the pending track change loads the clip
   EXPECT_EQ(readyFrame, 1);
@@ -97,7 +98,8 @@ TEST(AnalysisCache, FilesThatDoNotFitTheTrackAreIgnoredAndReplaced) {
       {"one frame too long", record(frames + 1, hash), ""},
       {"one frame too short", record(frames - 1, hash), ""},
       {"other samples", record(frames, hash ^ 1), "belongs to other samples"},
-      {"truncated", std::vector<std::uint8_t>(valid.begin(), valid.begin() + valid.size() / 2), "cannot be read"},
+      {"truncated", std::vector<std::uint8_t>(valid.begin(), valid.begin() + valid.size() / 2),
+       "cannot be read"},
       {"garbage", std::vector<std::uint8_t>(300, 0xc1), "cannot be read"},
       {"empty", {}, "cannot be read"},
       {"a list for an object", {0x93, 0x01, 0x02, 0x03}, "cannot be read"},
@@ -112,7 +114,9 @@ TEST(AnalysisCache, FilesThatDoNotFitTheTrackAreIgnoredAndReplaced) {
     scene.frame();
     EXPECT_FALSE(scene.analyzer.isReady());  // a pass runs instead
     ASSERT_TRUE(scene.runUntilReady());
-    if (*c.logged) EXPECT_TRUE(platform::log::capturedContains(c.logged));
+    if (*c.logged) {
+      EXPECT_TRUE(platform::log::capturedContains(c.logged));
+    }
     platform::log::stopCapture();
     EXPECT_GT(scene.analyzer.all().onsets.count(), 0u);
     auto rewritten = AnalysisCache::Read(folder.path(), "song");

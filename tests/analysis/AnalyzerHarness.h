@@ -33,8 +33,8 @@ inline std::shared_ptr<platform::AudioClip> clickClip(std::string name, double b
     const auto first = static_cast<std::int64_t>(start);
     for (int i = 0; i < kRate * 15 / 1000 && first + i < frames; ++i) {
       const double t = static_cast<double>(i) / kRate;
-      const auto v =
-          static_cast<float>(0.8 * std::exp(-t * 200) * (std::sin(2 * M_PI * 1000 * t) + 0.5 * std::sin(2 * M_PI * 3100 * t)));
+      const auto v = static_cast<float>(
+          0.8 * std::exp(-t * 200) * (std::sin(2 * M_PI * 1000 * t) + 0.5 * std::sin(2 * M_PI * 3100 * t)));
       for (int c = 0; c < channels; ++c) clip->samples[(first + i) * channels + c] = v;
     }
   }
@@ -52,7 +52,8 @@ struct AnalyzerScene {
   platform::AudioSource& source;
   RhythmAnalyzer& analyzer;
 
-  explicit AnalyzerScene(const std::filesystem::path& cacheFolder, bool precalculate = true, bool store = true)
+  explicit AnalyzerScene(const std::filesystem::path& cacheFolder, bool precalculate = true,
+                         bool store = true)
       : player(engine.scenes().activeScene().createObject("player")),
         source(player.addComponent<platform::AudioSourceComponent>(device.mixer()).source()),
         analyzer(player.addComponent<RhythmAnalyzer>()) {

@@ -129,8 +129,8 @@ TEST(RhythmAnalyzer, OwnerGetsTheNamedNotificationOnlyWithoutSubscriber) {
     ASSERT_TRUE(scene.runUntilReady());
     scene.playHeld();
     scene.seek(59);
-    const std::vector<std::string> expectEvents = subscribed ? std::vector<std::string>{"ready", "end"}
-                                                             : std::vector<std::string>{};
+    const std::vector<std::string> expectEvents =
+        subscribed ? std::vector<std::string>{"ready", "end"} : std::vector<std::string>{};
     const std::vector<std::string> expectHeard =
         subscribed ? std::vector<std::string>{} : std::vector<std::string>{"OnReadyToPlay", "OnEndOfSong"};
     EXPECT_EQ(events, expectEvents);

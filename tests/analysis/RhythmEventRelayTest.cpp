@@ -33,7 +33,8 @@ struct GridScene {
     for (const char* name : {"low", "mid", "high", "all"}) {
       StoredAnalysis& band = cache.analyses.emplace_back();
       band.name = name;
-      band.magnitude = band.flux = band.magnitudeSmooth = band.magnitudeAvg = std::vector<float>(kFrames, 0.0f);
+      band.magnitude = band.flux = band.magnitudeSmooth = band.magnitudeAvg =
+          std::vector<float>(kFrames, 0.0f);
     }
     for (int f = 0; f < kFrames; f += 10) cache.analyses[0].onsets.insertOrAssign(f, Onset{f, 1.0f, 1});
     for (int f = 0; f < kFrames; f += 30) {
@@ -110,7 +111,8 @@ TEST(RhythmEventRelay, OffsetIsKeptWithinTheLead) {
 TEST(RhythmEventRelay, SubBeatsFireOnPhaseCrossingsInOrder) {
   GridScene grid;
   std::vector<int> counts;
-  grid.provider([&](RhythmEventProvider& p) { p.onSubBeat.add([&](Beat, int count) { counts.push_back(count); }); });
+  grid.provider(
+      [&](RhythmEventProvider& p) { p.onSubBeat.add([&](Beat, int count) { counts.push_back(count); }); });
   grid.load();
   grid.scene->seek(33);  // phase 0.1
   counts.clear();

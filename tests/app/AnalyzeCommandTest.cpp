@@ -2,8 +2,8 @@
 // analysed, printed as JSON; files that cannot be decoded exit with 2 and one line.
 #include "app/AnalyzeCommand.h"
 
-#include <CLI/CLI.hpp>
 #include <gtest/gtest.h>
+#include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -72,7 +72,8 @@ TEST(AnalyzeCommand, PrintsTheAnalysisAsJsonAndKeepsTheCacheInTheDataFolder) {
     EXPECT_NEAR(out["bpm"].get<double>(), 120, 1);
     ASSERT_GT(out["beats"].size(), 60u);
     EXPECT_TRUE(out["beats"][0].contains("index") && out["beats"][0].contains("length"));
-    for (const char* band : {"low", "mid", "high", "all"}) EXPECT_TRUE(out["onsets"][band].is_array()) << band;
+    for (const char* band : {"low", "mid", "high", "all"})
+      EXPECT_TRUE(out["onsets"][band].is_array()) << band;
     EXPECT_GT(out["onsets"]["all"].size(), 60u);
     EXPECT_TRUE(out["changes"].is_array());
     EXPECT_LE(out["magnitude"]["min"].get<double>(), out["magnitude"]["avg"].get<double>());
@@ -84,7 +85,8 @@ TEST(AnalyzeCommand, PrintsTheAnalysisAsJsonAndKeepsTheCacheInTheDataFolder) {
 
 TEST(AnalyzeCommand, FilesThatCannotBeDecodedExitWithTwoAndOneLine) {
   platform::test::TempFolder folder;
-  ASSERT_TRUE(platform::AtomicFile::writeBytes(folder / "noise.mp3", std::vector<std::uint8_t>(4000, 0x5a)).ok());
+  ASSERT_TRUE(
+      platform::AtomicFile::writeBytes(folder / "noise.mp3", std::vector<std::uint8_t>(4000, 0x5a)).ok());
   ASSERT_TRUE(platform::AtomicFile::writeBytes(folder / "empty.wav", {}).ok());
   LaunchOptions options;
   options.dataDir = (folder / "data").string();
