@@ -25,7 +25,9 @@ void addCheckPngCommand(CLI::App& cli) {
   CLI::App* command = cli.add_subcommand(
       "check-png", "Check that a PNG is WIDTH x HEIGHT pixels and not one flat colour (exit 1 if not)");
   command->add_option("file", arguments->file, "The picture")->required();
-  command->add_option("width", arguments->width, "Expected width in pixels")->required()->check(CLI::PositiveNumber);
+  command->add_option("width", arguments->width, "Expected width in pixels")
+      ->required()
+      ->check(CLI::PositiveNumber);
   command->add_option("height", arguments->height, "Expected height in pixels")
       ->required()
       ->check(CLI::PositiveNumber);

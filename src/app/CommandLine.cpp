@@ -30,7 +30,8 @@ int runCommandLine(int argc, char** argv) {
                  "(default: $DOJO_DATA_DIR, else the XDG data and cache folders)");
   cli.add_option("--seed", options.seed, "Seed of the shared random generator");
   cli.add_flag("--headless", options.headless, "No window and no sound device; fixed 1/60 s frames");
-  cli.add_option("--frames", options.frames, "Run this many frames, then exit")->check(CLI::NonNegativeNumber);
+  cli.add_option("--frames", options.frames, "Run this many frames, then exit")
+      ->check(CLI::NonNegativeNumber);
   cli.add_option("--screenshot", options.screenshot, "Save the last frame as a PNG file");
 
   for (SubcommandRegistration add : subcommands) add(cli);

@@ -24,8 +24,8 @@ std::optional<platform::DataFolders> prepareFolders(const std::string& dataDir) 
   }
   platform::DataFolders::setCurrent(folders);
   platform::log::setFile(folders.logFile());
-  platform::log::info(std::string("Downbeat Dojo ") + DOJO_VERSION + ", data in " + folders.gameData.string() +
-                      ", cache in " + folders.persistentData.string());
+  platform::log::info(std::string("Downbeat Dojo ") + DOJO_VERSION + ", data in " +
+                      folders.gameData.string() + ", cache in " + folders.persistentData.string());
   return folders;
 }
 
@@ -34,7 +34,8 @@ std::optional<platform::DataFolders> prepareFolders(const std::string& dataDir) 
 Game::Game(const LaunchOptions& options, const platform::DataFolders& folders)
     : options_(options), preferences_(folders.preferencesFile()), quality_(preferences_) {}
 
-std::unique_ptr<Game> Game::start(const LaunchOptions& options, std::unique_ptr<platform::InputSource> input) {
+std::unique_ptr<Game> Game::start(const LaunchOptions& options,
+                                  std::unique_ptr<platform::InputSource> input) {
   std::optional<platform::DataFolders> folders = prepareFolders(options.dataDir);
   if (!folders) return nullptr;
   if (options.seed) platform::Random::seedShared(*options.seed);

@@ -49,7 +49,8 @@ std::unique_ptr<GameHost> GameHost::create(const HostOptions& options,
 
   if (options.headless) {
     if (options.drawHeadless) {
-      auto offscreen = platform::SdlRenderer::createOffscreen(options.width, options.height, resourceResolver(), drawing);
+      auto offscreen =
+          platform::SdlRenderer::createOffscreen(options.width, options.height, resourceResolver(), drawing);
       if (!offscreen) return nullptr;
       platform::setTextMeasurer(&offscreen->textMeasurer());
       host->renderer_ = std::move(offscreen);

@@ -23,7 +23,7 @@ using Actions = std::map<std::string, std::function<void()>, std::less<>>;
 
 // The backdrop and the interface with its focus tick.
 void assembleMenuScreen(platform::Scene& scene, GameServices& services, const MenuSceneData& data,
-                                     Actions actions) {
+                        Actions actions) {
   const platform::Rect screen{0, 0, services.screenWidth, services.screenHeight};
   scene.createObject("Background")
       .addComponent<frontend::GradientBackground>(screen, data.screen.theme, data.screen.backgroundBands);

@@ -29,7 +29,8 @@ class FieldReader {
     }
   }
   void read(const char* key, int& value) const {
-    if (const json* field = number(key)) value = static_cast<int>(std::clamp(field->get<double>(), -1e9, 1e9));
+    if (const json* field = number(key))
+      value = static_cast<int>(std::clamp(field->get<double>(), -1e9, 1e9));
   }
   // "#rrggbb" or "#rrggbbaa".
   void read(const char* key, Color& value) const {
@@ -92,7 +93,8 @@ void readTheme(const FieldReader& fields, frontend::MenuTheme& theme) {
   fields.read("buttonFocused", theme.buttonFocused);
 }
 
-void readButtons(const json& list, const std::string& source, std::vector<frontend::MenuButtonEntry>& buttons) {
+void readButtons(const json& list, const std::string& source,
+                 std::vector<frontend::MenuButtonEntry>& buttons) {
   buttons.clear();
   for (const json& item : list) {
     if (!item.is_object()) {

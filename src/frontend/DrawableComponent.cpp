@@ -16,8 +16,9 @@ void collectDrawing(const platform::SceneManager& scenes, platform::DrawList& li
       if (drawable->isActiveAndEnabled()) drawables.push_back(drawable);
     }
   }
-  std::stable_sort(drawables.begin(), drawables.end(),
-                   [](const DrawableComponent* a, const DrawableComponent* b) { return a->drawOrder < b->drawOrder; });
+  std::stable_sort(
+      drawables.begin(), drawables.end(),
+      [](const DrawableComponent* a, const DrawableComponent* b) { return a->drawOrder < b->drawOrder; });
   for (const DrawableComponent* drawable : drawables) drawable->draw(list);
 }
 

@@ -38,7 +38,8 @@ FocusClickSound::~FocusClickSound() = default;
 
 void FocusClickSound::awake() {
   canvas_ = object().getComponent<UiCanvasComponent>();
-  if (!canvas_) platform::log::warning("FocusClickSound on " + object().name() + " has no interface to listen to");
+  if (!canvas_)
+    platform::log::warning("FocusClickSound on " + object().name() + " has no interface to listen to");
   source_ = std::make_unique<platform::AudioSource>(mixer_);
   source_->setOutputGroup(platform::MixerGroup::Effects);
   clip_ = makeClickClip(mixer_.sampleRate());

@@ -19,7 +19,8 @@ MenuButton::MenuButton(Rect rectInParent, const MenuTheme& theme, std::string la
   label_->color = theme.text;
 }
 
-void MenuButton::drawSelf(platform::DrawList& list, const Rect& screen, const platform::UiDrawState& state) const {
+void MenuButton::drawSelf(platform::DrawList& list, const Rect& screen,
+                          const platform::UiDrawState& state) const {
   const bool focused = state.selected == this;
   const bool hovered = state.hovered == this;
   const bool pressed = state.pressed == this;

@@ -32,7 +32,8 @@ void MenuScreen::build() {
   glow.color = theme.accent;
   titleGlow_ = &glow;
 
-  auto& title = root.add<platform::Text>(Rect{0, layout_.titleY, width, layout_.titleSize * 1.3f}, layout_.title);
+  auto& title =
+      root.add<platform::Text>(Rect{0, layout_.titleY, width, layout_.titleSize * 1.3f}, layout_.title);
   title.name = "Title";
   title.size = layout_.titleSize;
   title.color = theme.text;
