@@ -162,7 +162,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Game, FocusMovesTickAndPlayOpensTheSandboxWhoseBackReturns) {
   TempFolder folder;
-  ScriptedGame game(headless(folder, 0));
+  LaunchOptions options = headless(folder, 0);
+  options.screenshot = (folder / "sandbox.png").string();  // draws in memory
+  ScriptedGame game(options);
   ASSERT_TRUE(game.game);
   EXPECT_EQ(game.sceneName(), "MainMenu");
   platform::Object* ui = game.engine().scenes().find("Interface");
@@ -179,9 +181,12 @@ TEST(Game, FocusMovesTickAndPlayOpensTheSandboxWhoseBackReturns) {
   game.engine().runHeadless(GameHost::headlessFrameSeconds, 1);
   EXPECT_EQ(game.sceneName(), "Sandbox");
   EXPECT_NE(game.engine().scenes().find("BeatPulse"), nullptr);
+  game.engine().runHeadless(GameHost::headlessFrameSeconds, 1);
+  EXPECT_EQ(game.game->saveScreenshot(options.screenshot), std::nullopt);
+  EXPECT_EQ(platform::checkPng(options.screenshot, 1280, 720), std::nullopt);
 
   game.script->tapButton(8, ControllerButton::South);  // Back has the focus on arrival
-  game.engine().runHeadless(GameHost::headlessFrameSeconds, 3);
+  game.engine().runHeadless(GameHost::headlessFrameSeconds, 2);
   EXPECT_EQ(game.sceneName(), "MainMenu");
   EXPECT_FALSE(game.engine().quitRequested());
 }
