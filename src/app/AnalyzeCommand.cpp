@@ -173,7 +173,7 @@ int runAnalyze(const AnalyzeRequest& request, std::ostream& out, std::ostream& e
   return 0;
 }
 
-CLI::App& addAnalyzeCommand(CLI::App& app, const LaunchOptions& options, int& exitCode) {
+void addAnalyzeCommand(CLI::App& app) {
   auto request = std::make_shared<AnalyzeRequest>();
   CLI::App* command =
       app.add_subcommand("analyze", "Analyse a music file: tempo, beat grid, onsets, loudness");
@@ -181,12 +181,16 @@ CLI::App& addAnalyzeCommand(CLI::App& app, const LaunchOptions& options, int& ex
   command->add_flag("--json", request->json, "Print one JSON object");
   command->add_flag("--no-cache", request->noCache, "Neither read nor write the analysis cache");
   command->fallthrough();  // --data-dir may follow the command too
-  command->callback([request, &options, &exitCode] {
-    request->dataDir = options.dataDir;
+  command->callback([request, command] {
+    // The data folder is the program's own option, parsed by the parent.
+    if (const CLI::Option* dataDir = command->get_parent()->get_option_no_throw("--data-dir")) {
+      request->dataDir = dataDir->count() > 0 ? dataDir->as<std::string>() : std::string();
+    }
     request->progress = isatty(STDERR_FILENO) != 0;
-    exitCode = runAnalyze(*request, std::cout, std::cerr);
+    if (const int exitCode = runAnalyze(*request, std::cout, std::cerr); exitCode != 0) {
+      throw CLI::RuntimeError(exitCode);
+    }
   });
-  return *command;
 }
 
 }  // namespace dojo::app

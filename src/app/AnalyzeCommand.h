@@ -12,8 +12,6 @@ class App;
 
 namespace dojo::app {
 
-struct LaunchOptions;
-
 struct AnalyzeRequest {
   std::string file;
   bool json = false;
@@ -25,10 +23,8 @@ struct AnalyzeRequest {
 // Exit code 0, or 2 with a one-line error naming the file and the reason when it cannot be decoded.
 int runAnalyze(const AnalyzeRequest& request, std::ostream& out, std::ostream& err);
 
-// Adds the "analyze" subcommand. When the parsed command line chose it, its callback has run
-// runAnalyze (with options.dataDir as parsed) and put the exit code into exitCode; the caller
-// then returns exitCode instead of starting the game. The progress bar shows when stderr is a
-// terminal.
-CLI::App& addAnalyzeCommand(CLI::App& app, const LaunchOptions& options, int& exitCode);
+// Adds the "analyze" subcommand (see Subcommand.h). It reads the program's --data-dir and
+// shows the progress bar when stderr is a terminal.
+void addAnalyzeCommand(CLI::App& app);
 
 }  // namespace dojo::app

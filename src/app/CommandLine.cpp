@@ -4,8 +4,10 @@
 
 #include <iostream>
 
+#include "app/AnalyzeCommand.h"
 #include "app/CheckPngCommand.h"
 #include "app/Game.h"
+#include "app/LevelSetCommand.h"
 #include "app/Subcommand.h"
 
 namespace dojo::app {
@@ -14,7 +16,9 @@ namespace {
 
 // Every tool of the command line; a new one adds its line here (see Subcommand.h).
 constexpr SubcommandRegistration subcommands[] = {
+    addAnalyzeCommand,
     addCheckPngCommand,
+    addLevelSetCommand,
 };
 
 }  // namespace

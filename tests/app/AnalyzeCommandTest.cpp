@@ -42,13 +42,19 @@ void writeClickWav(const std::filesystem::path& path, int bpm, int seconds) {
 // Parses the command line with the analyze command added, as the program does.
 int run(std::vector<std::string> args, const LaunchOptions& options) {
   CLI::App app;
-  int exitCode = -1;
-  addAnalyzeCommand(app, options, exitCode);
+  std::string dataDir;
+  app.add_option("--data-dir", dataDir);
+  addAnalyzeCommand(app);
   args.insert(args.begin(), "downbeat");
+  if (!options.dataDir.empty()) args.insert(args.begin() + 1, {"--data-dir", options.dataDir});
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
-  app.parse(int(argv.size()), argv.data());
-  return exitCode;
+  try {
+    app.parse(int(argv.size()), argv.data());
+  } catch (const CLI::RuntimeError& e) {
+    return e.get_exit_code();
+  }
+  return 0;
 }
 
 TEST(AnalyzeCommand, PrintsTheAnalysisAsJsonAndKeepsTheCacheInTheDataFolder) {
