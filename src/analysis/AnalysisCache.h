@@ -1,0 +1,66 @@
+// A finished analysis kept in a file ("<clip name>.rthm" in the persistent data folder) so the
+// same track reloads without a pass: the bands' curves and onsets, the beat grid, the loudness
+// changes, the clip name, the frame count and a hash of the decoded samples. Written atomically
+// and read on the main thread; a file that cannot be read counts as missing.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "analysis/AnalysisData.h"
+#include "analysis/Beat.h"
+#include "analysis/Onset.h"
+#include "analysis/SortedMap.h"
+#include "platform/Result.h"
+
+namespace dojo::analysis {
+
+class BeatTracker;
+class Segmenter;
+
+// One band as stored; data() gives the views OnsetAnalysis::Init reads.
+struct StoredAnalysis {
+  std::string name;
+  std::vector<float> magnitude, flux, magnitudeSmooth, magnitudeAvg;
+  SortedMap<int, Onset> onsets;
+
+  AnalysisData data() const;
+};
+
+struct AnalysisCache {
+  std::vector<StoredAnalysis> analyses;  // in the analyzer's order
+  std::vector<int> beatIndices;          // ascending
+  SortedMap<int, Beat> beats;
+  std::vector<int> changeIndices;  // in the order found
+  SortedMap<int, float> changes;
+  std::string name;  // the clip name
+  int length = 0;    // the track's frame count when saved
+  // HashSamples of the clip when saved: a different track of the same name and length is not taken.
+  std::uint64_t sampleHash = 0;
+
+  AnalysisCache() = default;
+  // Copies the live analysis.
+  AnalysisCache(std::span<const AnalysisData* const> analyses, std::string name, int length,
+                const BeatTracker& beatTracker, const Segmenter& segmenter, std::uint64_t sampleHash);
+
+  // folder / name + ".rthm", the name made one safe file name (no folder can be reached by it).
+  static std::filesystem::path PathFor(const std::filesystem::path& folder, std::string_view name);
+  // Creates the folder when missing; the old file stays whole when the write fails.
+  platform::Status Write(const std::filesystem::path& folder) const;
+  static platform::Result<AnalysisCache> Read(const std::filesystem::path& folder, std::string_view name);
+
+  // The encoding: one msgpack map per object with its "type" and its members by name; float and
+  // int sequences are binary blobs of little-endian 32-bit values.
+  std::vector<std::uint8_t> Encode() const;
+  // Refuses truncated, malformed or inconsistent input with an error text; never throws.
+  static platform::Result<AnalysisCache> Decode(std::span<const std::uint8_t> bytes);
+
+  // 64-bit FNV-1a over the bit patterns of the samples, one 32-bit word at a time.
+  static std::uint64_t HashSamples(std::span<const float> samples);
+};
+
+}  // namespace dojo::analysis

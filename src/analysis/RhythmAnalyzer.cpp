@@ -1,0 +1,476 @@
+#include "analysis/RhythmAnalyzer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <mutex>
+#include <optional>
+
+#include "analysis/AnalysisCache.h"
+#include "analysis/FrameSpectrum.h"
+#include "analysis/OnsetAnalysis.h"
+#include "analysis/OnsetType.h"
+#include "analysis/RhythmEventProvider.h"
+#include "analysis/RhythmEventProviders.h"
+#include "platform/AudioClip.h"
+#include "platform/AudioSource.h"
+#include "platform/AudioSourceComponent.h"
+#include "platform/DataFolders.h"
+#include "platform/FileSystem.h"
+#include "platform/Log.h"
+#include "platform/Messages.h"
+#include "platform/Object.h"
+#include "platform/Time.h"
+
+namespace dojo::analysis {
+
+namespace {
+
+constexpr OnsetType kStandardBands[] = {OnsetType::Low, OnsetType::Mid, OnsetType::High, OnsetType::All};
+constexpr int kHalfFrame = RhythmAnalyzer::frameSize / 2;  // 735
+
+// The signal helpers share one unlocked FFT; analyzers on several threads (two worker passes,
+// or one pass and another analyzer's analysis ahead) take turns per frame.
+std::mutex& spectrumLock() {
+  static std::mutex lock;
+  return lock;
+}
+
+}  // namespace
+
+RhythmAnalyzer::RhythmAnalyzer() {
+  for (OnsetType type : kStandardBands) {
+    const OnsetBand band = onsetBand(type);
+    analyses_.push_back(std::make_unique<OnsetAnalysis>(band.start, band.end, std::string(band.name)));
+    bands_.push_back(analyses_.back().get());
+  }
+  segmenter_ = std::make_unique<Segmenter>(analyses_[static_cast<int>(OnsetType::All)]->analysis());
+}
+
+RhythmAnalyzer::~RhythmAnalyzer() {
+  trackChangePending_ = true;
+  worker_.join();
+  if (providerAddedId_ != 0) RhythmEventProviders::onProviderAdded().remove(providerAddedId_);
+}
+
+// --- Settings -----------------------------------------------------------------------------
+
+void RhythmAnalyzer::setPrecalculate(bool on) {
+  if (analysisComplete_ == isReady_) precalculate_ = on;
+}
+
+void RhythmAnalyzer::setTrackBeat(bool on) {
+  if (analysisComplete_ == isReady_) trackBeat_ = on;
+}
+
+void RhythmAnalyzer::setStoreAnalyses(bool on) {
+  if (analysisComplete_ == isReady_) storeAnalyses_ = on;
+}
+
+void RhythmAnalyzer::setLead(int frames) { lead_ = std::max(frames, minimumLead); }
+
+std::filesystem::path RhythmAnalyzer::cacheFolder() const {
+  return cacheFolder_.empty() ? platform::DataFolders::current().persistentData : cacheFolder_;
+}
+
+// --- Lifecycle ----------------------------------------------------------------------------
+
+void RhythmAnalyzer::awake() {
+  if (auto* source = object().getComponent<platform::AudioSourceComponent>()) audioSource_ = &source->source();
+  providerAddedId_ =
+      RhythmEventProviders::onProviderAdded().add([this](RhythmEventProvider& provider) { OnProviderAdded(provider); });
+}
+
+void RhythmAnalyzer::onDestroy() {
+  trackChangePending_ = true;
+  worker_.join();
+  RhythmEventProviders::onProviderAdded().remove(providerAddedId_);
+  providerAddedId_ = 0;
+}
+
+// --- Playback -----------------------------------------------------------------------------
+
+void RhythmAnalyzer::NewSong(std::shared_ptr<const platform::AudioClip> clip) {
+  if (loadRoutine_) stopSequence(loadRoutine_);
+  if (sequences().isRunning(analysisRoutine_)) trackChangePending_ = true;
+  loadRoutine_ = startSequence(loadRoutine(std::move(clip)));
+}
+
+platform::Sequence RhythmAnalyzer::loadRoutine(std::shared_ptr<const platform::AudioClip> clip) {
+  co_await platform::nextFrame();
+  while (sequences().isRunning(analysisRoutine_)) co_await platform::nextFrame();
+  loadRoutine_ = {};
+  LoadClip(std::move(clip));
+}
+
+void RhythmAnalyzer::LoadClip(std::shared_ptr<const platform::AudioClip> clip) {
+  if (audioSource_) {
+    audioSource_->stop();
+    audioSource_->setClip(clip);
+  }
+  clip_ = std::move(clip);
+  channels_ = clip_ ? std::max(clip_->channels, 1) : 0;
+  sampleRate_ = clip_ ? clip_->sampleRate : 0;
+  totalFrames_ = clip_ ? static_cast<int>(clip_->frames / frameSize) : 0;
+  frameLength_ = sampleRate_ > 0 ? 1.0f / (static_cast<float>(sampleRate_) / frameSize) : 0.0f;
+  currentFrame_ = 0;
+  interpolation_ = 0;
+  samplePosition_ = 0;
+  lastDispatchedFrame_ = 0;
+  isReady_ = false;
+  trackChangePending_ = false;
+  if (!clip_) {
+    platform::log::warning("RhythmAnalyzer: no clip to load");
+    return;
+  }
+  PrepareTrack();
+}
+
+void RhythmAnalyzer::Play() {
+  if (!isReady_) return;
+  currentFrame_ = 0;
+  lastDispatchedFrame_ = 0;
+  samplePosition_ = 0;
+  if (audioSource_) {
+    // Read after starting: a source that was playing restarts from its beginning.
+    audioSource_->play();
+    samplePosition_ = static_cast<double>(audioSource_->timeSamples());
+  }
+}
+
+void RhythmAnalyzer::Stop() {
+  if (!isReady_) return;
+  samplePosition_ = 0;
+  if (audioSource_) audioSource_->stop();
+}
+
+void RhythmAnalyzer::Pause() {
+  if (audioSource_) audioSource_->pause();
+}
+
+void RhythmAnalyzer::UnPause() {
+  if (audioSource_) audioSource_->unpause();
+}
+
+void RhythmAnalyzer::ClearClip() {
+  if (audioSource_ && audioSource_->clip()) audioSource_->setClip(nullptr);
+}
+
+bool RhythmAnalyzer::isPlaying() const { return audioSource_ && audioSource_->isPlaying(); }
+
+float RhythmAnalyzer::volume() const { return audioSource_ ? audioSource_->volume() : 0.0f; }
+
+void RhythmAnalyzer::setVolume(float volume) {
+  if (audioSource_) audioSource_->setVolume(volume);
+}
+
+float RhythmAnalyzer::pitch() const { return audioSource_ ? audioSource_->pitch() : 1.0f; }
+
+void RhythmAnalyzer::setPitch(float pitch) {
+  if (audioSource_) audioSource_->setPitch(pitch);
+}
+
+bool RhythmAnalyzer::GetSpectrum(std::span<float> samples, int channel, platform::FftWindow window) {
+  return audioSource_ && audioSource_->getSpectrumData(samples, channel, window);
+}
+
+const std::string& RhythmAnalyzer::clipName() const {
+  static const std::string none;
+  return clip_ ? clip_->name : none;
+}
+
+void RhythmAnalyzer::notifyOwner(RhythmEvent<>& event, const char* message) {
+  if (event.handlerCount() > 0) {
+    event.raise();
+  } else {
+    platform::sendMessage(object(), message);
+  }
+}
+
+void RhythmAnalyzer::SignalReady() {
+  isReady_ = true;
+  for (RhythmEventProvider* provider : std::vector(RhythmEventProviders::providers().begin(),
+                                                   RhythmEventProviders::providers().end())) {
+    InitializeProvider(*provider);
+  }
+  notifyOwner(onReadyToPlay, "OnReadyToPlay");
+}
+
+void RhythmAnalyzer::update() {
+  if (!isReady_ || !clip_) return;
+  UpdatePosition();
+  if (currentFrame_ >= totalFrames_ - 1) {
+    EndOfSong();
+    return;
+  }
+  const Beat beat = GetBeat(currentFrame_);
+  bpm_ = beat.bpm;
+  beatLength_ = beat.length;
+  AnalyzeAhead();
+  DispatchEvents();
+}
+
+void RhythmAnalyzer::UpdatePosition() {
+  if (audioSource_ && audioSource_->isPlaying()) {
+    samplePosition_ += time().unscaledDeltaTime() * sampleRate_ * audioSource_->pitch();
+    const auto heard = static_cast<double>(audioSource_->timeSamples());
+    samplePosition_ = std::clamp(samplePosition_, heard - kHalfFrame, heard + kHalfFrame);
+  }
+  const double x = samplePosition_ / frameSize;
+  currentFrame_ = static_cast<int>(x);
+  interpolation_ = static_cast<float>(x - currentFrame_);
+}
+
+void RhythmAnalyzer::EndOfSong() {
+  if (suppressEndOfSong) return;
+  Stop();
+  notifyOwner(onEndOfSong, "OnEndOfSong");
+  for (RhythmEventProvider* provider : std::vector(RhythmEventProviders::providers().begin(),
+                                                   RhythmEventProviders::providers().end())) {
+    provider->onEndOfSong.raise();
+  }
+}
+
+// --- Analysis -----------------------------------------------------------------------------
+
+const AnalysisData& RhythmAnalyzer::low() const { return analyses_[0]->analysis(); }
+const AnalysisData& RhythmAnalyzer::mid() const { return analyses_[1]->analysis(); }
+const AnalysisData& RhythmAnalyzer::high() const { return analyses_[2]->analysis(); }
+const AnalysisData& RhythmAnalyzer::all() const { return analyses_[3]->analysis(); }
+
+std::span<const float> RhythmAnalyzer::clipSamples() const {
+  if (!clip_) return {};
+  const std::size_t count = static_cast<std::size_t>(clip_->frames) * static_cast<std::size_t>(channels_);
+  return std::span<const float>(clip_->samples).first(std::min(count, clip_->samples.size()));
+}
+
+void RhythmAnalyzer::PrepareTrack() {
+  for (auto& analysis : analyses_) analysis->Init(totalFrames_);
+  beatTracker_.Init(frameLength_);
+  segmenter_->Init();
+  spectrum_ = std::make_unique<FrameSpectrum>(channels_);
+  lastAnalyzedFrame_ = 0;
+  analysisComplete_ = false;
+  sampleHash_ = 0;
+
+  int frames = 0;
+  if (precalculate_) {
+    lead_ = minimumLead;
+    if (storeAnalyses_) {
+      sampleHash_ = AnalysisCache::HashSamples(clipSamples());
+      if (LoadFromCache()) {
+        SignalReady();
+        return;
+      }
+    }
+    frames = totalFrames_;
+  } else {
+    frames = lead_ + 300;
+    storeAnalyses_ = false;
+  }
+  analysisRoutine_ = startSequence(analysisRoutine(frames));
+}
+
+bool RhythmAnalyzer::LoadFromCache() {
+  const std::filesystem::path folder = cacheFolder();
+  const std::filesystem::path path = AnalysisCache::PathFor(folder, clipName());
+  if (!platform::FileSystem::exists(path)) return false;
+  auto record = AnalysisCache::Read(folder, clipName());
+  if (!record) {
+    platform::log::warning("Analysis cache " + path.string() + " cannot be read (" + record.error() +
+                           "); analysing the track");
+    return false;
+  }
+  if (record->length != totalFrames_) return false;
+  if (record->sampleHash != sampleHash_) {
+    platform::log::info("Analysis cache " + path.string() + " belongs to other samples; analysing the track");
+    return false;
+  }
+  lastAnalyzedFrame_ = totalFrames_;
+  analysisComplete_ = true;
+  for (const StoredAnalysis& stored : record->analyses) {
+    for (auto& analysis : analyses_) {
+      if (analysis->name() == stored.name) analysis->Init(stored.data());
+    }
+  }
+  beatTracker_.Init(record->beatIndices, ReadOnlyMap<int, Beat>(record->beats));
+  segmenter_->Init(record->changeIndices, ReadOnlyMap<int, float>(record->changes));
+  return true;
+}
+
+platform::Sequence RhythmAnalyzer::analysisRoutine(int frames) {
+  frames = std::clamp(frames, 0, totalFrames_);
+  passBands_ = analyses_.size();
+  std::vector<OnsetAnalysis*> bands = bands_;
+  // The clip is immutable and shared: the pass reads its samples where they are instead of
+  // copying the frames it covers.
+  worker_.start([this, frames, bands = std::move(bands), clip = clip_] {
+    (void)clip;  // keeps the samples alive for the pass
+    AnalyzeSamples(frames, bands);
+  });
+  while (worker_.isAlive()) co_await platform::nextFrame();
+  worker_.join();
+  if (trackChangePending_) {
+    analysisRoutine_ = {};
+    co_return;
+  }
+  CatchUpLateBands();
+  if (trackBeat_) beatTracker_.FillStart();
+  if (lastAnalyzedFrame() >= totalFrames_ - 1) CompleteAnalysis();
+  analysisRoutine_ = {};
+  SignalReady();
+}
+
+void RhythmAnalyzer::AnalyzeSamples(int frames, std::span<OnsetAnalysis* const> bands) {
+  const std::span<const float> samples = clipSamples();
+  for (int f = 0; f < frames; ++f) {
+    AnalyzeFrame(samples, f, bands);
+    if (trackChangePending_.load(std::memory_order_relaxed)) return;
+  }
+}
+
+void RhythmAnalyzer::AnalyzeFrame(std::span<const float> samples, int f, std::span<OnsetAnalysis* const> bands) {
+  {
+    std::lock_guard lock(spectrumLock());
+    const std::span<const float> magnitudes = spectrum_->Compute(samples, f);
+    for (OnsetAnalysis* band : bands) band->Analyze(magnitudes, f);
+  }
+  // Through `bands`, not analyses_: the main thread may append to analyses_ during a pass.
+  if (trackBeat_ && f >= 10) beatTracker_.FeedFlux(bands[static_cast<int>(OnsetType::All)]->analysis().flux[f - 10]);
+  segmenter_->Step(f - 350);
+  lastAnalyzedFrame_.store(f, std::memory_order_relaxed);
+}
+
+void RhythmAnalyzer::CatchUpLateBands() {
+  if (passBands_ >= analyses_.size()) return;
+  std::vector<OnsetAnalysis*> late;
+  for (std::size_t i = passBands_; i < analyses_.size(); ++i) late.push_back(analyses_[i].get());
+  const std::span<const float> samples = clipSamples();
+  std::lock_guard lock(spectrumLock());
+  for (int f = 0; f <= lastAnalyzedFrame(); ++f) {
+    const std::span<const float> magnitudes = spectrum_->Compute(samples, f);
+    for (OnsetAnalysis* band : late) band->Analyze(magnitudes, f);
+  }
+  passBands_ = analyses_.size();
+}
+
+void RhythmAnalyzer::AnalyzeAhead() {
+  if (analysisComplete_) return;
+  if (precalculate_) lead_ += 300;
+  lead_ = std::max(lead_, minimumLead);
+  int f = lastAnalyzedFrame() + 1;
+  const int until = currentFrame_ + lead_ + 300;
+  if (f >= until) return;
+  const std::span<const float> samples = clipSamples();
+  while (f < totalFrames_) {
+    AnalyzeFrame(samples, f, bands_);
+    ++f;
+    if (f >= until) break;
+  }
+  if (f >= totalFrames_) CompleteAnalysis();
+}
+
+void RhythmAnalyzer::CompleteAnalysis() {
+  if (trackBeat_) beatTracker_.FillEnd();
+  if (precalculate_ && storeAnalyses_) {
+    std::vector<const AnalysisData*> data;
+    for (auto& analysis : analyses_) data.push_back(&analysis->analysis());
+    const AnalysisCache cache(data, clipName(), totalFrames_, beatTracker_, *segmenter_, sampleHash_);
+    if (platform::Status saved = cache.Write(cacheFolder()); !saved) {
+      platform::log::warning("Analysis cache for " + clipName() + " not saved: " + saved.error());
+    }
+  }
+  analysisComplete_ = true;
+}
+
+const AnalysisData* RhythmAnalyzer::AddAnalysis(int start, int end, const std::string& name) {
+  for (auto& analysis : analyses_) {
+    if (analysis->name() == name) {
+      platform::log::warning("Analysis with name " + name + " already exists");
+      return nullptr;
+    }
+  }
+  auto& added = analyses_.emplace_back(std::make_unique<OnsetAnalysis>(start, end, name));
+  added->Init(totalFrames_);
+  bands_.push_back(added.get());
+  return &added->analysis();
+}
+
+const AnalysisData* RhythmAnalyzer::GetAnalysis(std::string_view name) const {
+  for (const auto& analysis : analyses_) {
+    if (analysis->name() == name) return &analysis->analysis();
+  }
+  platform::log::warning("Analysis with name " + std::string(name) + " was not found");
+  return nullptr;
+}
+
+// --- Event relay --------------------------------------------------------------------------
+
+void RhythmAnalyzer::InitializeProvider(RhythmEventProvider& provider) {
+  provider.currentOffset = 0;
+  if (audioSource_) provider.onSongLoaded.raise(clipName(), totalFrames_);
+  provider.totalFrames = totalFrames_;
+}
+
+void RhythmAnalyzer::OnProviderAdded(RhythmEventProvider& provider) {
+  if (isReady_) InitializeProvider(provider);
+}
+
+void RhythmAnalyzer::DispatchEvents() {
+  // A handler may enable or disable providers; this frame goes to those registered at its start.
+  std::vector<RhythmEventProvider*>& providers = dispatchList_;
+  providers.assign(RhythmEventProviders::providers().begin(), RhythmEventProviders::providers().end());
+  const float frame = static_cast<float>(currentFrame_);
+  for (RhythmEventProvider* p : providers) {
+    p->offset = std::clamp(p->offset, 0, lead_ - 25);
+    p->currentFrame = currentFrame_;
+    p->interpolation = interpolation_;
+    if (p->currentOffset == p->offset) {
+      SubBeats(*p, interpolation_ + static_cast<float>(p->offset) + frame);
+    } else if (p->currentOffset < p->offset) {
+      for (int a = p->currentOffset; a < p->offset; ++a) {
+        SubBeats(*p, interpolation_ + static_cast<float>(a) + frame);
+        FrameEvents(*p, currentFrame_ + a);
+      }
+      p->currentOffset = p->offset;
+    } else {
+      p->currentOffset = p->offset;
+    }
+    if (p->onTimingUpdate.hasListeners()) {
+      const int ahead = currentFrame_ + p->currentOffset;
+      p->onTimingUpdate.raise(ahead, interpolation_, GetBeat(ahead).length,
+                              BeatPhase(interpolation_ + static_cast<float>(p->currentOffset) + frame));
+    }
+  }
+  for (int j = lastDispatchedFrame_ + 1; j <= currentFrame_; ++j) {
+    for (RhythmEventProvider* p : providers) {
+      FrameEvents(*p, j + p->currentOffset);
+      p->currentOffset = p->offset;
+    }
+    lastDispatchedFrame_ = j;
+  }
+}
+
+void RhythmAnalyzer::SubBeats(RhythmEventProvider& provider, float x) {
+  const float phase = BeatPhase(x);
+  const Beat beat = GetPreviousBeat(static_cast<int>(std::ceil(x)));
+  const float last = provider.lastBeatPhase;
+  if (phase < last) provider.onSubBeat.raise(beat, 0);
+  if (phase >= 0.5f && last < 0.5f) provider.onSubBeat.raise(beat, 2);
+  if (phase >= 0.25f && last < 0.25f) provider.onSubBeat.raise(beat, 1);
+  if (phase >= 0.75f && last < 0.75f) provider.onSubBeat.raise(beat, 3);
+  provider.lastBeatPhase = phase;
+}
+
+void RhythmAnalyzer::FrameEvents(RhythmEventProvider& provider, int i) {
+  provider.onFrameChanged.raise(i, lastAnalyzedFrame());
+  if (provider.onOnset.hasListeners()) {
+    for (OnsetType type : kStandardBands) {
+      const std::optional<Onset> onset = analyses_[static_cast<int>(type)]->GetOnset(i);
+      if (onset && onset->strength > 0) provider.onOnset.raise(type, *onset);
+    }
+  }
+  if (provider.onBeat.hasListeners() && BeatType(i, 0) == 1) provider.onBeat.raise(GetBeat(i));
+  if (provider.onChange.hasListeners() && IsChange(i)) provider.onChange.raise(i, NextChangeValue(i));
+}
+
+}  // namespace dojo::analysis

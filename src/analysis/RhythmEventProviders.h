@@ -1,0 +1,28 @@
+// The registry shared by all RhythmEventProviders: the enabled ones in the order they were
+// enabled, and an event when one is added. Analyzers walk it every frame. Main thread only.
+#pragma once
+
+#include <span>
+#include <vector>
+
+#include "analysis/RhythmEvent.h"
+
+namespace dojo::analysis {
+
+class RhythmEventProvider;
+
+class RhythmEventProviders {
+ public:
+  // The registered providers, in order; changes when a provider is enabled or disabled.
+  static std::span<RhythmEventProvider* const> providers();
+  // Appends the provider unless present, then raises onProviderAdded.
+  static void add(RhythmEventProvider& provider);
+  static void remove(RhythmEventProvider& provider);
+
+  static RhythmEvent<RhythmEventProvider&>& onProviderAdded();
+
+ private:
+  static std::vector<RhythmEventProvider*>& list();
+};
+
+}  // namespace dojo::analysis

@@ -1,0 +1,15 @@
+#include "session/GameOverBanner.h"
+
+#include "platform/Animator.h"
+#include "platform/Image.h"
+
+namespace dojo::session {
+
+void GameOverBanner::show(bool isVictory) {
+  if (title) title->sprite = isVictory ? victoryTitle : defeatTitle;
+  if (leftSide) leftSide->sprite = isVictory ? victoryLeft : defeatLeft;
+  if (rightSide) rightSide->sprite = isVictory ? victoryRight : defeatRight;
+  if (animator) animator->play(fadeInState);
+}
+
+}  // namespace dojo::session

@@ -1,0 +1,544 @@
+#include "session/LevelDirector.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "analysis/RhythmAnalyzer.h"
+#include "platform/Advertising.h"
+#include "platform/AudioClip.h"
+#include "platform/AudioSource.h"
+#include "platform/Image.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/Mixer.h"
+#include "platform/Preferences.h"
+#include "platform/Text.h"
+#include "platform/Time.h"
+#include "platform/XmlValues.h"
+#include "session/GameOverBanner.h"
+#include "session/GameSession.h"
+#include "session/MenuAudio.h"
+#include "session/ScreenDistortion.h"
+#include "session/Volume.h"
+
+namespace dojo::session {
+namespace {
+
+using platform::log::info;
+using platform::xml::formatFloat;
+
+constexpr float tickAt = 0.98f;  // of a beat: the tick fires slightly early
+constexpr double prepareWaitSeconds = 0.5;
+constexpr double closingWaitSeconds = 2.5;
+constexpr double restartChunkWaitSeconds = 1.0;
+constexpr int slowdownSteps = 50;
+constexpr double slowdownStepSeconds = 0.04;
+constexpr float metronomeVolume = 0.8f;
+constexpr float songEndSpawnStopSeconds = 4;
+
+void setShown(platform::UiElement* element, bool shown) {
+  if (element) element->visible = shown;
+}
+
+void setFill(platform::Image* image, float amount) {
+  if (image) image->fillAmount = amount;
+}
+
+// Falls from 1 to 0 over the first `fall` of the period p, then rises back to 1.
+float pulse(float phase, float p, float fall) {
+  if (phase < fall * p) return 1 - std::clamp(phase / (fall * p), 0.0f, 1.0f);
+  return std::clamp((phase - fall * p) / ((1 - fall) * p), 0.0f, 1.0f);
+}
+
+bool gamepadStored(const platform::Preferences* preferences) {
+  return preferences && preferences->getString("Gamepad") == "true";
+}
+
+}  // namespace
+
+bool LevelDirector::isCustomTrack() const {
+  const GameSession* session = GameSession::instance();
+  return session && session->isCustomTrack;
+}
+
+void LevelDirector::awakeInstance() { introRunning = true; }
+
+void LevelDirector::start() {
+  if (MenuAudio* menu = MenuAudio::instance()) menu->pauseMenuMusic();
+  applyStoredVolumes();
+  checkController();
+
+  GameSession* session = GameSession::instance();
+  if (!session) {
+    platform::log::error("The level cannot run: no game session exists");
+    return;
+  }
+  if (testLevel) {
+    session->track.bpm = testBpm;
+    session->track.clip = testClip;
+    session->isCustomTrack = false;
+    session->enemySet = EnemySet{};
+    session->chunkSet = ChunkSet{};
+    info("TEST level loading");
+  }
+
+  analyzer = object().getComponent<analysis::RhythmAnalyzer>();
+  if (!analyzer) {
+    platform::log::error("The level cannot run: the director's object has no rhythm analyzer");
+    return;
+  }
+  musicVolume = analyzer->volume();
+  introRunning = true;
+
+  if (session->isCustomTrack) {
+    info("Custom level loading");
+    info("Loading custom music");
+    loadClip(session->track.clip);
+  } else {
+    info("Manual level loading");
+    bpm = session->track.bpm;
+    beatDuration = bpm > 0 ? 60 / bpm : 0;
+    if (combat.setFighterAnimationSpeed) combat.setFighterAnimationSpeed(bpm / 125);
+    loadClip(session->track.clip);
+  }
+
+  if (session->isReplay) setShown(replayPanel, true);
+  kills = 0;
+  misses = 0;
+
+  if (preferences && preferences->hasKey("InputDelay")) {
+    const float milliseconds = preferences->getFloat("InputDelay");
+    info("Input delay value: " + formatFloat(milliseconds));
+    inputDelay = milliseconds / 1000;
+  }
+}
+
+void LevelDirector::applyStoredVolumes() {
+  if (!preferences || !mixer) return;
+  for (VolumeKind kind : {VolumeKind::Sound, VolumeKind::Music}) {
+    const std::string_view key = volumePreferenceKey(kind);
+    if (!preferences->hasKey(key)) continue;
+    mixer->setFloat(volumeMixerParameter(kind), volumeToDecibels(kind, preferences->getFloat(key)));
+  }
+}
+
+void LevelDirector::checkController() {
+  if (!preferences || !gamepadStored(preferences)) return;
+  const std::vector<std::string> none;
+  const std::vector<std::string>& names = input ? input->controllerNames() : none;
+  if (names.empty() || names.front().empty()) {
+    preferences->setString("Gamepad", "false");
+    return;
+  }
+  for (const std::string& name : names) info("Controller: " + name);
+  setShown(touchControls, false);
+  setShown(gamepadControls, true);
+  if (input) input->setPointerVisible(false);
+}
+
+void LevelDirector::loadClip(std::shared_ptr<const platform::AudioClip> clip) {
+  if (!analyzer) return;
+  songLength = clip ? static_cast<float>(clip->lengthSeconds()) : 0;
+  analyzer->NewSong(std::move(clip));
+  setFill(songProgressBar, 0);
+  if (combat.prepareAbilities) combat.prepareAbilities();
+  info("Song length: " + formatFloat(songLength) + " seconds");
+  analyzer->onReadyToPlay.remove(readyHandler_);
+  readyHandler_ = analyzer->onReadyToPlay.add([this] { onReadyToPlay(); });
+}
+
+void LevelDirector::onReadyToPlay() { startSequence(prepareLevel()); }
+
+platform::Sequence LevelDirector::prepareLevel() {
+  co_await platform::seconds(prepareWaitSeconds);
+  GameSession* session = GameSession::instance();
+  if (!session) co_return;
+  if (coverDisplay) {
+    coverDisplay->sprite = session->track.cover;
+    coverDisplay->show();
+  }
+  if (session->isCustomTrack) {
+    bpm = session->track.bpm;
+    beatDuration = bpm > 0 ? 60 / bpm : 0;
+    if (session->isTournament) {
+      if (spawner.nextSequenceChunk) spawner.nextSequenceChunk();
+    } else {
+      computeLoudnessBands();
+      if (spawner.chooseChunkByMagnitude) spawner.chooseChunkByMagnitude();
+    }
+  }
+  if (tutorial) analyzer->suppressEndOfSong = true;
+  songTime = 0;
+  analyzer->Play();
+  startSequence(startPause());
+  startMainTimer();
+}
+
+void LevelDirector::computeLoudnessBands() {
+  GameSession* session = GameSession::instance();
+  if (!session || !session->enemySet || session->enemySet->mobLevels.size() < 5) return;
+  const float avg = session->track.avgMagnitude;
+  const float max = session->track.maxMagnitude;
+  const float a = max - (max - avg) * 2;
+  const float step = (max - a) / 5;
+  for (int i = 0; i < 5; ++i) {
+    MobLevel& level = session->enemySet->mobLevels[static_cast<std::size_t>(i)];
+    level.minMagnitude = i == 0 ? 0 : a + step * static_cast<float>(i);
+    level.maxMagnitude = a + step * static_cast<float>(i + 1);
+    info("Difficulty \u2116" + std::to_string(i) + " interval: " + formatFloat(level.minMagnitude) + " - " +
+         formatFloat(level.maxMagnitude));
+  }
+}
+
+platform::Sequence LevelDirector::startPause() {
+  info("INIT!!! Start pause = " + formatFloat(beatDuration * startPauseBeats));
+  const int beats = isCustomTrack() && !tutorial ? customStartPauseBeats : startPauseBeats;
+  co_await platform::seconds(static_cast<double>(beatDuration) * beats);
+  introRunning = false;
+  info("INITEND!!!");
+}
+
+void LevelDirector::startMainTimer() {
+  info("Starting main timer");
+  beatTimer = 0;
+  timerRunning = true;
+  if (!tutorial) startSequence(beginWarmUp());
+}
+
+platform::Sequence LevelDirector::beginWarmUp() {
+  co_await platform::endOfFrame();
+  warmUpHits = 0;
+  setFill(warmUpBar, 0);
+  info("Enabling player sync");
+  setShown(warmUpPanel, true);
+  if (spawner.setSpawnState) spawner.setSpawnState(true, false);
+  warmUpActive = true;
+  if (combat.setUpDownLocked) combat.setUpDownLocked(true);
+}
+
+void LevelDirector::addWarmUpHit() {
+  if (!warmUpActive) return;
+  ++warmUpHits;
+  setFill(warmUpBar, static_cast<float>(warmUpHits) / warmUpHitsNeeded);
+  if (warmUpHits >= warmUpHitsNeeded) endWarmUp();
+}
+
+void LevelDirector::endWarmUp() {
+  warmUpActive = false;
+  if (spawner.setSpawnState) spawner.setSpawnState(false, false);
+  if (combat.setUpDownLocked) combat.setUpDownLocked(false);
+  setShown(warmUpPanel, false);
+}
+
+void LevelDirector::resetWarmUpProgress() {
+  if (!warmUpActive) return;
+  warmUpHits = 0;
+  setFill(warmUpBar, 0);
+}
+
+bool LevelDirector::isActionOnBeat() {
+  const int prev = actionsThisBeat;
+  const float t = timeSinceAction;
+  timeSinceAction = 0;
+  actionsThisBeat = prev + 1;
+  const float p = beatDuration;
+  bool ok = true;
+  bool strict = t > 0.8f * p;
+  if (prev >= 1) {
+    ok = t >= p - inputDelay;
+    strict = prev == 1 && beatTimer > 0.8f * p && t > 0.8f * p;
+  }
+  if (blastbeatMode) return prev + 1 < 3;
+  const GameSession* session = GameSession::instance();
+  const Difficulty difficulty = session ? session->difficulty : Difficulty::Practice;
+  const bool lenient = difficulty == Difficulty::Practice || difficulty == Difficulty::Normal;
+  if (session && session->isCustomTrack) {
+    if (syncStreak <= 4) return prev + 1 < 3;
+    return lenient ? ok : ok && t > 0.7f * p;
+  }
+  return lenient ? ok : strict;
+}
+
+void LevelDirector::addComboHit() {
+  ++combo;
+  maxCombo = std::max(maxCombo, combo);
+  ++comboHits;
+  if (results.reportStat) results.reportStat(StatKind::ComboReached, combo);
+  updateMultiplier();
+  showMultiplier();
+}
+
+void LevelDirector::breakCombo(bool showPopup) {
+  if (showPopup && !warmUpActive && analyzer && analyzer->isPlaying()) setShown(comboLostPopup, true);
+  combo = 1;
+  updateMultiplier();
+  resetWarmUpProgress();
+  showMultiplier();
+}
+
+void LevelDirector::showMultiplier() {
+  for (platform::Text* text : multiplierTexts) {
+    if (text) text->text = "x" + std::to_string(multiplierLevel);
+  }
+}
+
+void LevelDirector::updateMultiplier() {
+  struct Step {
+    int below;
+    int from;
+  };
+  // Combo n below `below` is level i + 1 with the bar filled (n − from) / (below − from).
+  static constexpr Step steps[] = {{10, 0}, {25, 10}, {50, 25}, {100, 50}, {200, 100}};
+  float bar = 1;
+  multiplierLevel = 6;
+  for (int i = 0; i < 5; ++i) {
+    if (combo < steps[i].below) {
+      multiplierLevel = i + 1;
+      bar = static_cast<float>(combo - steps[i].from) / static_cast<float>(steps[i].below - steps[i].from);
+      break;
+    }
+  }
+  setFill(comboBar, bar);
+}
+
+void LevelDirector::enableBlastbeat() {
+  setShown(blastbeatBanner, true);
+  blastbeatMode = true;
+}
+
+void LevelDirector::update() {
+  if (paused || !analyzer) return;
+  const float dt = static_cast<float>(time().deltaTime());
+  updateMultiplier();
+  if (metronome && input && !isCustomTrack() && input->keyDown(platform::KeyCode::M)) {
+    metronome->setVolume(metronome->volume() == 0 ? metronomeVolume : 0);
+  }
+  updateSongProgress(dt);
+  if (timerRunning) advanceBeatClock(dt);
+}
+
+void LevelDirector::advanceBeatClock(float dt) {
+  timeSinceAction += dt;
+  beatTimer += dt;
+  updatePulses();
+  const float d = beatDuration;
+  if (d <= 0 || beatTimer <= tickAt * d) return;
+  if (beatResynced) {
+    beatResynced = false;
+  } else if (actionsThisBeat == 0 && timeSinceAction - inputDelay > d) {
+    breakCombo(true);
+  }
+  actionsThisBeat = 0;
+  beatTick();
+  beatTimer -= d;
+}
+
+void LevelDirector::updatePulses() {
+  const float d = beatDuration;
+  if (d <= 0) return;
+  if (blastbeatMode) {
+    const float h = 0.5f * d;
+    const float e = beatTimer < h ? beatTimer : beatTimer - h;
+    beatPulse = pulse(e, h, 0.7f);
+    return;
+  }
+  const float x = beatTimer - inputDelay + d;
+  const float phase = std::clamp(x - d * std::floor(x / d), 0.0f, d);
+  beatPulse = pulse(phase, d, 0.85f);
+  longBeatPulse = pulse(phase, d, 0.55f);
+}
+
+void LevelDirector::beatTick() {
+  if (metronome) metronome->play();
+  resyncCooldown = std::max(0, resyncCooldown - 1);
+  if (introRunning) return;
+  ++beatCount;
+  if (beatCounterText) beatCounterText->text = std::to_string(beatCount);
+  if (combat.strikeRangeBeat) combat.strikeRangeBeat();
+  if (combat.fighterBeat) combat.fighterBeat();
+  if (combat.abilitiesBeat) combat.abilitiesBeat();
+  if (spawner.beatStep) spawner.beatStep();
+}
+
+bool LevelDirector::endPanelShown() const {
+  return finishing_ || (resultsPanel && resultsPanel->visible) || (gameOverPanel && gameOverPanel->visible);
+}
+
+void LevelDirector::updateSongProgress(float dt) {
+  if (endPanelShown() || introRunning) return;
+  songTime += dt;
+  setFill(songProgressBar, songLength > 0 ? std::clamp(songTime / songLength, 0.0f, 1.0f) : 0);
+  if (songTime >= songLength - songEndSpawnStopSeconds && spawner.setSpawnState)
+    spawner.setSpawnState(true, true);
+  if (songTime < songLength) return;
+  if (loopSong) {
+    songTime = 0;
+    analyzer->Play();
+    return;
+  }
+  endOfSong();
+}
+
+void LevelDirector::endOfSong() {
+  if (results.reportStat) {
+    results.reportStat(StatKind::SongCompleted, 1);
+    results.reportStat(StatKind::FinalScore, combat.fighterScore ? combat.fighterScore() : 0);
+    if (combat.reportWeaponKills) combat.reportWeaponKills();
+  }
+  timerRunning = false;
+  if (spawner.clearField) spawner.clearField();
+  if (warmUpActive) {
+    startFinish(false);
+    return;
+  }
+  startFinish(true);
+  const GameSession* session = GameSession::instance();
+  if (session && !session->nextLevelKey.empty() && preferences &&
+      !preferences->hasKey(session->nextLevelKey)) {
+    preferences->setString(session->nextLevelKey, "true");
+  }
+}
+
+void LevelDirector::finishDefeat() { startFinish(false); }
+
+void LevelDirector::startFinish(bool isVictory) {
+  finishing_ = true;
+  startSequence(finishLevel(isVictory));
+}
+
+platform::Sequence LevelDirector::finishLevel(bool isVictory) {
+  if (isVictory && combat.playVictory) combat.playVictory();
+  setShown(gameOverPanel, true);
+  if (gameOverBanner) gameOverBanner->show(isVictory);
+  const int expBefore = results.currentExp ? results.currentExp() : 0;
+  if (results.rewardExperience) results.rewardExperience(isVictory);
+  const int expAfter = results.currentExp ? results.currentExp() : 0;
+
+  co_await platform::seconds(closingWaitSeconds);
+
+  const GameSession* session = GameSession::instance();
+  if (session && session->isCustomTrack) {
+    if (results.submitCustomScore) results.submitCustomScore();
+  } else if (session && !session->isReplay && session->difficulty != Difficulty::Practice &&
+             !session->leaderboardName.empty()) {
+    setShown(nameEntryPanel, true);
+  }
+  if (results.reportStat) results.reportStat(StatKind::ComboHits, comboHits);
+  setShown(gameOverPanel, false);
+  setShown(resultsPanel, true);
+  if (gamepadStored(preferences)) setShown(gamepadResultsHint, true);
+  if (results.fillResults) {
+    LevelResults run;
+    run.score = combat.fighterScore ? combat.fighterScore() : 0;
+    run.kills = kills;
+    run.misses = misses;
+    run.isVictory = isVictory;
+    run.beatsPlayed = beatCount;
+    run.damage = combat.damageTaken ? combat.damageTaken() : 0;
+    run.maxCombo = maxCombo;
+    results.fillResults(run);
+  }
+  if (expBefore < expAfter && results.startRankUp) results.startRankUp(expBefore, expAfter);
+  platform::Advertising::shared().showAdvertisement("end of level");
+}
+
+void LevelDirector::startDeathSlowdown() {
+  stopSequence(slowdownSequence);
+  slowdownSequence = startSequence(deathSlowdown());
+}
+
+platform::Sequence LevelDirector::deathSlowdown() {
+  if (!analyzer) co_return;
+  analyzer->setPitch(1);
+  timerRunning = false;
+  if (distortion) distortion->strength = 0;
+  analyzer->setVolume(musicVolume);
+  // Counted in steps so that float rounding cannot add a 51st.
+  for (int step = 0; step < slowdownSteps; ++step) {
+    const float pitch = 1 - static_cast<float>(step) / slowdownSteps;
+    if (pitch < 0.8f && distortion) distortion->strength += 0.05f;
+    analyzer->setPitch(1 - static_cast<float>(step + 1) / slowdownSteps);
+    analyzer->setVolume(musicVolume - 0.01f * static_cast<float>(step + 1));
+    co_await platform::seconds(slowdownStepSeconds);
+  }
+  analyzer->Stop();
+  restoreMusic();
+}
+
+void LevelDirector::restoreMusic() {
+  if (analyzer) {
+    analyzer->setPitch(1);
+    analyzer->setVolume(musicVolume);
+  }
+  if (distortion) distortion->strength = 0;
+}
+
+void LevelDirector::setPaused(bool p) {
+  if (analyzer) p ? analyzer->Pause() : analyzer->UnPause();
+  paused = p;
+}
+
+void LevelDirector::togglePauseMenu() {
+  const bool shown = pauseMenu ? pauseMenu->visible : paused;
+  setPaused(!shown);
+  setShown(pauseMenu, !shown);
+}
+
+void LevelDirector::togglePauseButton() {
+  setPaused(!paused);
+  if (pauseButtonImage) pauseButtonImage->sprite = paused ? pausedSprite : runningSprite;
+  if (paused && combat.returnToIdle) combat.returnToIdle();
+}
+
+void LevelDirector::openPauseMenu() {
+  togglePauseMenu();
+  platform::Advertising::shared().showAdvertisement("pause menu");
+}
+
+void LevelDirector::submitLocalScore() {
+  if (results.submitLocalScore) results.submitLocalScore();
+}
+
+void LevelDirector::restartLevel() {
+  paused = false;
+  setShown(pauseMenu, false);
+  stopAllSequences();
+  slowdownSequence = {};
+  syncStreak = 0;
+  finishing_ = false;
+  setShown(resultsPanel, false);
+  breakCombo(true);
+  introRunning = true;
+  setShown(gamepadResultsHint, false);
+  setShown(gameOverPanel, false);
+  restoreMusic();
+  misses = 0;
+  kills = 0;
+  maxCombo = 0;
+  if (results.reportStat) results.reportStat(StatKind::ComboHits, comboHits);
+  comboHits = 0;
+  beatCount = 0;
+  songTime = 0;
+  setFill(songProgressBar, 0);
+  if (!analyzer) return;
+  analyzer->Play();
+  startSequence(startPause());
+  startMainTimer();
+  if (tutorial) analyzer->suppressEndOfSong = true;
+  if (spawner.setSpawnState) spawner.setSpawnState(false, false);
+  if (combat.resetAbilities) combat.resetAbilities();
+  if (isCustomTrack()) {
+    startSequence(chooseChunkAfterRestart());
+  } else if (spawner.nextSequenceChunk) {
+    spawner.nextSequenceChunk();
+  }
+}
+
+platform::Sequence LevelDirector::chooseChunkAfterRestart() {
+  co_await platform::seconds(restartChunkWaitSeconds);
+  info("Init vastrel. Cur frame: " + std::to_string(analyzer->currentFrame()));
+  if (spawner.chooseChunkByMagnitude) spawner.chooseChunkByMagnitude();
+}
+
+}  // namespace dojo::session

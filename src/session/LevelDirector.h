@@ -1,0 +1,179 @@
+// Runs one level of the game scene from scene start to the results: applies the stored volumes
+// and input delay, hands the track to the rhythm analyzer, counts in the start pause, keeps the
+// beat clock, the combo and its multiplier, runs the warm-up, and ends the level at the song's
+// end or the fighter's death. The scene's instance; main thread (frames and timed sequences).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Sequence.h"
+#include "platform/SequenceRunner.h"
+#include "platform/SingletonComponent.h"
+#include "session/CombatHooks.h"
+#include "session/ResultsHooks.h"
+#include "session/SpawnHooks.h"
+
+namespace dojo::platform {
+class AudioSource;
+class Image;
+class Input;
+class Mixer;
+class Preferences;
+class Text;
+class UiElement;
+struct AudioClip;
+}  // namespace dojo::platform
+
+namespace dojo::analysis {
+class RhythmAnalyzer;
+}
+
+namespace dojo::session {
+
+class GameOverBanner;
+class GameSession;
+class ScreenDistortion;
+
+class LevelDirector : public platform::SceneSingleton<LevelDirector> {
+ public:
+  // Start pause in beats; custom tracks (outside the tutorial) count in twice as long.
+  static constexpr int startPauseBeats = 4;
+  static constexpr int customStartPauseBeats = 8;
+  static constexpr int warmUpHitsNeeded = 6;
+
+  // --- Configuration, set when the scene is assembled ---
+  // Services of the run (required: preferences, input; the mixer may be absent headless).
+  platform::Preferences* preferences = nullptr;
+  platform::Input* input = nullptr;
+  platform::Mixer* mixer = nullptr;
+  platform::AudioSource* metronome = nullptr;
+
+  platform::Image* songProgressBar = nullptr;
+  platform::Text* beatCounterText = nullptr;
+  platform::Image* comboBar = nullptr;
+  std::vector<platform::Text*> multiplierTexts;  // entries may be null
+  platform::UiElement* warmUpPanel = nullptr;
+  platform::Image* warmUpBar = nullptr;
+  platform::UiElement* pauseMenu = nullptr;
+  platform::Image* pauseButtonImage = nullptr;
+  std::string runningSprite;
+  std::string pausedSprite;
+  platform::UiElement* touchControls = nullptr;
+  platform::UiElement* gamepadControls = nullptr;
+  platform::UiElement* gamepadResultsHint = nullptr;
+  platform::UiElement* replayPanel = nullptr;
+  platform::UiElement* comboLostPopup = nullptr;
+  platform::UiElement* blastbeatBanner = nullptr;
+  platform::UiElement* resultsPanel = nullptr;
+  platform::UiElement* gameOverPanel = nullptr;
+  GameOverBanner* gameOverBanner = nullptr;
+  platform::UiElement* nameEntryPanel = nullptr;
+  ScreenDistortion* distortion = nullptr;
+  platform::Image* coverDisplay = nullptr;
+
+  // The scene is the tutorial: no warm-up, no end by song time, a plain start pause.
+  bool tutorial = false;
+  bool testLevel = false;
+  std::shared_ptr<const platform::AudioClip> testClip;
+  float testBpm = 0;
+
+  CombatHooks combat;
+  SpawnHooks spawner;
+  ResultsHooks results;
+
+  // --- Clock and session state ---
+  analysis::RhythmAnalyzer* analyzer = nullptr;  // found on this object at scene start
+  float musicVolume = 1;  // the music's volume at scene start, restored after a slowdown
+
+  float bpm = 0;
+  float beatDuration = 0;  // 60 / bpm
+  float songLength = 0;
+  float songTime = 0;
+  float beatTimer = 0;
+  float timeSinceAction = 0;
+  int actionsThisBeat = 0;
+  float inputDelay = 0;  // seconds
+  float beatPulse = 0;
+  float longBeatPulse = 0;
+
+  bool timerRunning = false;
+  bool introRunning = true;
+  bool paused = false;
+  bool beatResynced = false;
+  int resyncCooldown = 0;
+  int syncStreak = 0;  // agreement of detected beats with the clock (custom tracks)
+
+  bool warmUpActive = false;
+  int warmUpHits = 0;
+
+  int combo = 1;
+  int multiplierLevel = 1;
+  int maxCombo = 0;
+  int comboHits = 0;
+  int kills = 0;
+  int misses = 0;
+  int beatCount = 0;
+
+  bool blastbeatMode = false;
+  bool loopSong = false;
+
+  // --- Operations (on instance(), main thread) ---
+  // The action gate: whether an action now falls on the beat. Counts the check.
+  bool isActionOnBeat();
+  void addComboHit();
+  void breakCombo(bool showPopup);
+  void addWarmUpHit();
+  void countKill() { ++kills; }
+  void resetKills() { kills = 0; }
+  void enableBlastbeat();
+  void startDeathSlowdown();
+  void finishDefeat();
+  void restartLevel();
+  void setPaused(bool p);
+  void togglePauseMenu();
+  void togglePauseButton();
+  void openPauseMenu();
+  void submitLocalScore();
+
+  void loadClip(std::shared_ptr<const platform::AudioClip> clip);
+  void updateMultiplier();
+
+ protected:
+  void awakeInstance() override;
+  void start() override;
+  void update() override;
+
+ private:
+  bool isCustomTrack() const;
+  void applyStoredVolumes();
+  void checkController();
+  void onReadyToPlay();
+  platform::Sequence prepareLevel();
+  platform::Sequence startPause();
+  void startMainTimer();
+  platform::Sequence beginWarmUp();
+  void endWarmUp();
+  void resetWarmUpProgress();
+  void advanceBeatClock(float dt);
+  void updatePulses();
+  void beatTick();
+  void updateSongProgress(float dt);
+  void endOfSong();
+  platform::Sequence finishLevel(bool isVictory);
+  platform::Sequence deathSlowdown();
+  platform::Sequence chooseChunkAfterRestart();
+  void restoreMusic();
+  void showMultiplier();
+  void startFinish(bool isVictory);
+  void computeLoudnessBands();
+  bool endPanelShown() const;
+
+  platform::SequenceHandle slowdownSequence;
+  std::uint64_t readyHandler_ = 0;
+  bool finishing_ = false;  // from the closing sequence's start until a restart
+};
+
+}  // namespace dojo::session

@@ -1,0 +1,24 @@
+#include "session/ScreenDistortion.h"
+
+#include "platform/Animator.h"
+#include "platform/AudioSource.h"
+#include "platform/Time.h"
+
+namespace dojo::session {
+
+void ScreenDistortion::playGlitch() {
+  if (glitchSound) glitchSound->play();
+  if (animator) animator->play(glitchState);
+  flash_.trigger(glitchSeconds);
+}
+
+void ScreenDistortion::lateUpdate() {
+  // Unscaled: the glitch plays over screen transitions, which may run with time stopped.
+  flash_.update(static_cast<float>(time().unscaledDeltaTime()));
+  if (!effects) return;
+  effects->distortion = strength;
+  effects->scanlines = flash_.strength();
+  effects->time = static_cast<float>(time().unscaledTime());
+}
+
+}  // namespace dojo::session

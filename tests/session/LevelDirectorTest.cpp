@@ -1,0 +1,290 @@
+#include "session/LevelDirector.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "analysis/RhythmAnalyzer.h"
+#include "platform/AudioClip.h"
+#include "platform/AudioSourceComponent.h"
+#include "platform/Engine.h"
+#include "platform/HeadlessAudioDevice.h"
+#include "platform/Image.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/Object.h"
+#include "platform/Preferences.h"
+#include "platform/Scene.h"
+#include "platform/TempFolder.h"
+#include "platform/UiElement.h"
+#include "session/GameOverBanner.h"
+#include "session/GameSession.h"
+
+namespace dojo::session {
+namespace {
+
+// Exactly representable, so beat-clock sums carry no rounding.
+constexpr double frame = 1.0 / 128;
+
+// A click on every beat, so the analyzer has something to find.
+std::shared_ptr<platform::AudioClip> clickTrack(float bpm, double seconds) {
+  constexpr int rate = 44100;
+  const auto frames = static_cast<std::int64_t>(seconds * rate);
+  auto clip = std::make_shared<platform::AudioClip>("clicks", frames, 1, rate);
+  const auto period = static_cast<std::int64_t>(rate * 60.0 / bpm);
+  for (std::int64_t i = 0; i < frames; ++i) {
+    const std::int64_t inBeat = i % period;
+    clip->samples[static_cast<std::size_t>(i)] =
+        inBeat < 400 ? 0.8f * std::sin(0.3f * static_cast<float>(inBeat)) : 0;
+  }
+  return clip;
+}
+
+class LevelDirectorTest : public ::testing::Test {
+ protected:
+  // Builds the "Battle" scene around a session already holding the track; runs until the
+  // director's clock starts (the track is ready, 0.5 s passed, the music plays).
+  void startLevel(float bpm, double songSeconds, bool custom = false) {
+    engine.addHook(platform::FrameHook::Audio,
+                   [this](const platform::Time& time) { device.advance(time.unscaledDeltaTime()); });
+    engine.scenes().registerScene(
+        "Battle", {[this, bpm, songSeconds, custom](platform::Scene& scene) {
+          GameSession& session = scene.createObject("Session").addComponent<GameSession>();
+          session.track.clip = clickTrack(bpm, songSeconds);
+          session.track.bpm = bpm;
+          session.isCustomTrack = custom;
+          session.nextLevelKey = "Level2Board";
+          platform::Object& stage = scene.createObject("Director");
+          stage.addComponent<platform::AudioSourceComponent>(device.mixer());
+          auto& analyzer = stage.addComponent<analysis::RhythmAnalyzer>();
+          analyzer.setStoreAnalyses(false);
+          analyzer.setCacheFolder(folder.path());
+          director = &stage.addComponent<LevelDirector>();
+          director->preferences = &preferences;
+          director->input = &input;
+          director->mixer = &device.mixer();
+          director->warmUpPanel = &warmUpPanel;
+          director->warmUpBar = &warmUpBar;
+          director->comboBar = &comboBar;
+          director->gameOverPanel = &gameOverPanel;
+          director->resultsPanel = &resultsPanel;
+          director->gameOverBanner = &banner;
+          director->spawner.setSpawnState = [this](bool stopped, bool onlySpawn) {
+            spawnStates.push_back({stopped, onlySpawn});
+          };
+          director->spawner.beatStep = [this] { ++beatSteps; };
+          director->combat.setUpDownLocked = [this](bool locked) { upDownLocked = locked; };
+        }});
+    warmUpPanel.visible = gameOverPanel.visible = resultsPanel.visible = false;
+    banner.title = &bannerTitle;
+    banner.victoryTitle = "victory";
+    banner.defeatTitle = "defeat";
+    ASSERT_TRUE(engine.scenes().loadScene("Battle"));
+    engine.runHeadless(frame, 20000, [this] { return director->timerRunning; });
+    ASSERT_TRUE(director->timerRunning) << "the track never became ready";
+  }
+
+  // Frames until the condition holds (at most `limit`); the number run.
+  std::int64_t runUntil(const std::function<bool()>& condition, std::int64_t limit = 20000) {
+    return engine.runHeadless(frame, limit, condition);
+  }
+  // Runs until the next beat tick (the beat timer falls back by a beat).
+  std::int64_t runToTick() {
+    float last = director->beatTimer;
+    return runUntil([&] {
+      const bool ticked = director->beatTimer < last;
+      last = director->beatTimer;
+      return ticked;
+    });
+  }
+  void runSeconds(double seconds) { engine.runHeadless(frame, static_cast<std::int64_t>(seconds / frame)); }
+  void passWarmUp() {
+    runUntil([this] { return director->warmUpActive; }, 4);
+    for (int i = 0; i < LevelDirector::warmUpHitsNeeded; ++i) director->addWarmUpHit();
+  }
+  // Combo 5, an action, then a beat with none; the combo after its tick.
+  int comboAfterSilentBeat(bool resynced) {
+    startLevel(120, 8);
+    passWarmUp();
+    director->combo = 5;
+    director->isActionOnBeat();
+    runToTick();
+    EXPECT_EQ(director->combo, 5);  // an action came during this beat
+    director->beatResynced = resynced;
+    runToTick();
+    return director->combo;
+  }
+  // A 3 s song played to its end, then the closing wait.
+  void endSong(bool warmedUp) {
+    startLevel(120, 3);
+    if (warmedUp) passWarmUp();
+    runUntil([this] { return gameOverPanel.visible; });
+    EXPECT_FALSE(director->timerRunning);
+    EXPECT_EQ(spawnStates.back(), std::make_pair(true, true));  // spawning stopped near the end
+    EXPECT_FALSE(resultsPanel.visible);
+    runSeconds(2.6);
+    EXPECT_FALSE(gameOverPanel.visible);
+    EXPECT_TRUE(resultsPanel.visible);
+  }
+
+  platform::test::TempFolder folder;
+  platform::Preferences preferences{folder / "preferences.db"};
+  platform::HeadlessAudioDevice device;
+  platform::Input input;
+  platform::UiElement warmUpPanel, gameOverPanel, resultsPanel;
+  platform::Image warmUpBar, comboBar, bannerTitle;
+  GameOverBanner banner;
+  std::vector<std::pair<bool, bool>> spawnStates;
+  int beatSteps = 0;
+  bool upDownLocked = false;
+  platform::Engine engine;  // last: unloads the scene while everything it points at is alive
+  LevelDirector* director = nullptr;
+};
+
+TEST_F(LevelDirectorTest, StoredSettingsAreAppliedAtSceneStart) {
+  ASSERT_TRUE(preferences.setFloat("InputDelay", 120));
+  ASSERT_TRUE(preferences.setFloat("SoundVolume", 0));
+  ASSERT_TRUE(preferences.setFloat("MusicVolume", 1));
+  ASSERT_TRUE(preferences.setString("Gamepad", "true"));
+  platform::log::startCapture();
+  startLevel(120, 6);
+  platform::log::stopCapture();
+  EXPECT_FLOAT_EQ(director->inputDelay, 0.12f);
+  EXPECT_TRUE(platform::log::capturedContains("Input delay value: 120"));
+  EXPECT_EQ(device.mixer().getFloat("Hit1"), -80.0f);
+  EXPECT_EQ(device.mixer().getFloat("Music"), 0.0f);
+  EXPECT_EQ(preferences.getString("Gamepad"), "false");  // no controller connected
+  EXPECT_FLOAT_EQ(director->beatDuration, 0.5f);
+  EXPECT_TRUE(platform::log::capturedContains("Manual level loading"));
+}
+
+TEST_F(LevelDirectorTest, TheTickFiresAtNinetyEightPercentOfABeat) {
+  startLevel(120, 6);
+  // 1/128 s frames: 0.484 s is not yet past 0.49 s, 0.492 s is; a tick on the whole beat
+  // would come two frames later.
+  EXPECT_EQ(runToTick(), 63);
+  EXPECT_FLOAT_EQ(director->beatTimer, 63 * static_cast<float>(frame) - 0.5f);
+}
+
+TEST_F(LevelDirectorTest, TheStartPauseCountsInFourBeats) {
+  startLevel(120, 8);
+  const double elapsed = static_cast<double>(runUntil([this] { return !director->introRunning; })) * frame;
+  EXPECT_NEAR(elapsed, 2.0, frame);
+  EXPECT_EQ(beatSteps, 0);  // no spawner beat during the count-in
+}
+
+TEST_F(LevelDirectorTest, TheStartPauseOfACustomTrackCountsInEightBeats) {
+  startLevel(120, 8, true);
+  const double elapsed = static_cast<double>(runUntil([this] { return !director->introRunning; })) * frame;
+  EXPECT_NEAR(elapsed, 4.0, frame);
+}
+
+TEST_F(LevelDirectorTest, MultiplierFollowsTheCombo) {
+  startLevel(120, 6);
+  struct Case {
+    int combo;
+    int level;
+    float bar;
+  };
+  const Case cases[] = {{1, 1, 0.1f},    {9, 1, 0.9f},   {10, 2, 0}, {24, 2, 14 / 15.0f},
+                        {25, 3, 0},      {49, 3, 0.96f}, {50, 4, 0}, {100, 5, 0},
+                        {199, 5, 0.99f}, {200, 6, 1},    {999, 6, 1}};
+  for (const Case& c : cases) {
+    director->combo = c.combo;
+    director->updateMultiplier();
+    EXPECT_EQ(director->multiplierLevel, c.level) << c.combo;
+    EXPECT_NEAR(comboBar.fillAmount, c.bar, 1e-5) << c.combo;
+  }
+}
+
+TEST_F(LevelDirectorTest, AWholeBeatWithoutActionBreaksTheCombo) {
+  EXPECT_EQ(comboAfterSilentBeat(false), 1);
+}
+
+TEST_F(LevelDirectorTest, AResynchronisedBeatKeepsTheCombo) {
+  EXPECT_EQ(comboAfterSilentBeat(true), 5);
+  EXPECT_FALSE(director->beatResynced);
+}
+
+TEST_F(LevelDirectorTest, SixStrikesEndTheWarmUpAndAFailureStartsItAgain) {
+  startLevel(120, 6);
+  runUntil([this] { return director->warmUpActive; }, 4);
+  ASSERT_TRUE(director->warmUpActive);
+  EXPECT_TRUE(warmUpPanel.visible);
+  EXPECT_TRUE(upDownLocked);
+  ASSERT_FALSE(spawnStates.empty());
+  EXPECT_EQ(spawnStates.back(), std::make_pair(true, false));  // no spawns, enemies frozen
+
+  for (int i = 0; i < 5; ++i) director->addWarmUpHit();
+  EXPECT_NEAR(warmUpBar.fillAmount, 5 / 6.0f, 1e-6);
+  director->breakCombo(false);
+  EXPECT_EQ(director->warmUpHits, 0);
+  EXPECT_EQ(warmUpBar.fillAmount, 0);
+  EXPECT_TRUE(director->warmUpActive);
+
+  for (int i = 0; i < 6; ++i) director->addWarmUpHit();
+  EXPECT_FALSE(director->warmUpActive);
+  EXPECT_FALSE(warmUpPanel.visible);
+  EXPECT_FALSE(upDownLocked);
+  EXPECT_EQ(spawnStates.back(), std::make_pair(false, false));
+}
+
+TEST_F(LevelDirectorTest, TheSongsEndDuringTheWarmUpIsADefeat) {
+  endSong(false);
+  EXPECT_EQ(bannerTitle.sprite, "defeat");
+  EXPECT_FALSE(preferences.hasKey("Level2Board"));
+}
+
+TEST_F(LevelDirectorTest, TheSongsEndAfterTheWarmUpIsAVictoryThatUnlocksTheNextLevel) {
+  endSong(true);
+  EXPECT_EQ(bannerTitle.sprite, "victory");
+  EXPECT_EQ(preferences.getString("Level2Board"), "true");
+}
+
+TEST_F(LevelDirectorTest, PauseStopsTheClockAndTheMusic) {
+  startLevel(120, 8);
+  runUntil([this] { return !director->introRunning; });
+  runSeconds(0.3);
+  director->togglePauseButton();
+  const float songTime = director->songTime;
+  const float beatTimer = director->beatTimer;
+  runSeconds(1);
+  EXPECT_EQ(director->songTime, songTime);
+  EXPECT_EQ(director->beatTimer, beatTimer);
+  EXPECT_FALSE(director->analyzer->isPlaying());
+  director->togglePauseButton();
+  runSeconds(0.1);
+  EXPECT_GT(director->songTime, songTime);
+  EXPECT_TRUE(director->analyzer->isPlaying());
+}
+
+TEST_F(LevelDirectorTest, LoopSongRestartsTheSongInsteadOfEnding) {
+  startLevel(120, 3);
+  director->loopSong = true;
+  passWarmUp();
+  runUntil([this] { return !director->introRunning; });
+  runSeconds(3.2);
+  EXPECT_LT(director->songTime, 0.5f);
+  EXPECT_TRUE(director->timerRunning);
+  EXPECT_FALSE(gameOverPanel.visible || resultsPanel.visible);
+  EXPECT_TRUE(director->analyzer->isPlaying());
+}
+
+TEST_F(LevelDirectorTest, RestartReturnsToTheCountInWithTheWarmUp) {
+  startLevel(120, 3);
+  passWarmUp();
+  runUntil([this] { return gameOverPanel.visible; });
+  director->kills = 4;
+  director->restartLevel();
+  EXPECT_TRUE(director->introRunning);
+  EXPECT_FALSE(gameOverPanel.visible);
+  EXPECT_EQ(director->kills, 0);
+  EXPECT_EQ(director->songTime, 0);
+  runSeconds(3);  // the closing sequence that was running must not show the results
+  EXPECT_FALSE(resultsPanel.visible);
+  EXPECT_TRUE(director->warmUpActive);
+}
+
+}  // namespace
+}  // namespace dojo::session
