@@ -1,0 +1,151 @@
+// One enemy on the stage: pooled and placed by the spawn director, which also walks it; the
+// enemy itself reacts to the strike range, attacks the fighter when close, takes hits by its
+// toughness, is knocked back, dies and grants its bonus. Enemy kinds derive from it and
+// replace some of its virtual operations. Main thread.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "combat/CombatTypes.h"
+#include "combat/EnemyKindConfig.h"
+#include "combat/RecordedPattern.h"
+#include "combat/StageSprite.h"
+#include "platform/Animator.h"
+#include "platform/Component.h"
+#include "platform/Vec3.h"
+
+namespace dojo::platform {
+class Object;
+}
+
+namespace dojo::combat {
+
+// Values of the animator's integer parameter "animationNumber".
+enum class EnemyAnimation {
+  Walk = -1,
+  PrepareAttack = 1,
+  Attack = 2,
+  DeathBottom = 31,
+  DeathHigh = 32,
+  DeathMiddle = 33,
+  DeathUppercut = 34,
+  Hurt = 41,
+  Dash = 51,
+  DeathWeapon1 = 61,
+  DeathWeapon2 = 62,
+  DeathWeapon3 = 63
+};
+
+// The distance at which an enemy strikes the fighter.
+inline constexpr float enemyAttackDistance = 25;
+// The health bar is this high whatever the health.
+inline constexpr float healthBarHeight = 425;
+
+class Enemy : public platform::Component {
+ public:
+  Enemy() = default;
+  explicit Enemy(const EnemyKindConfig& config) { configure(config); }
+
+  void configure(const EnemyKindConfig& config);
+
+  // Configuration (the scene's).
+  std::optional<platform::Animator> animator;  // absent: no poses, the rest works unchanged
+  platform::Object* body = nullptr;            // the drawn character
+  float bodyOffsetLeft = 0;
+  float bodyOffsetRight = 0;
+  StageSprite healthBar;
+  float healthBarUnit = 56.4f;
+  platform::Color barColor;
+  platform::Color barColorInReach;
+  StageSprite kindIcon;
+  StageSprite bonusIcon;
+  platform::Object* sideMarker = nullptr;  // these three may be absent
+  platform::Object* armorVisual = nullptr;
+  platform::Object* strongVisual = nullptr;
+  int maxHealth = 1;
+  float walkSpeed = 0;
+  int scoreValue = 0;
+
+  // State.
+  bool isLeft = true;
+  EnemyToughness toughness = EnemyToughness::Plain;
+  int health = 0;
+  EnemyBonus bonusType = EnemyBonus::NoBonus;
+  int bonusAmount = 0;
+  float boxForward = 0;  // spacing kept by the spawn director
+  float boxBack = 0;
+  std::string spawnId;
+  bool hasFollower = false;
+  int currentAnimation = static_cast<int>(EnemyAnimation::Walk);
+  float attackDistance = enemyAttackDistance;
+  bool killed = false;
+  bool busy = false;       // attacking, lunging or changing sides: no new attack
+  bool recoiling = false;  // no reaction to the strike range
+  bool recoilTiming = false;
+  float recoilTimer = 0;
+  bool knockbackPending = false;
+  bool knockedBack = false;
+  bool sliding = false;
+  platform::Vec3 slideStart;
+  float slideDistance = 0;
+  float slideDuration = 0;
+  float slideElapsed = 0;
+
+  // Virtual operations, in the order the kinds know them.
+  virtual void setup(bool isLeft, float boxForward, float boxBack, EnemyBonus bonusType, int bonusAmount,
+                     EnemyToughness enType);
+  virtual void onSpawn() {}
+  // True when the hit killed it.
+  virtual bool takeHit(HitKind aType, int dmg);
+  virtual void refreshHealthBar();
+  virtual platform::Sequence deathSequence();
+  virtual void counterAttack();
+  virtual void bounceBack();
+  virtual void attack();
+  virtual void checkFighter();
+  virtual platform::Sequence knockbackSequence();
+  void update() override;
+  virtual void placeAt(float pos);
+  virtual void onSlideEnd() {}
+
+  // What the spawn director asks about kinds.
+  virtual bool isPatternMiniboss() const { return false; }
+  // A hit-and-run enemy of this run id (a fresh id per life).
+  virtual bool isThrowerWithId(std::string_view /*runId*/) const { return false; }
+  // Pattern minibosses: the steps they will react with, and a replayed set of steps.
+  virtual RecordedPattern makePatternRecord() const { return {}; }
+  virtual void applyPatternRecord(const RecordedPattern& /*record*/) {}
+
+  // Its x minus the fighter's currentX: negative on the left.
+  float offset() const;
+  void startSlide(float distance, float time);
+  void runOff();
+
+ protected:
+  void lateUpdate() override;
+
+  // Killed: counts the kill, grants the bonus, plays the death.
+  void die();
+  void startRecoil();
+  void setPose(EnemyAnimation pose, std::string_view state, bool setParameter = true);
+  // Puts the body on the enemy's side and mirrors body and kind icon to face the fighter.
+  void faceFighter();
+  // The strike range's base reach on the enemy's side.
+  float baseReachOfSide() const;
+  // The resource name of the kind icon; kinds with an icon of their own replace it.
+  virtual std::string_view kindIconName() const;
+
+ private:
+  platform::Sequence attackPose();
+  platform::Sequence hurtReaction();
+  platform::Sequence lunge();
+  platform::Sequence runOffSequence();
+  void grantBonus();
+  void reportKillStatistics() const;
+
+  platform::SequenceHandle attackPoseSequence_;
+};
+
+}  // namespace dojo::combat

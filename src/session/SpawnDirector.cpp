@@ -1,0 +1,626 @@
+#include "session/SpawnDirector.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+
+#include "combat/Enemy.h"
+#include "combat/FighterTarget.h"
+#include "combat/StrikeRange.h"
+#include "platform/Advertising.h"
+#include "platform/Animator.h"
+#include "platform/Engine.h"
+#include "platform/Guid.h"
+#include "platform/Image.h"
+#include "platform/Log.h"
+#include "platform/Messages.h"
+#include "platform/Object.h"
+#include "platform/Random.h"
+#include "platform/Text.h"
+#include "platform/Time.h"
+#include "platform/XmlValues.h"
+#include "session/EnemyKinds.h"
+#include "session/GameSession.h"
+#include "session/GameTuning.h"
+#include "session/LevelDirector.h"
+#include "session/MenuAudio.h"
+
+namespace dojo::session {
+
+namespace {
+
+// Parked pool objects wait here, far off the stage.
+constexpr float parkedX = -1000;
+constexpr double preloadSeconds = 0.05;
+// Spacing of the entries of one side's group, outwards from the field edge.
+constexpr float groupSpacing = 5;
+// An enemy that overtook the one in front is put back this far behind it.
+constexpr float overtakeGap = 10;
+// The miniboss step animation is drawn for this tempo.
+constexpr float minibossAnimationBpm = 120;
+// Pool keys in the order an enemy's name is tested: "Grunt_fast" contains "Grunt".
+constexpr std::array<std::string_view, 5> poolKeysByName{"Grunt_fast", "Grunt", "Brute", "Raider",
+                                                         "Miniboss"};
+
+combat::FighterTarget* fighter() { return combat::FighterTarget::instance(); }
+float fighterX() { return fighter() != nullptr ? fighter()->currentX() : 0.0f; }
+float fieldWidth() {
+  const combat::StrikeRange* range = combat::StrikeRange::instance();
+  return range != nullptr ? range->fieldWidth : 0.0f;
+}
+float songTime() {
+  const LevelDirector* director = LevelDirector::instance();
+  return director != nullptr ? director->songTime : 0.0f;
+}
+float beatDuration() {
+  const LevelDirector* director = LevelDirector::instance();
+  return director != nullptr ? director->beatDuration : 0.0f;
+}
+
+}  // namespace
+
+void SpawnDirector::awakeInstance() {}
+
+void SpawnDirector::start() {
+  spawnLog.clear();
+  const GameSession* game = GameSession::instance();
+  replaying_ = game != nullptr && game->isReplay;
+  if (replaying_) {
+    // The scene assembly copies the replay's spawns and patterns in before the first frame.
+    replaySpawnIndex = replayPatternIndex = 0;
+  } else {
+    recordedSpawns.clear();
+    recordedPatterns.clear();
+  }
+  time().setTimeScale(1);
+
+  if (game == nullptr) {
+    platform::log::info("LevelManager not found!");
+  } else {
+    enemySetSlot = game->enemySet.value_or(EnemySet{});
+    chunkSet = game->chunkSet.value_or(ChunkSet{});
+    beatIndex = sequenceIndex = 0;
+  }
+  buildPools();
+  if (game != nullptr && (!game->isCustomTrack || game->isTournament)) nextSequenceChunk();
+}
+
+void SpawnDirector::buildPools() {
+  sampleEnemies.clear();
+  for (const PoolSpec& spec : poolSpecs) {
+    auto [slot, added] = pools.try_emplace(spec.key);
+    if (!added) {
+      platform::log::error("Enemy pool key used twice: " + spec.key);
+      continue;
+    }
+    for (int i = 0; i < spec.count; ++i) {
+      platform::Transform parked;
+      parked.localPosition = {parkedX, 0, 0};
+      platform::Object& copy = enemyContainer != nullptr
+                                   ? spec.enemyTemplate.instantiate(*enemyContainer, parked)
+                                   : spec.enemyTemplate.instantiate(scene(), parked);
+      slot->second.push_back(&copy);
+      copy.setActive(false);
+      if (i == 0) {
+        if (auto* enemy = copy.getComponent<combat::Enemy>()) sampleEnemies.push_back(enemy);
+      }
+    }
+  }
+  startSequence(preloadEnemies());
+}
+
+platform::Sequence SpawnDirector::preloadEnemies() {
+  // Every kind is drawn once before the fight, so the first real spawn causes no stall.
+  for (combat::Enemy* enemy : sampleEnemies) {
+    enemy->object().setActive(true);
+    if (enemy->armorVisual != nullptr) enemy->armorVisual->setActive(true);
+    if (enemy->strongVisual != nullptr) enemy->strongVisual->setActive(true);
+  }
+  co_await platform::seconds(preloadSeconds);
+  for (combat::Enemy* enemy : sampleEnemies) {
+    // A sample already spawned for real stays in the fight.
+    const bool listed = std::ranges::count(leftEnemies, enemy) + std::ranges::count(rightEnemies, enemy) > 0;
+    if (!listed) enemy->object().setActive(false);
+  }
+  platform::log::info("Preloaded");
+}
+
+void SpawnDirector::setSpawnState(bool state, bool onlySpawn) {
+  spawningStopped = state;
+  if (!onlySpawn) enemySpeedFactor = state ? 0.0f : 1.0f;
+}
+
+void SpawnDirector::beatStep() {
+  const LevelDirector* director = LevelDirector::instance();
+  if (director != nullptr && director->testLevel) return;
+  if (director != nullptr && director->introRunning) {
+    platform::log::info("NO spawn!!! Init Time!!");
+    return;
+  }
+
+  if (currentChunk) {
+    if (beatIndex >= static_cast<int>(currentChunk->beatSpawns.size()) && !chunkLocked) {
+      const GameSession* game = GameSession::instance();
+      if (game != nullptr && game->isCustomTrack) {
+        chooseChunkByMagnitude();
+      } else {
+        nextSequenceChunk();
+      }
+    }
+    spawnBeat();
+  }
+
+  if (freezeActive) {
+    if (freezeBeatsLeft > 0) {
+      --freezeBeatsLeft;
+    } else {
+      freezeActive = false;
+      enemySpeedFactor = 1;
+    }
+  }
+}
+
+void SpawnDirector::nextSequenceChunk() {
+  const auto& sequence = chunkSet.difficultySequence;
+  if (sequenceIndex < static_cast<int>(sequence.size())) {
+    const int id = sequence[static_cast<std::size_t>(sequenceIndex)];
+    if (difficultyText != nullptr) difficultyText->text = "Diff: " + std::to_string(id);
+    for (const MobLevel& level : enemySetSlot.mobLevels) {
+      if (level.difficultyId != id) continue;
+      // A level without chunks gives none; the chunk in play then goes on.
+      if (auto chunk = level.randomChunk()) currentChunk = std::move(chunk);
+      if (level.isBlastbeat) {
+        if (LevelDirector* director = LevelDirector::instance()) director->enableBlastbeat();
+      }
+    }
+    ++sequenceIndex;
+  }
+  beatIndex = 0;
+}
+
+void SpawnDirector::chooseChunkByMagnitude() {
+  const GameSession* game = GameSession::instance();
+  if (game != nullptr && game->isTournament) {
+    nextSequenceChunk();
+    return;
+  }
+  if (averageMagnitudeAhead) {
+    const float m = averageMagnitudeAhead();
+    platform::log::info("Current avg mag: " + platform::xml::formatFloat(m));
+    // A later matching level overrides an earlier one: a shared band boundary picks the higher band.
+    for (const MobLevel& level : enemySetSlot.mobLevels) {
+      if (!level.contains(m)) continue;
+      if (auto chunk = level.randomChunk()) currentChunk = std::move(chunk);
+      platform::log::info("Setting spawn chunk custom. Difficulty: " + std::to_string(level.difficultyId));
+    }
+  }
+  beatIndex = 0;
+}
+
+void SpawnDirector::spawnBeat() {
+  activeEnemyCount = static_cast<int>(leftEnemies.size() + rightEnemies.size());
+  if (replaying_ || !currentChunk || spawningStopped || activeEnemyCount >= maxActiveEnemies ||
+      beatIndex >= static_cast<int>(currentChunk->beatSpawns.size())) {
+    return;
+  }
+  BeatSpawn& live = currentChunk->beatSpawns[static_cast<std::size_t>(beatIndex)];
+  const float now = songTime();
+  BeatSpawn recorded;
+  for (SpawnEntry& entry : live.entries) {
+    entry.spawnId = platform::newGuid();
+    spawnLog +=
+        "RECORD beatspawn. Mob = " + entry.spawnId + "   time = " + platform::xml::formatFloat(now) + "\n";
+    recorded.entries.push_back(entry);
+  }
+  if (!recorded.entries.empty()) recordedSpawns.push_back({std::move(recorded), now});
+  spawnGroup(live.entries);
+  ++beatIndex;
+}
+
+void SpawnDirector::spawnGroup(const std::vector<SpawnEntry>& entries) {
+  std::vector<const SpawnEntry*> left;
+  std::vector<const SpawnEntry*> right;
+  for (const SpawnEntry& entry : entries) (entry.isLeft ? left : right).push_back(&entry);
+  spawnSide(left, true);
+  spawnSide(right, false);
+}
+
+void SpawnDirector::spawnSide(const std::vector<const SpawnEntry*>& entries, bool isLeft) {
+  EnemyList& list = isLeft ? leftEnemies : rightEnemies;
+  EnemyList group;
+  const float edge = fieldWidth() / 2;
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const SpawnEntry& entry = *entries[i];
+    if (entry.path.empty()) {
+      platform::log::info("NO SUCH ENEMY: " + entry.path);
+      continue;
+    }
+    const auto kind = findEnemyKind(entry.kind());
+    if (!kind) continue;
+    // The fast grunt only opens a side: it would run through a queue.
+    if (kind->kind == "Grunt_fast" && !list.empty()) continue;
+
+    auto pool = pools.find(kind->pool);
+    if (pool == pools.end() || pool->second.empty()) {
+      platform::log::error("No free enemy in the pool " + std::string(kind->pool));
+      continue;
+    }
+    platform::Object& object = *pool->second.front();
+    auto* enemy = object.getComponent<combat::Enemy>();
+    if (enemy == nullptr) {
+      platform::log::error("The pool " + std::string(kind->pool) +
+                           " holds an object without an enemy: " + object.name());
+      continue;
+    }
+    pool->second.pop_front();
+
+    enemy->setup(isLeft, entry.boxForward, entry.boxBack, entry.bonusType, entry.bonusAmount,
+                 kind->toughness);
+    if (kind->kind == "Miniboss" && enemy->isPatternMiniboss()) giveMinibossPattern(*enemy);
+
+    enemy->spawnId = entry.spawnId;
+    if (enemyContainer != nullptr && object.parent() != enemyContainer) object.setParent(enemyContainer);
+    const float spacing = groupSpacing * static_cast<float>(i);
+    platform::Transform& t = object.transform();
+    t.localScale = {1, 1, 1};
+    t.localPosition = {isLeft ? fighterX() - edge - spacing : fighterX() + edge + spacing, 0, 0};
+    object.setActive(true);
+    enemy->hasFollower = i + 1 < entries.size();
+    group.push_back(enemy);
+    if (enemy->isPatternMiniboss()) showMinibossPanel();
+  }
+  if (group.empty()) return;
+  playGate(isLeft ? leftGateAnimator : rightGateAnimator);
+  insertGroup(list, group);
+}
+
+void SpawnDirector::giveMinibossPattern(combat::Enemy& miniboss) {
+  if (replaying_) {
+    if (replayPatternIndex < static_cast<int>(recordedPatterns.size())) {
+      miniboss.applyPatternRecord(recordedPatterns[static_cast<std::size_t>(replayPatternIndex)]);
+      ++replayPatternIndex;
+    }
+  } else {
+    recordedPatterns.push_back(miniboss.makePatternRecord());
+  }
+}
+
+void SpawnDirector::insertGroup(EnemyList& list, const EnemyList& group) {
+  // A new group goes behind the enemies already on the field, but in front of the tails of
+  // earlier groups still waiting outside it, so groups do not interleave.
+  const float edge = fieldWidth() / 2;
+  std::size_t at = list.size();
+  while (at > 0 && list[at - 1]->hasFollower && std::fabs(list[at - 1]->offset()) > edge) --at;
+  list.insert(list.begin() + static_cast<std::ptrdiff_t>(at), group.begin(), group.end());
+}
+
+void SpawnDirector::playGate(platform::Animator* gate) {
+  if (gate == nullptr) return;
+  switch (platform::Random::shared().rangeInclusive(0, 4)) {
+    case 0:
+      gate->play("beat_1");
+      break;
+    case 2:
+      gate->play("beat_2");
+      break;
+    case 3:
+      gate->play("beat_3");
+      break;
+    case 4:
+      gate->play("beat_4");
+      break;
+    default:
+      break;
+  }
+}
+
+void SpawnDirector::update() {
+  playReplaySpawns();
+  const LevelDirector* director = LevelDirector::instance();
+  if (director != nullptr && director->paused) return;
+  pruneInactive(leftEnemies);
+  pruneInactive(rightEnemies);
+  activeEnemyCount = static_cast<int>(leftEnemies.size() + rightEnemies.size());
+  moveEnemies();
+  updateZoneIndicators();
+}
+
+void SpawnDirector::playReplaySpawns() {
+  if (!replaying_ || replaySpawnIndex >= static_cast<int>(recordedSpawns.size())) return;
+  const RecordedSpawn& next = recordedSpawns[static_cast<std::size_t>(replaySpawnIndex)];
+  const float now = songTime();
+  if (now <= next.time) return;
+  spawnLog += "PLAY beatspawn. Mobs = " + std::to_string(next.beatSpawn.entries.size()) +
+              " time = " + platform::xml::formatFloat(next.time) +
+              "  currTime = " + platform::xml::formatFloat(now) +
+              "  diff = " + platform::xml::formatFloat(now - next.time) + "\n";
+  ++replaySpawnIndex;
+  spawnGroup(next.beatSpawn.entries);
+}
+
+void SpawnDirector::pruneInactive(EnemyList& list) {
+  // An enemy that finished its death or run-off while still listed leaves the list here.
+  for (auto it = list.begin(); it != list.end();) {
+    if ((*it)->object().activeSelf()) {
+      ++it;
+      continue;
+    }
+    returnToPool(**it);
+    it = list.erase(it);
+  }
+}
+
+float SpawnDirector::enemySpeedScale() const {
+  const LevelDirector* director = LevelDirector::instance();
+  const GameTuning* tuning = GameTuning::instance();
+  const float bpm = director != nullptr ? director->bpm : 0.0f;
+  const float multiplier = tuning != nullptr ? tuning->enemySpeedMultiplier : 0.0f;
+  return bpm / 100 * multiplier;
+}
+
+void SpawnDirector::moveEnemies() {
+  const LevelDirector* director = LevelDirector::instance();
+  const float blastbeat = director != nullptr && director->blastbeatMode ? 2.0f : 1.0f;
+  const float dt = static_cast<float>(time().deltaTime());
+  const float step = dt * enemySpeedFactor * enemySpeedScale() * blastbeat;
+  moveList(leftEnemies, true, step);
+  moveList(rightEnemies, false, step);
+}
+
+void SpawnDirector::moveList(EnemyList& list, bool isLeft, float step) {
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    combat::Enemy& enemy = *list[i];
+    if (enemy.sliding) continue;
+    float& x = enemy.object().transform().localPosition.x;
+    if (i > 0) {
+      const combat::Enemy& ahead = *list[i - 1];
+      const float aheadX = ahead.object().transform().localPosition.x;
+      const float gap = std::fabs(enemy.offset() - ahead.offset());
+      const float needed = std::max(enemy.boxForward, ahead.boxBack);
+      const bool overtook = isLeft ? enemy.offset() > ahead.offset() : enemy.offset() < ahead.offset();
+      if (overtook) {
+        x = isLeft ? aheadX - overtakeGap : aheadX + overtakeGap;
+      } else if (needed > gap) {
+        x += isLeft ? -(needed - gap) : needed - gap;
+      }
+    }
+    const float dx = step * enemy.walkSpeed;
+    x += isLeft ? dx : -dx;
+  }
+}
+
+void SpawnDirector::updateZoneIndicators() {
+  combat::StrikeRange* range = combat::StrikeRange::instance();
+  if (range == nullptr) return;
+  const bool left =
+      !leftEnemies.empty() && range->zoneOf(leftEnemies.front()->offset()) == combat::StrikeZone::LeftRange;
+  const bool right = !rightEnemies.empty() &&
+                     range->zoneOf(rightEnemies.front()->offset()) == combat::StrikeZone::RightRange;
+  range->highlightSide(true, left);
+  range->highlightSide(false, right);
+}
+
+void SpawnDirector::pushBackFront(bool isLeft) {
+  const EnemyList& list = isLeft ? leftEnemies : rightEnemies;
+  const combat::StrikeRange* range = combat::StrikeRange::instance();
+  if (list.empty() || range == nullptr) return;
+  combat::Enemy& front = *list.front();
+  if (range->zoneOf(front.offset()) == combat::StrikeZone::OutOfRange) return;
+  // Exactly out of the strike range.
+  const float distance =
+      isLeft ? std::fabs(front.offset()) - range->leftReach : range->rightReach - std::fabs(front.offset());
+  front.startSlide(distance, pushBackBeats * beatDuration());
+}
+
+void SpawnDirector::parrySlow() {
+  const GameTuning* tuning = GameTuning::instance();
+  startSlow(parrySlowFactor, tuning != nullptr ? tuning->parrySlowBeats : 0.0f);
+}
+
+void SpawnDirector::missSlow() {
+  const GameTuning* tuning = GameTuning::instance();
+  startSlow(missSlowFactor, tuning != nullptr ? tuning->missSlowBeats : 0.0f);
+}
+
+void SpawnDirector::startSlow(float factor, float beats) {
+  if (freezeActive) return;
+  enemySpeedFactor = factor;
+  stopSequence(slowTimer);
+  slowTimer = startSequence(slowRestore(beatDuration() * beats));
+}
+
+platform::Sequence SpawnDirector::slowRestore(float seconds) {
+  co_await platform::seconds(seconds);
+  enemySpeedFactor = 1;
+}
+
+void SpawnDirector::freezeEnemies() {
+  freezeActive = true;
+  stopSequence(slowTimer);
+  slowTimer = {};
+  freezeBeatsLeft = 1;
+  enemySpeedFactor = 0;
+}
+
+void SpawnDirector::grantCharge() {
+  if (combat::FighterTarget* target = fighter()) target->addCharges(1, false);
+}
+
+std::vector<PositionStamp> SpawnDirector::snapshotPositions() const {
+  std::vector<PositionStamp> stamps;
+  for (const EnemyList* list : {&leftEnemies, &rightEnemies}) {
+    for (const combat::Enemy* enemy : *list) {
+      stamps.push_back({enemy->spawnId, enemy->object().transform().localPosition.x});
+    }
+  }
+  return stamps;
+}
+
+void SpawnDirector::returnToPool(combat::Enemy& enemy) {
+  const std::string& name = enemy.object().name();
+  for (std::string_view key : poolKeysByName) {
+    if (name.find(key) == std::string::npos) continue;
+    auto pool = pools.find(key);
+    if (pool == pools.end()) break;
+    if (std::ranges::find(pool->second, &enemy.object()) == pool->second.end())
+      pool->second.push_back(&enemy.object());
+    return;
+  }
+  platform::log::error("No enemy pool for " + name);
+}
+
+void SpawnDirector::clearField() {
+  if (enemyContainer != nullptr) {
+    for (std::size_t i = 0; i < enemyContainer->childCount(); ++i) {
+      platform::Object& child = enemyContainer->child(i);
+      auto* enemy = child.getComponent<combat::Enemy>();
+      if (enemy == nullptr || !child.activeSelf()) continue;
+      child.setActive(false);
+      returnToPool(*enemy);
+    }
+  }
+  leftEnemies.clear();
+  rightEnemies.clear();
+}
+
+void SpawnDirector::clearForMiniboss() {
+  spawningStopped = true;
+  for (EnemyList* list : {&leftEnemies, &rightEnemies}) {
+    for (combat::Enemy* enemy : *list) {
+      enemy->runOff();
+      returnToPool(*enemy);
+    }
+    list->clear();
+  }
+}
+
+void SpawnDirector::setMinibossPanelShown(bool shown) {
+  if (minibossPanel == nullptr) return;
+  if (shown) {
+    minibossPanel->show();
+  } else {
+    minibossPanel->hide();
+  }
+}
+
+void SpawnDirector::showMinibossPanel() {
+  setMinibossPanelShown(true);
+  if (minibossStepAnimator != nullptr) {
+    const LevelDirector* director = LevelDirector::instance();
+    minibossStepAnimator->setSpeed((director != nullptr ? director->bpm : minibossAnimationBpm) /
+                                   minibossAnimationBpm);
+    minibossStepAnimator->play("miniboss_cur_step");
+  }
+  // The miniboss fights alone; it is listed after this.
+  clearForMiniboss();
+}
+
+void SpawnDirector::hideMinibossPanel() {
+  spawningStopped = false;
+  setMinibossPanelShown(false);
+}
+
+void SpawnDirector::showPatternSteps(const std::array<combat::PatternStep, 4>& steps) {
+  for (std::size_t i = 0; i < steps.size() && i < patternImages.size(); ++i) {
+    platform::Image* image = patternImages[i];
+    if (image == nullptr) continue;
+    switch (steps[i]) {
+      case combat::PatternStep::Knockback:
+        image->sprite = knockbackSprite;
+        break;
+      case combat::PatternStep::SwitchSide:
+        image->sprite = switchSideSprite;
+        break;
+      case combat::PatternStep::Guarded:
+        image->sprite = guardedSprite;
+        break;
+      case combat::PatternStep::Blank:
+        image->color.a = 0;
+        continue;
+    }
+    image->color = {255, 255, 255, 255};
+  }
+  if (minibossPopAnimator != nullptr) minibossPopAnimator->play("minibossUIpop");
+}
+
+void SpawnDirector::moveFrontToOtherSide(bool isLeft) {
+  EnemyList& from = isLeft ? leftEnemies : rightEnemies;
+  EnemyList& to = isLeft ? rightEnemies : leftEnemies;
+  if (from.empty()) return;
+  combat::Enemy* front = from.front();
+  from.erase(from.begin());
+  to.insert(to.begin(), front);
+}
+
+void SpawnDirector::removeThrowerById(const std::string& id) {
+  for (EnemyList* list : {&leftEnemies, &rightEnemies}) {
+    const auto found =
+        std::ranges::find_if(*list, [&](const combat::Enemy* e) { return e->isThrowerWithId(id); });
+    if (found == list->end()) continue;
+    combat::Enemy& thrower = **found;
+    list->erase(found);
+    returnToPool(thrower);
+    return;
+  }
+}
+
+void SpawnDirector::forceChunk(const Chunk& chunk) {
+  clearField();
+  activeEnemyCount = beatIndex = sequenceIndex = 0;
+  chunkLocked = true;
+  currentChunk = chunk;
+}
+
+void SpawnDirector::restart() {
+  spawnLog.clear();
+  time().setTimeScale(1);
+  clearField();
+  if (replaying_) {
+    replaySpawnIndex = replayPatternIndex = 0;
+  } else {
+    recordedSpawns.clear();
+    recordedPatterns.clear();
+  }
+  activeEnemyCount = beatIndex = sequenceIndex = 0;
+  setMinibossPanelShown(false);
+  enemySpeedFactor = 1;
+  spawningStopped = false;
+  if (combat::FighterTarget* target = fighter()) target->resetForRestart();
+  if (LevelDirector* director = LevelDirector::instance()) director->restartLevel();
+  if (combat::StrikeRange* range = combat::StrikeRange::instance()) range->resetRanges();
+}
+
+void SpawnDirector::exitToMenu() {
+  if (MenuAudio* audio = MenuAudio::instance()) audio->playClick();
+  time().setTimeScale(1);
+  // Pooled enemies hold no textures of their own: the renderer's cache owns every picture.
+  if (combat::FighterTarget* target = fighter()) target->releaseAnimationTextures();
+  const GameSession* game = GameSession::instance();
+  std::string_view menu = "LevelSelect";
+  if (game != nullptr && game->isTournament) {
+    menu = "TournamentMenu";
+  } else if (game != nullptr && game->isCustomTrack) {
+    menu = "CustomTracksMenu";
+  }
+  engine().scenes().loadScene(menu);
+}
+
+void SpawnDirector::togglePauseTime() {
+  if (time().timeScale() > 0) {
+    time().setTimeScale(0);
+    if (pauseOverlay != nullptr) pauseOverlay->show();
+    platform::Advertising::shared().showAdvertisement("time-scale pause");
+  } else {
+    time().setTimeScale(1);
+    if (pauseOverlay != nullptr) pauseOverlay->hide();
+  }
+}
+
+void SpawnDirector::showScorePopup(int score, platform::Object& parent) {
+  if (!scorePopup) return;
+  platform::Transform at;  // local position 0, scale 1
+  platform::Object& popup = scorePopup.instantiate(parent, at);
+  platform::sendMessage(popup, "SetText", std::to_string(score));
+}
+
+}  // namespace dojo::session

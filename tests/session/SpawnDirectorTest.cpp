@@ -1,0 +1,215 @@
+#include "session/SpawnDirector.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "combat/Enemy.h"
+#include "combat/FakeFighter.h"
+#include "combat/StrikeRange.h"
+#include "platform/Engine.h"
+#include "platform/Guid.h"
+#include "platform/Object.h"
+#include "platform/Scene.h"
+#include "session/GameTuning.h"
+#include "session/LevelDirector.h"
+
+namespace dojo::session {
+namespace {
+
+constexpr double frame = 0.02;
+constexpr float walkSpeed = 10;
+
+platform::Template enemyTemplate(std::string name) {
+  combat::EnemyKindConfig config;
+  config.maxHealth = 3;
+  config.walkSpeed = walkSpeed;
+  return platform::Template::withData(std::move(name), config, [](platform::Object& clone, const auto& data) {
+    clone.addComponent<combat::Enemy>(data);
+  });
+}
+
+SpawnEntry entry(std::string path, bool isLeft, int bonusAmount = 0) {
+  SpawnEntry e;
+  e.path = std::move(path);
+  e.isLeft = isLeft;
+  e.bonusAmount = bonusAmount;
+  return e;
+}
+
+Chunk chunkOf(std::vector<std::vector<SpawnEntry>> beats) {
+  Chunk chunk;
+  for (auto& beat : beats) chunk.beatSpawns.push_back({std::move(beat)});
+  return chunk;
+}
+
+// A stage 600 wide with the fighter at x 0, pools of grunts and fast grunts, a level director
+// at 100 bpm past its start pause (not running its own clock) and a tuning multiplier of 1.
+struct SpawnRig {
+  SpawnRig() {
+    platform::Scene& scene = engine.scenes().activeScene();
+    range = &scene.createObject("Fighter").addComponent<combat::StrikeRange>();
+    range->stageWidth = 1000;
+    range->fieldWidth = 600;
+    range->baseLeft = range->baseRight = 100;
+
+    platform::Object& directors = scene.createObject("Directors");
+    directors.setActive(false);
+    director = &directors.addComponent<LevelDirector>();
+    tuning = &directors.addComponent<GameTuning>();
+    spawner = &directors.addComponent<SpawnDirector>();
+    directors.setActive(true);
+    director->setEnabled(false);
+    director->introRunning = false;
+    director->bpm = 100;
+    director->beatDuration = 0.6f;
+    tuning->enemySpeedMultiplier = 1;
+    tuning->parrySlowBeats = 1;
+
+    spawner->enemyContainer = &scene.createObject("Enemies");
+    spawner->poolSpecs = {{"Grunt", enemyTemplate("Grunt"), 6},
+                          {"Grunt_fast", enemyTemplate("Grunt_fast"), 2}};
+    spawner->maxActiveEnemies = 20;
+    spawner->parrySlowFactor = 0.5f;
+    engine.runFrame(frame);  // scene start: the pools are built
+  }
+
+  void play(Chunk chunk) {
+    spawner->currentChunk = std::move(chunk);
+    spawner->beatIndex = 0;
+  }
+
+  float x(const combat::Enemy* enemy) const { return enemy->object().transform().localPosition.x; }
+
+  combat::FakeFighter fighter;
+  platform::Engine engine;
+  combat::StrikeRange* range = nullptr;
+  LevelDirector* director = nullptr;
+  GameTuning* tuning = nullptr;
+  SpawnDirector* spawner = nullptr;
+};
+
+TEST(SpawnDirectorTest, AGroupIsPlacedOutsideTheFieldInARow) {
+  SpawnRig rig;
+  rig.play(chunkOf({{entry("Enemies/Grunt", true), entry("Enemies/Grunt", true), entry("Grunt", false),
+                     entry("Enemies/Grunt", true)}}));
+  rig.spawner->beatStep();
+
+  ASSERT_EQ(rig.spawner->leftEnemies.size(), 3u);
+  ASSERT_EQ(rig.spawner->rightEnemies.size(), 1u);
+  const float expectedX[] = {-300, -305, -310};
+  const bool expectedFollower[] = {true, true, false};
+  for (std::size_t i = 0; i < 3; ++i) {
+    const combat::Enemy* enemy = rig.spawner->leftEnemies[i];
+    EXPECT_FLOAT_EQ(rig.x(enemy), expectedX[i]);
+    EXPECT_EQ(enemy->hasFollower, expectedFollower[i]);
+    EXPECT_TRUE(enemy->object().activeSelf());
+    EXPECT_TRUE(platform::isGuidText(enemy->spawnId));
+  }
+  EXPECT_FLOAT_EQ(rig.x(rig.spawner->rightEnemies[0]), 300);
+  EXPECT_FALSE(rig.spawner->rightEnemies[0]->hasFollower);
+
+  // The recording names the live enemies by their spawn ids.
+  ASSERT_EQ(rig.spawner->recordedSpawns.size(), 1u);
+  const auto& recorded = rig.spawner->recordedSpawns[0].beatSpawn.entries;
+  ASSERT_EQ(recorded.size(), 4u);
+  EXPECT_EQ(recorded[1].spawnId, rig.spawner->leftEnemies[1]->spawnId);
+  EXPECT_EQ(recorded[2].spawnId, rig.spawner->rightEnemies[0]->spawnId);
+  EXPECT_EQ(rig.spawner->beatIndex, 1);
+}
+
+TEST(SpawnDirectorTest, AFastGruntOnlyOpensAnEmptySide) {
+  SpawnRig rig;
+  rig.play(chunkOf({{entry("Grunt", true)}, {entry("Grunt_fast", true), entry("Grunt_fast", false)}}));
+  rig.spawner->beatStep();
+  rig.spawner->beatStep();
+  ASSERT_EQ(rig.spawner->leftEnemies.size(), 1u);
+  EXPECT_EQ(rig.spawner->leftEnemies[0]->object().name(), "Grunt(Clone)");
+  ASSERT_EQ(rig.spawner->rightEnemies.size(), 1u);
+  EXPECT_EQ(rig.spawner->rightEnemies[0]->object().name(), "Grunt_fast(Clone)");
+}
+
+TEST(SpawnDirectorTest, AFullFieldHoldsTheBeatSpawn) {
+  SpawnRig rig;
+  rig.spawner->maxActiveEnemies = 2;
+  rig.play(chunkOf({{entry("Grunt", true), entry("Grunt", false)}, {entry("Grunt", true)}}));
+  rig.spawner->beatStep();
+  rig.spawner->beatStep();
+  EXPECT_EQ(rig.spawner->leftEnemies.size() + rig.spawner->rightEnemies.size(), 2u);
+  EXPECT_EQ(rig.spawner->beatIndex, 1);
+  rig.spawner->rightEnemies.clear();
+  rig.spawner->beatStep();
+  EXPECT_EQ(rig.spawner->leftEnemies.size(), 2u);
+  EXPECT_EQ(rig.spawner->beatIndex, 2);
+}
+
+TEST(SpawnDirectorTest, TheDifficultySequenceIsWalkedAndItsLastChunkRepeats) {
+  SpawnRig rig;
+  // Each chunk is one beat whose entry carries its level (and its chunk) in bonusAmount.
+  EnemySet set;
+  set.mobLevels.push_back({false, 0, 0, 0, {chunkOf({{entry("Grunt", true, 0)}})}});
+  set.mobLevels.push_back({false, 0, 0, 1, {chunkOf({{entry("Grunt", true, 1)}})}});
+  set.mobLevels.push_back({false, 0, 0, 2, {chunkOf({{entry("Grunt", true, 2)}})}});
+  rig.spawner->enemySetSlot = set;
+  rig.spawner->chunkSet.difficultySequence = {0, 0, 2};
+  rig.spawner->nextSequenceChunk();
+  for (int beat = 0; beat < 5; ++beat) {
+    rig.spawner->beatStep();
+    rig.spawner->clearField();  // keeps the pool from running dry
+  }
+  std::vector<int> levels;
+  for (const RecordedSpawn& spawn : rig.spawner->recordedSpawns)
+    levels.push_back(spawn.beatSpawn.entries[0].bonusAmount);
+  EXPECT_EQ(levels, (std::vector<int>{0, 0, 2, 2, 2}));
+  EXPECT_EQ(rig.spawner->sequenceIndex, 3);
+}
+
+TEST(SpawnDirectorTest, WalkingSpeedFollowsTheTempoAndBlastbeat) {
+  struct Case {
+    float bpm;
+    bool blastbeat;
+    float unitsPerSecond;
+  };
+  const Case cases[] = {{100, false, walkSpeed}, {200, false, 2 * walkSpeed}, {200, true, 4 * walkSpeed}};
+  for (const Case& c : cases) {
+    SpawnRig rig;
+    rig.director->bpm = c.bpm;
+    rig.director->blastbeatMode = c.blastbeat;
+    rig.play(chunkOf({{entry("Grunt", true), entry("Grunt", false)}}));
+    rig.spawner->beatStep();
+    for (int i = 0; i < 50; ++i) rig.engine.runFrame(frame);
+    SCOPED_TRACE(testing::Message() << c.bpm << " bpm, blastbeat " << c.blastbeat);
+    EXPECT_NEAR(rig.x(rig.spawner->leftEnemies[0]), -300 + c.unitsPerSecond, 1e-3);
+    EXPECT_NEAR(rig.x(rig.spawner->rightEnemies[0]), 300 - c.unitsPerSecond, 1e-3);
+  }
+}
+
+TEST(SpawnDirectorTest, AFreezeIgnoresSlowdownsAndEndsOnTheSecondBeat) {
+  SpawnRig rig;
+  rig.spawner->parrySlow();
+  EXPECT_FLOAT_EQ(rig.spawner->enemySpeedFactor, 0.5f);
+  rig.spawner->freezeEnemies();
+  rig.spawner->parrySlow();
+  EXPECT_FLOAT_EQ(rig.spawner->enemySpeedFactor, 0);
+  // The stopped slow timer must not thaw the freeze early.
+  for (int i = 0; i < 40; ++i) rig.engine.runFrame(frame);
+  EXPECT_FLOAT_EQ(rig.spawner->enemySpeedFactor, 0);
+  rig.spawner->beatStep();
+  EXPECT_TRUE(rig.spawner->freezeActive);
+  rig.spawner->beatStep();
+  EXPECT_FALSE(rig.spawner->freezeActive);
+  EXPECT_FLOAT_EQ(rig.spawner->enemySpeedFactor, 1);
+}
+
+TEST(SpawnDirectorTest, AParrySlowdownWearsOffAfterItsBeats) {
+  SpawnRig rig;
+  rig.spawner->parrySlow();
+  for (int i = 0; i < 29; ++i) rig.engine.runFrame(frame);  // 0.58 s of the 0.6 s
+  EXPECT_FLOAT_EQ(rig.spawner->enemySpeedFactor, 0.5f);
+  rig.engine.runFrame(frame);
+  rig.engine.runFrame(frame);
+  EXPECT_FLOAT_EQ(rig.spawner->enemySpeedFactor, 1);
+}
+
+}  // namespace
+}  // namespace dojo::session
