@@ -24,9 +24,9 @@ void BonusCrate::onSpawn() {
 }
 
 void BonusCrate::update() {
-  Enemy::update();
   // The attack pose and the recoil timer clear this; a crate never shows the range poses.
   recoiling = true;
+  Enemy::update();
 }
 
 bool BonusCrate::takeHit(HitKind /*aType*/, int /*dmg*/) {

@@ -17,7 +17,7 @@ class HitAndRunEnemy : public Enemy {
   platform::Object* throwVisual = nullptr;  // hidden at spawn; may be absent
 
   // State.
-  std::string runId;  // a fresh GUID text per life
+  std::string runId;    // a fresh GUID text per life
   bool struck = false;  // its one strike is spent: a lunge's recovery must not free a second
 
   void onSpawn() override;

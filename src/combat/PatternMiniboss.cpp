@@ -31,8 +31,8 @@ PatternMiniboss::PatternMiniboss(const EnemyKindConfig& kind, const PatternMinib
 
 bool PatternMiniboss::canSpawn() const {
   if (maxHealth >= minimumHealth) return true;
-  platform::log::error("A pattern miniboss needs a health of at least " + std::to_string(minimumHealth) + ": " +
-                       object().name() + " has " + std::to_string(maxHealth));
+  platform::log::error("A pattern miniboss needs a health of at least " + std::to_string(minimumHealth) +
+                       ": " + object().name() + " has " + std::to_string(maxHealth));
   return false;
 }
 
@@ -67,8 +67,9 @@ std::array<PatternStep, PatternMiniboss::previewLength> PatternMiniboss::preview
   std::array<PatternStep, previewLength> steps{};
   for (int i = 0; i < previewLength; ++i) {
     const int at = from + i;
-    steps[static_cast<std::size_t>(i)] =
-        at >= 0 && at < static_cast<int>(pattern.size()) ? pattern[static_cast<std::size_t>(at)] : PatternStep::Blank;
+    steps[static_cast<std::size_t>(i)] = at >= 0 && at < static_cast<int>(pattern.size())
+                                             ? pattern[static_cast<std::size_t>(at)]
+                                             : PatternStep::Blank;
   }
   return steps;
 }
