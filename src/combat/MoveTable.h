@@ -71,7 +71,8 @@ inline constexpr std::array<MoveEntry, 25> moveTable{{
 }};
 
 // The weapon pick-up states, played by equipWeapon.
-inline constexpr std::array<std::string_view, 3> obtainStates{"katana_obtain", "disc_obtain", "scythe_obtain"};
+inline constexpr std::array<std::string_view, 3> obtainStates{"katana_obtain", "disc_obtain",
+                                                              "scythe_obtain"};
 
 // The state a move value plays; empty for a value outside the table.
 constexpr std::string_view moveState(int value) {

@@ -48,7 +48,8 @@ void PlayerFighter::start() {
     recordedActions.clear();
   }
   damageTaken = 0;
-  platform::log::info("CURRENT DIFFICULTY IS " + std::string(platform::enumName(difficulty())) + " -----------");
+  platform::log::info("CURRENT DIFFICULTY IS " + std::string(platform::enumName(difficulty())) +
+                      " -----------");
   maxHealth = config.maxHealth;
   if (difficulty() == session::Difficulty::Expert) maxHealth /= 2;
   health = maxHealth;
@@ -95,7 +96,8 @@ void PlayerFighter::readInput() {
     downAction();
     record(ActionKind::Down);
   }
-  if ((controls->pressed(TouchAction::UpL) || controls->pressed(TouchAction::UpR)) && !upLocked && !inputHold) {
+  if ((controls->pressed(TouchAction::UpL) || controls->pressed(TouchAction::UpR)) && !upLocked &&
+      !inputHold) {
     upAction();
     record(ActionKind::Up);
   }
@@ -172,8 +174,9 @@ void PlayerFighter::replayStep() {
   const float songTime = director->songTime;
   if (!(songTime > action.time)) return;
   actionLog += "PLAY ACTION: " + std::string(platform::enumName(action.kind)) +
-               " act_time = " + session::numberText(action.time) + "    cur_time = " +
-               session::numberText(songTime) + "   diff = " + session::numberText(songTime - action.time) + "\n";
+               " act_time = " + session::numberText(action.time) +
+               "    cur_time = " + session::numberText(songTime) +
+               "   diff = " + session::numberText(songTime - action.time) + "\n";
   switch (action.kind) {
     case ActionKind::Up:
       upAction();

@@ -47,7 +47,7 @@ class PlayerFighter : public platform::SceneSingleton<PlayerFighter>, public Fig
   FighterConfig config;
   FighterDisplays displays;
   platform::TouchControls* controls = nullptr;
-  std::optional<platform::Animator> animator;  // absent: no poses, the rest plays unchanged
+  std::optional<platform::Animator> animator;        // absent: no poses, the rest plays unchanged
   std::array<platform::AnimationClip, 4> idleClips;  // by WeaponKind
   std::shared_ptr<const platform::AudioClip> hurtSound;
   std::shared_ptr<const platform::AudioClip> missSound;

@@ -62,7 +62,8 @@ void PlayerFighter::faceSide(bool isLeft) {
 void PlayerFighter::comboMove() {
   if (obtaining) return;
   platform::Random& random = platform::Random::shared();
-  if (cameraShake != nullptr && random.rangeInclusive(0, 9) > 6) cameraShake->shake(shakeAmount, comboShakeDuration);
+  if (cameraShake != nullptr && random.rangeInclusive(0, 9) > 6)
+    cameraShake->shake(shakeAmount, comboShakeDuration);
   if (!move::isCombo(currentAnimation)) {
     int value = 0;
     switch (carried) {

@@ -87,7 +87,8 @@ void PlayerFighter::addScore(int points) {
   const float delay = popupSpacingSeconds - timeSinceScore;
   timeSinceScore = 0;
   if (displays.scorePopupParent != nullptr) {
-    platform::Object& made = displays.scorePopupTemplate.instantiate(*displays.scorePopupParent, platform::Transform{});
+    platform::Object& made =
+        displays.scorePopupTemplate.instantiate(*displays.scorePopupParent, platform::Transform{});
     ScorePopup* popup = made.getComponent<ScorePopup>();
     if (popup == nullptr) popup = &made.addComponent<ScorePopup>();
     popup->begin(points, delay, config.scorePopup);

@@ -22,9 +22,9 @@ struct GateCase {
   bool customTrack;
   int syncStreak;
   bool blastbeat;
-  int actionsBefore;        // actions already made in this beat
-  float sinceAction;        // in beats
-  float beatTimer;          // in beats
+  int actionsBefore;  // actions already made in this beat
+  float sinceAction;  // in beats
+  float beatTimer;    // in beats
   bool accepted;
 };
 
@@ -163,7 +163,8 @@ TEST(PlayerFighterTest, HitsCostHealthUntilDeathAndExpertHalvesIt) {
     Difficulty difficulty;
     int configured, maxHealth;
   };
-  for (const Case& c : {Case{Difficulty::Normal, 5, 5}, Case{Difficulty::Expert, 5, 2}, Case{Difficulty::Expert, 7, 3}}) {
+  for (const Case& c :
+       {Case{Difficulty::Normal, 5, 5}, Case{Difficulty::Expert, 5, 2}, Case{Difficulty::Expert, 7, 3}}) {
     FighterRig rig(c.difficulty, c.configured);
     EXPECT_EQ(rig.fighter->maxHealth, c.maxHealth);
     EXPECT_EQ(rig.fighter->health, c.maxHealth);
@@ -231,6 +232,28 @@ TEST(PlayerFighterTest, PopupsOfQuickKillsLeaveOneAfterAnother) {
   rig.runSeconds(0.5);  // past the end of the path
   EXPECT_EQ(parent->childCount(), 0u);
   EXPECT_EQ(rig.fighter->score, 400);
+}
+
+TEST(PlayerFighterTest, ADiscHitsTheFrontEnemyOutsideTheReach) {
+  FighterRig rig;
+  rig.fighter->discLauncher.container = &rig.engine.scenes().activeScene().createObject("Discs");
+  rig.fighter->equipWeapon(WeaponKind::Disc, 2);
+  rig.runSeconds(0.1);
+  Enemy& far = rig.enemy(true, -300, 1, 10);
+
+  rig.press({KeyCode::LeftArrow});
+  EXPECT_EQ(rig.fighter->weaponUses, 1);
+  EXPECT_EQ(rig.fighter->currentAnimation, move::discCombo);
+  ASSERT_EQ(rig.fighter->discLauncher.container->childCount(), 1u);
+  rig.runSeconds(0.2);  // 1000 × 120 / 100 units a second: not there yet
+  EXPECT_FALSE(far.killed);
+  rig.runSeconds(0.1);
+  EXPECT_TRUE(far.killed);
+  EXPECT_EQ(rig.fighter->score, 10);
+  EXPECT_EQ(rig.fighter->discKills, 1);
+  EXPECT_TRUE(rig.spawner->leftEnemies.empty());
+  rig.runSeconds(0.6);
+  EXPECT_EQ(rig.fighter->discLauncher.container->childCount(), 0u);  // gone after its end
 }
 
 TEST(PlayerFighterTest, AReplayedStrikeRunsAfterItsTimeWithTheRecordedPositions) {
