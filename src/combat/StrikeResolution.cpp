@@ -1,0 +1,146 @@
+#include "combat/StrikeResolution.h"
+
+#include <cmath>
+
+#include "combat/Enemy.h"
+#include "combat/PlayerFighter.h"
+#include "combat/StrikeRange.h"
+#include "platform/Object.h"
+#include "session/LevelDirector.h"
+#include "session/SpawnDirector.h"
+
+namespace dojo::combat {
+namespace {
+
+using EnemyList = session::SpawnDirector::EnemyList;
+
+// The scythe kills whatever a plain strike reaches.
+constexpr int scytheStrikeDamage = 10;
+
+StrikeZone zoneOf(const Enemy* enemy) {
+  const StrikeRange* range = StrikeRange::instance();
+  if (enemy == nullptr || range == nullptr) return StrikeZone::OutOfRange;
+  return range->zoneOf(enemy->offset());
+}
+
+const Enemy* headOf(const EnemyList& list) { return list.empty() ? nullptr : list.front(); }
+
+void removeHead(session::SpawnDirector& spawner, EnemyList& list) {
+  Enemy* head = list.front();
+  list.erase(list.begin());
+  spawner.returnToPool(*head);
+}
+
+void dropInactiveHeads(session::SpawnDirector& spawner, EnemyList& list) {
+  while (!list.empty() && !list.front()->object().activeSelf()) removeHead(spawner, list);
+}
+
+int multiplierLevel() {
+  const session::LevelDirector* director = session::LevelDirector::instance();
+  return director != nullptr ? director->multiplierLevel : 1;
+}
+
+float strikeOffset() {
+  const PlayerFighter* fighter = PlayerFighter::instance();
+  return fighter != nullptr ? fighter->config.strikeOffset : 0;
+}
+
+void score(int points) {
+  if (PlayerFighter* fighter = PlayerFighter::instance()) fighter->addScore(points);
+}
+
+// During the warm-up strikes count towards it and hit nothing.
+bool warmUpStrike() {
+  session::LevelDirector* director = session::LevelDirector::instance();
+  if (director == nullptr || !director->warmUpActive) return false;
+  director->addWarmUpHit();
+  return true;
+}
+
+void counterFromOtherSide(const EnemyList& other) {
+  if (zoneOf(headOf(other)) != StrikeZone::OutOfRange) other.front()->counterAttack();
+}
+
+}  // namespace
+
+float chargedStrikeFactor(int power) {
+  switch (power) {
+    case 2:
+      return 1.1f;
+    case 3:
+      return 1.2f;
+    case 4:
+      return 1.5f;
+    case 5:
+      return 2.0f;
+    case 6:
+      return 3.0f;
+    default:
+      return 1.0f;
+  }
+}
+
+StrikeResult strike(session::SpawnDirector& spawner, bool isLeft) {
+  if (warmUpStrike()) return {false, 0};
+  EnemyList& own = isLeft ? spawner.leftEnemies : spawner.rightEnemies;
+  EnemyList& other = isLeft ? spawner.rightEnemies : spawner.leftEnemies;
+
+  dropInactiveHeads(spawner, own);
+  Enemy* target = own.empty() ? nullptr : own.front();
+  const bool inReach = zoneOf(target) != StrikeZone::OutOfRange;
+  const StrikeZone otherZone = zoneOf(headOf(other));
+  if (!inReach) {
+    if (otherZone != StrikeZone::OutOfRange) other.front()->counterAttack();
+    return {};
+  }
+  const StrikeZone secondZone = zoneOf(own.size() > 1 ? own[1] : nullptr);
+  if (otherZone != StrikeZone::OutOfRange || secondZone != StrikeZone::OutOfRange) spawner.parrySlow();
+
+  const PlayerFighter* fighter = PlayerFighter::instance();
+  const bool scythe = fighter != nullptr && fighter->weapon() == WeaponKind::Scythe;
+  // Read before the hit: a killed target leaves the list.
+  const float distance = std::fabs(target->offset());
+  if (target->takeHit(HitKind::Strike, scythe ? scytheStrikeDamage : 1)) {
+    score(multiplierLevel() * target->scoreValue);
+    removeHead(spawner, own);
+  }
+  return {false, strikeOffset() + distance};
+}
+
+StrikeResult chargedStrike(session::SpawnDirector& spawner, bool isLeft, int power) {
+  if (warmUpStrike()) return {false, 0};
+  EnemyList& own = isLeft ? spawner.leftEnemies : spawner.rightEnemies;
+  const EnemyList& other = isLeft ? spawner.rightEnemies : spawner.leftEnemies;
+
+  int dmg = power;
+  bool first = true;
+  float slide = 0;
+  while (!own.empty()) {
+    Enemy* enemy = own.front();
+    if (zoneOf(enemy) == StrikeZone::OutOfRange) break;
+    if (!enemy->object().activeSelf()) {
+      removeHead(spawner, own);
+      continue;
+    }
+    if (first) slide = strikeOffset() + std::fabs(enemy->offset());
+    if (enemy->isChargeProof()) return {false, slide};
+
+    const int cost = enemy->isBonusCrate() ? 0 : enemy->health;
+    const bool killed = enemy->takeHit(HitKind::ChargedStrike, dmg);
+    if (killed) {
+      score(static_cast<int>(std::ceil(chargedStrikeFactor(power) * static_cast<float>(multiplierLevel()) *
+                                       static_cast<float>(enemy->scoreValue))));
+      removeHead(spawner, own);
+    }
+    if (dmg <= cost || own.empty()) return {false, slide};
+    // An enemy that shrugs the strike off at no cost would be struck forever.
+    if (!killed && cost <= 0) return {false, slide};
+    dmg -= cost;
+    first = false;
+  }
+  if (!first) return {false, slide};
+  counterFromOtherSide(other);
+  return {};
+}
+
+}  // namespace dojo::combat

@@ -1,0 +1,287 @@
+#include "combat/PlayerFighter.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "FighterRig.h"
+#include "combat/ScorePopup.h"
+#include "platform/Log.h"
+
+namespace dojo::combat {
+namespace {
+
+using platform::KeyCode;
+using session::Difficulty;
+using test::beat;
+using test::FighterRig;
+
+struct GateCase {
+  const char* what;
+  Difficulty difficulty;
+  bool customTrack;
+  int syncStreak;
+  bool blastbeat;
+  int actionsBefore;  // actions already made in this beat
+  float sinceAction;  // in beats
+  float beatTimer;    // in beats
+  bool accepted;
+};
+
+TEST(PlayerFighterTest, TheBeatGateByDifficultyAndMode) {
+  const GateCase cases[] = {
+      {"first action of a beat, easy", Difficulty::Normal, false, 0, false, 0, 0.1f, 0.1f, true},
+      {"Practice is as lenient", Difficulty::Practice, false, 0, false, 0, 0.0f, 0.1f, true},
+      {"second too soon, easy", Difficulty::Normal, false, 0, false, 1, 0.5f, 0.6f, false},
+      {"second after the beat minus delay", Difficulty::Normal, false, 0, false, 1, 0.9f, 0.9f, true},
+      {"first needs 0.8 beat, hard", Difficulty::Hard, false, 0, false, 0, 0.8f, 0.1f, false},
+      {"first after 0.85 beat, hard", Difficulty::Hard, false, 0, false, 0, 0.85f, 0.1f, true},
+      {"second in the last fifth, hard", Difficulty::Hard, false, 0, false, 1, 0.85f, 0.85f, true},
+      {"second before the last fifth, hard", Difficulty::Hard, false, 0, false, 1, 0.85f, 0.7f, false},
+      {"a third never, expert", Difficulty::Expert, false, 0, false, 2, 0.95f, 0.95f, false},
+      {"blastbeat: two per beat", Difficulty::Hard, false, 0, true, 1, 0.0f, 0.1f, true},
+      {"blastbeat: not three", Difficulty::Normal, false, 0, true, 2, 2.0f, 0.1f, false},
+      {"custom, unsynced: two per beat", Difficulty::Expert, true, 4, false, 1, 0.0f, 0.1f, true},
+      {"custom, unsynced: not three", Difficulty::Normal, true, 4, false, 2, 2.0f, 0.1f, false},
+      {"custom, synced, easy: ok", Difficulty::Normal, true, 5, false, 0, 0.1f, 0.1f, true},
+      {"custom, synced, easy: second too soon", Difficulty::Normal, true, 5, false, 1, 0.5f, 0.5f, false},
+      {"custom, synced, hard: after 0.7 beat", Difficulty::Hard, true, 5, false, 0, 0.75f, 0.1f, true},
+      {"custom, synced, hard: before 0.7 beat", Difficulty::Hard, true, 5, false, 0, 0.6f, 0.1f, false},
+  };
+  for (const GateCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    FighterRig rig(c.difficulty);
+    rig.session->isCustomTrack = c.customTrack;
+    rig.director->syncStreak = c.syncStreak;
+    rig.director->blastbeatMode = c.blastbeat;
+    rig.director->inputDelay = 0.05f;
+    rig.director->actionsThisBeat = c.actionsBefore;
+    rig.director->timeSinceAction = c.sinceAction * beat;
+    rig.director->beatTimer = c.beatTimer * beat;
+    rig.director->combo = 5;
+
+    rig.press({KeyCode::UpArrow});
+
+    EXPECT_EQ(rig.director->actionsThisBeat, c.actionsBefore + 1);
+    EXPECT_FLOAT_EQ(rig.director->timeSinceAction, 0);
+    if (c.accepted) {
+      EXPECT_EQ(rig.director->combo, 6);
+      EXPECT_EQ(rig.director->misses, 0);
+      EXPECT_EQ(rig.fighter->charges, 1);
+    } else {
+      EXPECT_EQ(rig.director->combo, 1);
+      EXPECT_EQ(rig.director->misses, 1);
+      EXPECT_EQ(rig.fighter->charges, 0);
+      EXPECT_TRUE(rig.missMarker.visible);
+      EXPECT_FLOAT_EQ(rig.spawner->enemySpeedFactor, 0.25f);  // the miss slowdown
+    }
+    // The action is recorded either way.
+    ASSERT_EQ(rig.fighter->recordedActions.size(), 1u);
+    EXPECT_EQ(rig.fighter->recordedActions[0].kind, ActionKind::Up);
+  }
+}
+
+TEST(PlayerFighterTest, StrikingAnEmptySideLetsTheOtherSideCounterAttack) {
+  FighterRig rig;
+  Enemy& right = rig.enemy(false, 60);
+  rig.fighter->equipWeapon(WeaponKind::Scythe, 3);
+  rig.runSeconds(0.1);  // the pick-up animation
+  const platform::Vec3 before = rig.fighter->object().transform().localPosition;
+  const int animationBefore = rig.fighter->currentAnimation;
+
+  rig.press({KeyCode::LeftArrow});
+
+  EXPECT_EQ(rig.director->combo, 2);  // accepted by the gate
+  EXPECT_EQ(rig.fighter->currentAnimation, animationBefore);
+  EXPECT_FALSE(rig.fighter->sliding);
+  EXPECT_EQ(rig.fighter->object().transform().localPosition, before);
+  EXPECT_EQ(rig.fighter->weaponUses, 3);
+  EXPECT_TRUE(right.busy);  // lunging at the fighter
+  EXPECT_EQ(right.health, 1);
+}
+
+TEST(PlayerFighterTest, AChargedStrikePiercesAsFarAsItsPowerLasts) {
+  FighterRig rig;
+  rig.director->combo = 12;  // multiplier 2 after this action
+  Enemy& first = rig.enemy(true, -40, 1, 7);
+  rig.enemy(true, -60, 1, 7);
+  Enemy& third = rig.enemy(true, -80, 3, 7);
+  rig.fighter->addCharges(3, false);  // power 4
+
+  rig.press({KeyCode::LeftArrow});
+
+  ASSERT_EQ(rig.director->multiplierLevel, 2);
+  EXPECT_TRUE(first.killed);
+  ASSERT_EQ(rig.spawner->leftEnemies.size(), 1u);
+  EXPECT_EQ(rig.spawner->leftEnemies[0], &third);
+  EXPECT_EQ(third.health, 1);
+  EXPECT_EQ(rig.fighter->score, 2 * static_cast<int>(std::ceil(1.5f * 2 * 7)));
+  EXPECT_EQ(rig.fighter->charges, 0);
+  EXPECT_FLOAT_EQ(rig.chargeBar.fillAmount, 0);
+  EXPECT_GE(rig.fighter->currentAnimation, move::handPowerFirst);  // a power move
+  EXPECT_LE(rig.fighter->currentAnimation, move::handPowerLast);
+  // The slide goes to the first enemy, stopping strikeOffset short.
+  EXPECT_TRUE(rig.fighter->sliding);
+  EXPECT_FLOAT_EQ(rig.fighter->slideTo.x - rig.fighter->slideFrom.x, -(40 - 10));
+}
+
+TEST(PlayerFighterTest, AChargedStrikeOnAnEmptySideLosesTheCharges) {
+  FighterRig rig;
+  Enemy& far = rig.enemy(true, -300);
+  rig.fighter->addCharges(2, false);
+  EXPECT_FLOAT_EQ(rig.chargeBar.fillAmount, 0.4f);
+
+  rig.press({KeyCode::LeftArrow});
+
+  EXPECT_EQ(rig.fighter->charges, 0);
+  EXPECT_FLOAT_EQ(rig.chargeBar.fillAmount, 0);
+  EXPECT_EQ(far.health, 1);
+  EXPECT_FALSE(rig.fighter->sliding);
+  EXPECT_EQ(rig.fighter->currentAnimation, move::idle);
+  EXPECT_EQ(rig.director->combo, 2);
+}
+
+TEST(PlayerFighterTest, PracticeStunsButNeverCostsHealth) {
+  FighterRig rig(Difficulty::Practice);
+  rig.director->combo = 7;
+  rig.fighter->takeHit(true, 3);
+  EXPECT_EQ(rig.fighter->health, 5);
+  EXPECT_EQ(rig.fighter->damageTaken, 0);
+  EXPECT_TRUE(rig.fighter->stunned());
+  EXPECT_EQ(rig.director->combo, 1);
+  EXPECT_TRUE(rig.fighter->flashing);
+
+  rig.runSeconds(2 * beat + 0.05);  // the stun is over
+  EXPECT_FALSE(rig.fighter->stunned());
+  for (int i = 0; i < 10; ++i) rig.fighter->takeHit(false, 5);
+  EXPECT_EQ(rig.fighter->health, 5);
+  EXPECT_FALSE(rig.fighter->dead);
+}
+
+TEST(PlayerFighterTest, HitsCostHealthUntilDeathAndExpertHalvesIt) {
+  struct Case {
+    Difficulty difficulty;
+    int configured, maxHealth;
+  };
+  for (const Case& c :
+       {Case{Difficulty::Normal, 5, 5}, Case{Difficulty::Expert, 5, 2}, Case{Difficulty::Expert, 7, 3}}) {
+    FighterRig rig(c.difficulty, c.configured);
+    EXPECT_EQ(rig.fighter->maxHealth, c.maxHealth);
+    EXPECT_EQ(rig.fighter->health, c.maxHealth);
+    rig.enemy(true, -300);
+    int hits = 0;
+    while (!rig.fighter->dead && hits < 10) {
+      rig.fighter->takeHit(true, 1);
+      ++hits;
+      rig.runSeconds(2 * beat + 0.05);
+    }
+    EXPECT_EQ(hits, c.maxHealth);
+    EXPECT_EQ(rig.fighter->damageTaken, c.maxHealth);
+    EXPECT_EQ(rig.fighter->currentAnimation, move::death);
+    EXPECT_TRUE(rig.spawner->leftEnemies.empty());  // every enemy runs off
+    rig.fighter->resetForRestart();
+    EXPECT_EQ(rig.fighter->health, c.maxHealth);
+    EXPECT_FALSE(rig.fighter->dead);
+  }
+}
+
+TEST(PlayerFighterTest, TwoActionsInOneFrameOnHard) {
+  FighterRig rig(Difficulty::Hard);
+  rig.director->timeSinceAction = beat;
+  rig.director->beatTimer = 0.9f * beat;
+  Enemy& left = rig.enemy(true, -50);
+  Enemy& right = rig.enemy(false, 50);
+
+  rig.press({KeyCode::LeftArrow, KeyCode::RightArrow});
+
+  EXPECT_TRUE(left.killed);
+  EXPECT_FALSE(right.killed);  // the second action was 0 s after the first
+  EXPECT_EQ(rig.director->misses, 1);
+  EXPECT_EQ(rig.director->actionsThisBeat, 2);
+  ASSERT_EQ(rig.fighter->recordedActions.size(), 2u);
+  EXPECT_EQ(rig.fighter->recordedActions[0].kind, ActionKind::Left);
+  EXPECT_EQ(rig.fighter->recordedActions[1].kind, ActionKind::Right);
+  EXPECT_EQ(rig.fighter->recordedActions[0].time, rig.fighter->recordedActions[1].time);
+  // The right enemy stood in the snapshot of both.
+  EXPECT_EQ(rig.fighter->recordedActions[1].snapshot.enemyStamps.size(), 1u);
+}
+
+TEST(PlayerFighterTest, PopupsOfQuickKillsLeaveOneAfterAnother) {
+  FighterRig rig;
+  rig.runSeconds(0.4);
+  rig.fighter->addScore(100);
+  rig.runSeconds(0.1);
+  rig.fighter->addScore(300);
+  platform::Object* parent = rig.fighter->displays.scorePopupParent;
+  ASSERT_EQ(parent->childCount(), 2u);
+  ScorePopup* first = parent->child(0).getComponent<ScorePopup>();
+  ScorePopup* second = parent->child(1).getComponent<ScorePopup>();
+  ASSERT_TRUE(first && second);
+  EXPECT_FALSE(first->bold);
+  EXPECT_FLOAT_EQ(first->fontSize, 35);
+  EXPECT_TRUE(second->bold);
+  EXPECT_FLOAT_EQ(second->fontSize, 40);
+  EXPECT_EQ(second->text, "300");
+
+  auto x = [](const ScorePopup* popup) { return popup->object().transform().localPosition.x; };
+  rig.runSeconds(0.12);
+  EXPECT_GT(x(first), 0);
+  EXPECT_FLOAT_EQ(x(second), 0);  // still waiting: 0.25 − 0.1 s
+  rig.runSeconds(0.06);
+  EXPECT_GT(x(second), 0);
+  rig.runSeconds(0.5);  // past the end of the path
+  EXPECT_EQ(parent->childCount(), 0u);
+  EXPECT_EQ(rig.fighter->score, 400);
+}
+
+TEST(PlayerFighterTest, ADiscHitsTheFrontEnemyOutsideTheReach) {
+  FighterRig rig;
+  rig.fighter->discLauncher.container = &rig.engine.scenes().activeScene().createObject("Discs");
+  rig.fighter->equipWeapon(WeaponKind::Disc, 2);
+  rig.runSeconds(0.1);
+  Enemy& far = rig.enemy(true, -300, 1, 10);
+
+  rig.press({KeyCode::LeftArrow});
+  EXPECT_EQ(rig.fighter->weaponUses, 1);
+  EXPECT_EQ(rig.fighter->currentAnimation, move::discCombo);
+  ASSERT_EQ(rig.fighter->discLauncher.container->childCount(), 1u);
+  rig.runSeconds(0.2);  // 1000 × 120 / 100 units a second: not there yet
+  EXPECT_FALSE(far.killed);
+  rig.runSeconds(0.1);
+  EXPECT_TRUE(far.killed);
+  EXPECT_EQ(rig.fighter->score, 10);
+  EXPECT_EQ(rig.fighter->discKills, 1);
+  EXPECT_TRUE(rig.spawner->leftEnemies.empty());
+  rig.runSeconds(0.6);
+  EXPECT_EQ(rig.fighter->discLauncher.container->childCount(), 0u);  // gone after its end
+}
+
+TEST(PlayerFighterTest, AReplayedStrikeRunsAfterItsTimeWithTheRecordedPositions) {
+  FighterRig rig;
+  Enemy& left = rig.enemy(true, -300);
+  left.spawnId = "a";
+  rig.session->isReplay = true;
+  RecordedAction strike{ActionKind::Left, 1.0f, {0, {{"a", -50}, {"gone", 10}}}};
+  rig.fighter->recordedActions = {strike, RecordedAction{ActionKind::Up, 1.0f, {}}};
+  rig.fighter->inputBlocked = true;
+  platform::log::startCapture();
+
+  rig.director->songTime = 1.0f;
+  rig.engine.runFrame(test::frame);
+  EXPECT_EQ(rig.fighter->replayActionIndex, 0);  // not strictly after
+  rig.director->songTime = 1.01f;
+  rig.engine.runFrame(test::frame);
+  EXPECT_EQ(rig.fighter->replayActionIndex, 1);
+  EXPECT_TRUE(left.killed);  // placed in reach, then struck
+  EXPECT_TRUE(platform::log::capturedContains("APPLY POS STAMP ERROR: no enemy found gone"));
+  EXPECT_EQ(rig.fighter->charges, 0);
+  rig.director->actionsThisBeat = 0;
+  rig.engine.runFrame(test::frame);
+  EXPECT_EQ(rig.fighter->replayActionIndex, 2);
+  EXPECT_EQ(rig.fighter->charges, 1);
+  platform::log::stopCapture();
+  EXPECT_NE(rig.fighter->actionLog.find("PLAY ACTION: Left act_time = 1"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace dojo::combat
