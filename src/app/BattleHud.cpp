@@ -138,6 +138,7 @@ BattleHud buildBattleHud(UiElement& root, const HudLayout& layout, std::function
   platform::Rect buttonRect = layout.rect("pauseButtons");
   for (const HudButtonData& data : layout.pauseButtons) {
     auto& button = pause.add<platform::Button>(buttonRect);
+    if (hud.firstPauseButton == nullptr) hud.firstPauseButton = &button;
     button.colors.normal = layout.barBack;
     button.colors.highlighted = button.colors.selected = layout.accent;
     button.onClick = [onAction, action = data.action] { onAction(action); };

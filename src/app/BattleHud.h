@@ -11,6 +11,7 @@
 
 namespace dojo::platform {
 class Image;
+class Selectable;
 class Text;
 class UiElement;
 }  // namespace dojo::platform
@@ -31,6 +32,7 @@ struct BattleHud {
   platform::UiElement* comboLostPopup = nullptr;
   platform::UiElement* blastbeatBanner = nullptr;
   platform::UiElement* pauseMenu = nullptr;
+  platform::Selectable* firstPauseButton = nullptr;  // focused first by keys and pad
   platform::UiElement* gameOverPanel = nullptr;
   platform::Image* bannerTitle = nullptr;
   platform::Image* bannerLeft = nullptr;

@@ -136,6 +136,7 @@ void bindResults(LevelDirector& director, session::ResultsPanel& panel, const co
     const session::RunSummary run = runSummary(results);
     panel.show();
     panel.fillResults(run);
+    if (const auto* store = session::ExperienceStore::instance()) panel.showRank(store->getExp());
     panel.openNameEntry(run);
   };
   hooks.startRankUp = [&panel](int startExp, int endExp) { panel.startRankUp(startExp, endExp); };
@@ -234,6 +235,7 @@ void assembleBattle(platform::Scene& scene, BattleServices& services, const Batt
   banner.defeatTitle = data.hud.defeatTitle;
   controls.pauseMenu = hud.pauseMenu;
   controls.canvas = &view.canvas();
+  view.canvas().defaultSelected = hud.firstPauseButton;
   view.enemyContainer = &enemies;
   view.dummy = &dummy;
   view.banner = &banner;
