@@ -57,7 +57,8 @@ class Format : public std::runtime_error {
 const msgpack::object& member(const msgpack::object& map, std::string_view key) {
   if (map.type != msgpack::type::MAP) throw Format("expected an object holding \"" + std::string(key) + "\"");
   for (const auto& entry : std::span(map.via.map.ptr, map.via.map.size)) {
-    if (entry.key.type == msgpack::type::STR && std::string_view(entry.key.via.str.ptr, entry.key.via.str.size) == key) {
+    if (entry.key.type == msgpack::type::STR &&
+        std::string_view(entry.key.via.str.ptr, entry.key.via.str.size) == key) {
       return entry.val;
     }
   }
@@ -97,8 +98,12 @@ bool referenceBuffer(msgpack::type::object_type, std::size_t, void*) { return tr
 }  // namespace
 
 AnalysisData StoredAnalysis::data() const {
-  return AnalysisData{name, ListView<float>(magnitude), ListView<float>(flux), ListView<float>(magnitudeSmooth),
-                      ListView<float>(magnitudeAvg), ReadOnlyMap<int, Onset>(onsets)};
+  return AnalysisData{name,
+                      ListView<float>(magnitude),
+                      ListView<float>(flux),
+                      ListView<float>(magnitudeSmooth),
+                      ListView<float>(magnitudeAvg),
+                      ReadOnlyMap<int, Onset>(onsets)};
 }
 
 AnalysisCache::AnalysisCache(std::span<const AnalysisData* const> live, std::string clipName, int frames,
@@ -243,7 +248,8 @@ platform::Result<AnalysisCache> AnalysisCache::Decode(std::span<const std::uint8
       stored.flux = blob<float>(band, "flux");
       stored.magnitudeSmooth = blob<float>(band, "magnitudeSmooth");
       stored.magnitudeAvg = blob<float>(band, "magnitudeAvg");
-      for (const auto* curve : {&stored.magnitude, &stored.flux, &stored.magnitudeSmooth, &stored.magnitudeAvg}) {
+      for (const auto* curve :
+           {&stored.magnitude, &stored.flux, &stored.magnitudeSmooth, &stored.magnitudeAvg}) {
         requireSize(curve->size(), length, "a curve of " + stored.name);
       }
       const msgpack::object& onsets = member(band, "onsets");
@@ -252,7 +258,8 @@ platform::Result<AnalysisCache> AnalysisCache::Decode(std::span<const std::uint8
       const auto index = blob<int>(onsets, "index");
       const auto strength = blob<float>(onsets, "strength");
       const auto rank = blob<int>(onsets, "rank");
-      for (std::size_t n : {index.size(), strength.size(), rank.size()}) requireSize(n, frames.size(), "onsets");
+      for (std::size_t n : {index.size(), strength.size(), rank.size()})
+        requireSize(n, frames.size(), "onsets");
       stored.onsets.reserve(frames.size());
       for (std::size_t i = 0; i < frames.size(); ++i) {
         stored.onsets.insertOrAssign(frames[i], Onset{index[i], strength[i], rank[i]});
@@ -283,7 +290,8 @@ platform::Result<AnalysisCache> AnalysisCache::Decode(std::span<const std::uint8
     const auto changeFrames = blob<int>(changes, "frame");
     const auto changeValues = blob<float>(changes, "value");
     requireSize(changeValues.size(), changeFrames.size(), "changes");
-    for (std::size_t i = 0; i < changeFrames.size(); ++i) cache.changes.insertOrAssign(changeFrames[i], changeValues[i]);
+    for (std::size_t i = 0; i < changeFrames.size(); ++i)
+      cache.changes.insertOrAssign(changeFrames[i], changeValues[i]);
     return cache;
   } catch (const std::bad_cast&) {  // msgpack::type_error: a member of the wrong type
     return platform::Result<AnalysisCache>::failure("a member has the wrong type");
@@ -298,7 +306,8 @@ platform::Status AnalysisCache::Write(const std::filesystem::path& folder) const
   return platform::AtomicFile::writeBytes(PathFor(folder, name), bytes);
 }
 
-platform::Result<AnalysisCache> AnalysisCache::Read(const std::filesystem::path& folder, std::string_view clipName) {
+platform::Result<AnalysisCache> AnalysisCache::Read(const std::filesystem::path& folder,
+                                                    std::string_view clipName) {
   auto bytes = platform::AtomicFile::readBytes(PathFor(folder, clipName));
   if (!bytes) return platform::Error{bytes.error()};
   return Decode(*bytes);

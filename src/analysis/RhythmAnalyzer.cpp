@@ -75,9 +75,10 @@ std::filesystem::path RhythmAnalyzer::cacheFolder() const {
 // --- Lifecycle ----------------------------------------------------------------------------
 
 void RhythmAnalyzer::awake() {
-  if (auto* source = object().getComponent<platform::AudioSourceComponent>()) audioSource_ = &source->source();
-  providerAddedId_ =
-      RhythmEventProviders::onProviderAdded().add([this](RhythmEventProvider& provider) { OnProviderAdded(provider); });
+  if (auto* source = object().getComponent<platform::AudioSourceComponent>())
+    audioSource_ = &source->source();
+  providerAddedId_ = RhythmEventProviders::onProviderAdded().add(
+      [this](RhythmEventProvider& provider) { OnProviderAdded(provider); });
 }
 
 void RhythmAnalyzer::onDestroy() {
@@ -188,8 +189,8 @@ void RhythmAnalyzer::notifyOwner(RhythmEvent<>& event, const char* message) {
 
 void RhythmAnalyzer::SignalReady() {
   isReady_ = true;
-  for (RhythmEventProvider* provider : std::vector(RhythmEventProviders::providers().begin(),
-                                                   RhythmEventProviders::providers().end())) {
+  for (RhythmEventProvider* provider :
+       std::vector(RhythmEventProviders::providers().begin(), RhythmEventProviders::providers().end())) {
     InitializeProvider(*provider);
   }
   notifyOwner(onReadyToPlay, "OnReadyToPlay");
@@ -224,8 +225,8 @@ void RhythmAnalyzer::EndOfSong() {
   if (suppressEndOfSong) return;
   Stop();
   notifyOwner(onEndOfSong, "OnEndOfSong");
-  for (RhythmEventProvider* provider : std::vector(RhythmEventProviders::providers().begin(),
-                                                   RhythmEventProviders::providers().end())) {
+  for (RhythmEventProvider* provider :
+       std::vector(RhythmEventProviders::providers().begin(), RhythmEventProviders::providers().end())) {
     provider->onEndOfSong.raise();
   }
 }
@@ -328,14 +329,16 @@ void RhythmAnalyzer::AnalyzeSamples(int frames, std::span<OnsetAnalysis* const> 
   }
 }
 
-void RhythmAnalyzer::AnalyzeFrame(std::span<const float> samples, int f, std::span<OnsetAnalysis* const> bands) {
+void RhythmAnalyzer::AnalyzeFrame(std::span<const float> samples, int f,
+                                  std::span<OnsetAnalysis* const> bands) {
   {
     std::lock_guard lock(spectrumLock());
     const std::span<const float> magnitudes = spectrum_->Compute(samples, f);
     for (OnsetAnalysis* band : bands) band->Analyze(magnitudes, f);
   }
   // Through `bands`, not analyses_: the main thread may append to analyses_ during a pass.
-  if (trackBeat_ && f >= 10) beatTracker_.FeedFlux(bands[static_cast<int>(OnsetType::All)]->analysis().flux[f - 10]);
+  if (trackBeat_ && f >= 10)
+    beatTracker_.FeedFlux(bands[static_cast<int>(OnsetType::All)]->analysis().flux[f - 10]);
   segmenter_->Step(f - 350);
   lastAnalyzedFrame_.store(f, std::memory_order_relaxed);
 }

@@ -21,8 +21,8 @@ class RhythmEventProvider : public platform::Component {
   int offset = 0;
 
   // Written by the analyzer.
-  int currentOffset = 0;      // look-ahead in effect
-  float lastBeatPhase = 0;    // beat phase at the previous sub-beat check
+  int currentOffset = 0;    // look-ahead in effect
+  float lastBeatPhase = 0;  // beat phase at the previous sub-beat check
   int currentFrame = 0;
   float interpolation = 0;
   int totalFrames = 0;
@@ -30,10 +30,10 @@ class RhythmEventProvider : public platform::Component {
   RhythmEvent<Beat> onBeat;
   RhythmEvent<Beat, int> onSubBeat;  // count 0, 1, 2, 3: the quarter positions of the beat
   RhythmEvent<OnsetType, Onset> onOnset;
-  RhythmEvent<int, float> onChange;                   // frame, level reached
+  RhythmEvent<int, float> onChange;                      // frame, level reached
   RhythmEvent<int, float, float, float> onTimingUpdate;  // frame, interpolation, beat length, phase
-  RhythmEvent<int, int> onFrameChanged;               // frame reached, newest analysed frame
-  RhythmEvent<std::string, int> onSongLoaded;          // clip name, totalFrames
+  RhythmEvent<int, int> onFrameChanged;                  // frame reached, newest analysed frame
+  RhythmEvent<std::string, int> onSongLoaded;            // clip name, totalFrames
   RhythmEvent<> onEndOfSong;
 
  protected:

@@ -1,4 +1,4 @@
-// The downbeat command line: options shared by the game and its tools.
+// The downbeat command line: options shared by the game and its tools, and the subcommands.
 #pragma once
 
 #include <cstdint>
@@ -8,11 +8,13 @@
 namespace dojo::app {
 
 struct LaunchOptions {
-  std::string dataDir;                // empty: the XDG folders (or DOJO_DATA_DIR)
-  std::optional<std::uint32_t> seed;  // the shared random generator's seed
-  bool headless = false;              // no window, no sound device
-  std::optional<std::int64_t> frames; // run this many frames, then exit
-  std::string screenshot;             // save the last frame as PNG
+  std::string dataDir;                 // empty: $DOJO_DATA_DIR, else the XDG folders
+  std::optional<std::uint32_t> seed;   // the shared random generator's seed
+  bool headless = false;               // no window, no sound device, fixed 1/60 s frames
+  std::optional<std::int64_t> frames;  // run this many frames, then exit
+  std::string screenshot;              // save the last frame as PNG here
+  // Waits for the display between frames; not an option: tests and tools switch it off.
+  bool vsync = true;
 };
 
 // Parses argv and runs the game or the chosen tool. Returns the process exit code

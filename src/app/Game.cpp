@@ -2,25 +2,97 @@
 
 #include <string>
 
-#include "platform/Engine.h"
+#include "app/MenuScenes.h"
+#include "platform/AudioDevice.h"
+#include "platform/DataFolders.h"
+#include "platform/InputSource.h"
 #include "platform/Log.h"
+#include "platform/Random.h"
+#include "platform/Renderer.h"
+#include "platform/Scene.h"
 
 namespace dojo::app {
+
 namespace {
 
-// Headless frames stand for one display refresh at 60 Hz.
-constexpr double headlessFrameSeconds = 1.0 / 60.0;
+// Resolves, creates and publishes the data folders and starts the log file in them.
+std::optional<platform::DataFolders> prepareFolders(const std::string& dataDir) {
+  platform::DataFolders folders = platform::DataFolders::resolve(dataDir);
+  if (platform::Status made = folders.create(); !made) {
+    platform::log::error("Cannot create the data folders: " + made.error());
+    return std::nullopt;
+  }
+  platform::DataFolders::setCurrent(folders);
+  platform::log::setFile(folders.logFile());
+  platform::log::info(std::string("Downbeat Dojo ") + DOJO_VERSION + ", data in " +
+                      folders.gameData.string() + ", cache in " + folders.persistentData.string());
+  return folders;
+}
 
 }  // namespace
 
-int runGame(const LaunchOptions& options) {
-  platform::Engine engine;
-  engine.scenes().registerScene("Boot", {});
-  if (!engine.scenes().loadScene("Boot")) return 1;
+Game::Game(const LaunchOptions& options, const platform::DataFolders& folders)
+    : options_(options), preferences_(folders.preferencesFile()), quality_(preferences_) {}
 
-  // The window (and with it the real-time loop) is added when the frontend assembles the menus.
-  std::int64_t ran = engine.runHeadless(headlessFrameSeconds, options.frames.value_or(0));
+std::unique_ptr<Game> Game::start(const LaunchOptions& options,
+                                  std::unique_ptr<platform::InputSource> input) {
+  std::optional<platform::DataFolders> folders = prepareFolders(options.dataDir);
+  if (!folders) return nullptr;
+  if (options.seed) platform::Random::seedShared(*options.seed);
+
+  std::unique_ptr<Game> game(new Game(options, *folders));
+  game->quality_.chooseAtFirstStart(platform::QualitySettings::probeMachine());
+
+  HostOptions hostOptions;
+  hostOptions.headless = options.headless;
+  hostOptions.drawHeadless = options.headless && !options.screenshot.empty();
+  hostOptions.vsync = options.vsync && !options.headless;
+  game->host_ = GameHost::create(hostOptions, std::move(input));
+  if (!game->host_) {
+    platform::log::error("Cannot start the game without a window; --headless runs without one");
+    return nullptr;
+  }
+  GameHost& host = *game->host_;
+  game->services_.reset(new GameServices{host.engine(), game->preferences_, game->quality_, host.input(),
+                                         host.touchControls(), host.audio().mixer(), *folders,
+                                         host.screenWidth(), host.screenHeight()});
+
+  platform::SceneManager& scenes = host.engine().scenes();
+  platform::QualitySettings& quality = game->quality_;
+  scenes.addSceneLoadedHook([&quality](platform::Scene& scene) {
+    const int level = quality.levelForScene();
+    platform::log::info("Scene " + scene.name() + " with quality level " + std::to_string(level));
+  });
+  registerMenuScenes(*game->services_);
+  if (!scenes.loadScene("MainMenu")) return nullptr;
+  return game;
+}
+
+Game::~Game() {
+  host_.reset();
+  if (!preferences_.save()) platform::log::warning("Preferences could not be checkpointed on exit");
+  platform::log::info("Downbeat Dojo closed");
+  platform::log::setFile({});
+}
+
+std::int64_t Game::run() { return host_->run(options_.frames); }
+
+std::optional<std::string> Game::saveScreenshot(const std::filesystem::path& path) {
+  return host_->renderer().saveScreenshot(path);
+}
+
+int runGame(const LaunchOptions& options) {
+  std::unique_ptr<Game> game = Game::start(options);
+  if (!game) return 1;
+  const std::int64_t ran = game->run();
   platform::log::info("downbeat: ran " + std::to_string(ran) + " frames");
+  if (!options.screenshot.empty()) {
+    if (auto problem = game->saveScreenshot(options.screenshot)) {
+      platform::log::error("Screenshot not saved: " + *problem);
+      return 1;
+    }
+    platform::log::info("Screenshot saved to " + options.screenshot);
+  }
   return 0;
 }
 

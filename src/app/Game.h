@@ -1,10 +1,54 @@
-// Starts the engine, opens the first scene and runs frames until the player quits.
+// The run of the game: start-up (data folders, log file, preferences, random seed, quality
+// tier), the host with its window and sound, the scenes, and a clean close. Main thread.
 #pragma once
 
+#include <cstdint>
+#include <memory>
+#include <optional>
+
 #include "app/CommandLine.h"
+#include "app/GameHost.h"
+#include "app/GameServices.h"
+#include "platform/Preferences.h"
+#include "platform/QualitySettings.h"
+
+namespace dojo::platform {
+class InputSource;
+}
 
 namespace dojo::app {
 
+class Game {
+ public:
+  // Runs the start-up and opens the MainMenu scene; nullptr (logged) when the data folder,
+  // the window or the renderer cannot be made. `input` replaces the mode's input source.
+  static std::unique_ptr<Game> start(const LaunchOptions& options,
+                                     std::unique_ptr<platform::InputSource> input = nullptr);
+  // Closes the scenes (and their sounds) before the sound device, then folds the preferences'
+  // write-ahead log into their file and closes the log file.
+  ~Game();
+  Game(const Game&) = delete;
+  Game& operator=(const Game&) = delete;
+
+  // Frames until the player quits, or the options' frame count. Returns the frames run.
+  std::int64_t run();
+  // The last frame as PNG; the error text when there is no picture or it cannot be written.
+  std::optional<std::string> saveScreenshot(const std::filesystem::path& path);
+
+  GameHost& host() { return *host_; }
+  GameServices& services() { return *services_; }
+
+ private:
+  Game(const LaunchOptions& options, const platform::DataFolders& folders);
+
+  LaunchOptions options_;
+  platform::Preferences preferences_;
+  platform::QualitySettings quality_;
+  std::unique_ptr<GameHost> host_;
+  std::unique_ptr<GameServices> services_;
+};
+
+// Starts the game, runs it and saves the screenshot when asked. Returns the exit code.
 int runGame(const LaunchOptions& options);
 
 }  // namespace dojo::app

@@ -246,7 +246,10 @@ float Enemy::baseReachOfSide() const {
 
 void Enemy::bounceBack() {
   const float distance = baseReachOfSide();
-  if (distance <= 0) return;
+  if (distance > 0) springBack(distance);
+}
+
+void Enemy::springBack(float distance) {
   setPose(EnemyAnimation::Dash, "dash", false);
   startSlide(isLeft ? -distance : distance, pushBackBeats() * beatDuration());
 }
@@ -301,12 +304,16 @@ bool Enemy::takeHit(HitKind aType, int dmg) {
     return false;
   }
 
+  if (toughness == EnemyToughness::Armored && armorVisual != nullptr) armorVisual->setActive(false);
+  if (toughness == EnemyToughness::Strong && strongVisual != nullptr) strongVisual->setActive(false);
+  return finishKill();
+}
+
+bool Enemy::finishKill() {
   health = 0;
   healthBar.width = healthBar.height = 0;
   if (sideMarker != nullptr) sideMarker->setActive(false);
   killed = true;
-  if (toughness == EnemyToughness::Armored && armorVisual != nullptr) armorVisual->setActive(false);
-  if (toughness == EnemyToughness::Strong && strongVisual != nullptr) strongVisual->setActive(false);
   die();
   return true;
 }
@@ -323,8 +330,9 @@ void Enemy::refreshHealthBar() {
   healthBar.height = healthBarHeight;
 }
 
-platform::Sequence Enemy::knockbackSequence() {
-  const float distance = baseReachOfSide();
+platform::Sequence Enemy::knockbackSequence() { return knockbackBy(baseReachOfSide()); }
+
+platform::Sequence Enemy::knockbackBy(float distance) {
   co_await platform::seconds(strikeTravelTime());
   startSlide(isLeft ? -distance : distance, knockbackSlideSeconds);
   co_await platform::seconds(knockbackSlideSeconds);
@@ -386,10 +394,12 @@ void Enemy::reportKillStatistics() const {
   }
 }
 
-platform::Sequence Enemy::deathSequence() {
+platform::Sequence Enemy::deathSequence() { return fallDead(true, deathFadeSeconds); }
+
+platform::Sequence Enemy::fallDead(bool weaponDeathAllowed, float fadeSeconds) {
   co_await platform::seconds(strikeTravelTime());
   const FighterTarget* fighter = FighterTarget::instance();
-  const bool armed = fighter != nullptr && fighter->weapon() != WeaponKind::None;
+  const bool armed = weaponDeathAllowed && fighter != nullptr && fighter->weapon() != WeaponKind::None;
   if (animator && !isDeathAnimation(currentAnimation)) {
     static constexpr std::array<std::string_view, 3> weaponDeaths{"death_weapon1", "death_weapon2",
                                                                   "death_weapon3"};
@@ -404,8 +414,22 @@ platform::Sequence Enemy::deathSequence() {
     animator->play(armed ? weaponDeaths[pick] : handDeaths[pick]);
   }
   kindIcon.shown = false;
-  co_await platform::seconds(deathFadeSeconds);
+  co_await platform::seconds(fadeSeconds);
   object().setActive(false);
+}
+
+void Enemy::startSideChange() {
+  if (animator) animator->play("fade_out");
+  if (auto* spawner = session::SpawnDirector::instance()) spawner->moveFrontToOtherSide(isLeft);
+}
+
+void Enemy::finishSideChange() {
+  if (animator) animator->play("fade_in");
+  isLeft = !isLeft;
+  // The marker is drawn three times as tall; its x sign points at the side.
+  if (sideMarker != nullptr) sideMarker->transform().localScale = {isLeft ? 1.0f : -1.0f, 3, 1};
+  faceFighter();
+  busy = false;
 }
 
 void Enemy::runOff() { startSequence(runOffSequence()); }

@@ -111,12 +111,19 @@ class Enemy : public platform::Component {
   virtual void onSlideEnd() {}
 
   // What the spawn director asks about kinds.
+  // False (with the reason logged) when the kind's scene values cannot make this enemy.
+  virtual bool canSpawn() const { return true; }
   virtual bool isPatternMiniboss() const { return false; }
   // A hit-and-run enemy of this run id (a fresh id per life).
   virtual bool isThrowerWithId(std::string_view /*runId*/) const { return false; }
   // Pattern minibosses: the steps they will react with, and a replayed set of steps.
   virtual RecordedPattern makePatternRecord() const { return {}; }
   virtual void applyPatternRecord(const RecordedPattern& /*record*/) {}
+
+  // What the strike resolution asks about kinds: a charged strike ends at a charge-proof
+  // enemy, and a bonus crate costs a charged strike no power.
+  virtual bool isChargeProof() const { return false; }
+  virtual bool isBonusCrate() const { return false; }
 
   // Its x minus the fighter's currentX: negative on the left.
   float offset() const;
@@ -128,7 +135,22 @@ class Enemy : public platform::Component {
 
   // Killed: counts the kill, grants the bonus, plays the death.
   void die();
+  // The killing blow: health and bar to 0, side marker hidden, killed, then die. Returns true.
+  bool finishKill();
   void startRecoil();
+  // After the fighter's strike travel time: the "damage" animation.
+  platform::Sequence hurtReaction();
+  // Dash pose and a slide outwards by distance over the spawn director's push-back time.
+  void springBack(float distance);
+  // After the fighter's strike travel time, a slide outwards by distance; then knockedBack ends.
+  platform::Sequence knockbackBy(float distance);
+  // After the fighter's strike travel time a death pose (a weapon death only when allowed and
+  // the fighter is armed), then after fadeSeconds the object is deactivated.
+  platform::Sequence fallDead(bool weaponDeathAllowed, float fadeSeconds);
+  // A change of sides: the enemy fades out and the spawn director moves it to the front of the
+  // other list; it arrives when its slide ends (or when it is placed).
+  void startSideChange();
+  void finishSideChange();
   void setPose(EnemyAnimation pose, std::string_view state, bool setParameter = true);
   // Puts the body on the enemy's side and mirrors body and kind icon to face the fighter.
   void faceFighter();
@@ -139,7 +161,6 @@ class Enemy : public platform::Component {
 
  private:
   platform::Sequence attackPose();
-  platform::Sequence hurtReaction();
   platform::Sequence lunge();
   platform::Sequence runOffSequence();
   void grantBonus();

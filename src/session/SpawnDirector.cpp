@@ -252,6 +252,8 @@ void SpawnDirector::spawnSide(const std::vector<const SpawnEntry*>& entries, boo
                            " holds an object without an enemy: " + object.name());
       continue;
     }
+    // The kind logs why; the object stays pooled.
+    if (!enemy->canSpawn()) continue;
     pool->second.pop_front();
 
     enemy->setup(isLeft, entry.boxForward, entry.boxBack, entry.bonusType, entry.bonusAmount,

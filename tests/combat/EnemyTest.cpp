@@ -2,64 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include "combat/FakeFighter.h"
-#include "combat/StrikeRange.h"
-#include "platform/Engine.h"
+#include "combat/EnemyRig.h"
 #include "platform/Log.h"
-#include "platform/Object.h"
-#include "platform/Scene.h"
 #include "session/GameSession.h"
-#include "session/LevelDirector.h"
-#include "session/SpawnDirector.h"
 
 namespace dojo::combat {
 namespace {
 
-constexpr double frame = 0.02;
-
-// A stage with a fighter at x 0, its strike range, a level director at 120 bpm and a spawner,
-// none of them running their scene start.
-struct EnemyRig {
-  EnemyRig() {
-    platform::Scene& scene = engine.scenes().activeScene();
-    range = &scene.createObject("Fighter").addComponent<StrikeRange>();
-    range->stageWidth = 1000;
-    range->fieldWidth = 600;
-    range->baseLeft = range->baseRight = 100;
-    range->leftReach = range->rightReach = 100;
-    platform::Object& directors = scene.createObject("Directors");
-    directors.setActive(false);  // awake, but no scene start
-    director = &directors.addComponent<session::LevelDirector>();
-    spawner = &directors.addComponent<session::SpawnDirector>();
-    directors.setActive(true);
-    director->setEnabled(false);
-    spawner->setEnabled(false);
-    director->bpm = 120;
-    director->beatDuration = 0.5f;
-    spawner->pushBackBeats = 0.5f;
-  }
-
-  Enemy& makeEnemy(bool isLeft, float x, int maxHealth = 3, EnemyToughness toughness = EnemyToughness::Plain,
-                   EnemyBonus bonus = EnemyBonus::NoBonus, int bonusAmount = 0) {
-    platform::Object& object = engine.scenes().activeScene().createObject("Grunt(Clone)");
-    EnemyKindConfig config;
-    config.maxHealth = maxHealth;
-    Enemy& enemy = object.addComponent<Enemy>(config);
-    enemy.setup(isLeft, 0, 0, bonus, bonusAmount, toughness);
-    object.transform().localPosition.x = x;
-    return enemy;
-  }
-
-  void run(double seconds) {
-    for (double t = 0; t < seconds - 1e-9; t += frame) engine.runFrame(frame);
-  }
-
-  FakeFighter fighter;
-  platform::Engine engine;
-  StrikeRange* range = nullptr;
-  session::LevelDirector* director = nullptr;
-  session::SpawnDirector* spawner = nullptr;
-};
+constexpr double frame = testFrame;
 
 TEST(EnemyTest, ToughnessDecidesWhichHitsCount) {
   struct Case {

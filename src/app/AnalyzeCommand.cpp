@@ -1,0 +1,196 @@
+#include "app/AnalyzeCommand.h"
+
+#include <unistd.h>
+#include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <exception>
+#include <iomanip>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <thread>
+
+#include "analysis/AudioFileTrackLoader.h"
+#include "analysis/RhythmAnalyzer.h"
+#include "app/CommandLine.h"
+#include "platform/AudioClip.h"
+#include "platform/AudioSourceComponent.h"
+#include "platform/DataFolders.h"
+#include "platform/Engine.h"
+#include "platform/HeadlessAudioDevice.h"
+#include "platform/Object.h"
+#include "platform/Scene.h"
+
+namespace dojo::app {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using analysis::RhythmAnalyzer;
+
+double secondsSince(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// The most frequent beat tempo; on a tie the one reached first along the track.
+float mostFrequentBpm(const RhythmAnalyzer& analyzer) {
+  std::map<float, int> votes;
+  int best = 0;
+  float bpm = 0;
+  for (const auto& [index, beat] : analyzer.beats()) {
+    if (++votes[beat.bpm] > best) {
+      best = votes[beat.bpm];
+      bpm = beat.bpm;
+    }
+  }
+  return bpm;
+}
+
+void drawProgress(std::ostream& err, double fraction) {
+  constexpr int width = 40;
+  const int filled = static_cast<int>(std::clamp(fraction, 0.0, 1.0) * width);
+  err << "\ranalysing [" << std::string(filled, '#') << std::string(width - filled, '.') << "] "
+      << std::setw(3) << static_cast<int>(fraction * 100) << "%" << std::flush;
+}
+
+nlohmann::ordered_json onsetsJson(const analysis::AnalysisData& data) {
+  nlohmann::ordered_json list = nlohmann::ordered_json::array();
+  for (const auto& [frame, onset] : data.onsets) {
+    list.push_back({{"index", onset.index}, {"strength", onset.strength}, {"rank", onset.rank}});
+  }
+  return list;
+}
+
+struct Loudness {
+  float avg = 0, min = 0, max = 0;
+};
+
+Loudness loudnessOf(const analysis::AnalysisData& all, int totalFrames) {
+  const auto values = all.magnitudeSmooth.span().first(
+      std::min(all.magnitudeSmooth.size(), static_cast<std::size_t>(std::max(totalFrames, 0))));
+  if (values.empty()) return {};
+  double sum = 0;
+  Loudness l{0, values[0], values[0]};
+  for (float v : values) {
+    sum += v;
+    l.min = std::min(l.min, v);
+    l.max = std::max(l.max, v);
+  }
+  l.avg = static_cast<float>(sum / static_cast<double>(values.size()));
+  return l;
+}
+
+}  // namespace
+
+int runAnalyze(const AnalyzeRequest& request, std::ostream& out, std::ostream& err) {
+  const Clock::time_point decodeStart = Clock::now();
+  std::shared_ptr<platform::AudioClip> clip;
+  try {
+    analysis::AudioFileTrackLoader loader;
+    clip = loader.Load(request.file);
+  } catch (const std::exception& e) {
+    // Loader errors read "<file>: <reason>" already.
+    err << "downbeat analyze: " << e.what() << "\n";
+    return 2;
+  }
+  if (!clip || clip->frames <= 0) {
+    err << "downbeat analyze: " << request.file << ": no decodable samples\n";
+    return 2;
+  }
+  const double decodeSeconds = secondsSince(decodeStart);
+
+  const Clock::time_point analysisStart = Clock::now();
+  platform::HeadlessAudioDevice device(clip->sampleRate);  // outlives the scene's audio source
+  platform::Engine engine;
+  platform::Object& player = engine.scenes().activeScene().createObject("analyzer");
+  player.addComponent<platform::AudioSourceComponent>(device.mixer());
+  RhythmAnalyzer& analyzer = player.addComponent<RhythmAnalyzer>();
+  analyzer.setPrecalculate(true);
+  analyzer.setStoreAnalyses(!request.noCache);
+  analyzer.setCacheFolder(platform::DataFolders::resolve(request.dataDir).persistentData);
+  analyzer.NewSong(clip);
+  const double frameSeconds = 1.0 / 30.0;
+  while (!analyzer.isReady()) {
+    engine.runFrame(frameSeconds);
+    if (analyzer.isReady()) break;
+    if (request.progress && analyzer.totalFrames() > 0) {
+      drawProgress(err, double(analyzer.lastAnalyzedFrame()) / analyzer.totalFrames());
+    }
+    // The pass runs on its worker; polling it needs no more than a millisecond's attention.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  const double analysisSeconds = secondsSince(analysisStart);
+  if (request.progress) err << "\r\033[K" << std::flush;
+
+  const float bpm = mostFrequentBpm(analyzer);
+  const Loudness loudness = loudnessOf(analyzer.all(), analyzer.totalFrames());
+  if (request.json) {
+    nlohmann::ordered_json beats = nlohmann::ordered_json::array();
+    for (const auto& [index, beat] : analyzer.beats()) {
+      beats.push_back({{"index", beat.index}, {"bpm", beat.bpm}, {"length", beat.length}});
+    }
+    nlohmann::ordered_json changes = nlohmann::ordered_json::array();
+    for (const auto& [index, value] : analyzer.changes())
+      changes.push_back({{"index", index}, {"value", value}});
+    const nlohmann::ordered_json result = {
+        {"file", request.file},
+        {"sampleRate", clip->sampleRate},
+        {"channels", clip->channels},
+        {"totalFrames", analyzer.totalFrames()},
+        {"frameLength", analyzer.frameLength()},
+        {"bpm", bpm},
+        {"beats", std::move(beats)},
+        {"onsets",
+         {{"low", onsetsJson(analyzer.low())},
+          {"mid", onsetsJson(analyzer.mid())},
+          {"high", onsetsJson(analyzer.high())},
+          {"all", onsetsJson(analyzer.all())}}},
+        {"changes", std::move(changes)},
+        {"magnitude", {{"avg", loudness.avg}, {"min", loudness.min}, {"max", loudness.max}}},
+        {"seconds", {{"decode", decodeSeconds}, {"analysis", analysisSeconds}}},
+    };
+    out << result.dump() << "\n";
+  } else {
+    const double length = clip->lengthSeconds();
+    out << request.file << "\n"
+        << "  " << clip->sampleRate << " Hz, " << clip->channels << " channel(s), "
+        << static_cast<int>(length) / 60 << ":" << std::setw(2) << std::setfill('0')
+        << static_cast<int>(length) % 60 << std::setfill(' ') << " (" << analyzer.totalFrames()
+        << " frames)\n"
+        << "  tempo " << bpm << " BPM, " << analyzer.beats().count() << " beats\n"
+        << "  onsets: low " << analyzer.low().onsets.count() << ", mid " << analyzer.mid().onsets.count()
+        << ", high " << analyzer.high().onsets.count() << ", all " << analyzer.all().onsets.count() << "\n"
+        << "  loudness changes " << analyzer.changes().count() << ", loudness avg " << loudness.avg
+        << " (min " << loudness.min << ", max " << loudness.max << ")\n"
+        << std::fixed << std::setprecision(3) << "  decode " << decodeSeconds << " s, analysis "
+        << analysisSeconds << " s\n"
+        << std::defaultfloat;
+  }
+  return 0;
+}
+
+void addAnalyzeCommand(CLI::App& app) {
+  auto request = std::make_shared<AnalyzeRequest>();
+  CLI::App* command =
+      app.add_subcommand("analyze", "Analyse a music file: tempo, beat grid, onsets, loudness");
+  command->add_option("FILE", request->file, "The music file (MP3, WAV, FLAC or Ogg)")->required();
+  command->add_flag("--json", request->json, "Print one JSON object");
+  command->add_flag("--no-cache", request->noCache, "Neither read nor write the analysis cache");
+  command->fallthrough();  // --data-dir may follow the command too
+  command->callback([request, command] {
+    // The data folder is the program's own option, parsed by the parent.
+    if (const CLI::Option* dataDir = command->get_parent()->get_option_no_throw("--data-dir")) {
+      request->dataDir = dataDir->count() > 0 ? dataDir->as<std::string>() : std::string();
+    }
+    request->progress = isatty(STDERR_FILENO) != 0;
+    if (const int exitCode = runAnalyze(*request, std::cout, std::cerr); exitCode != 0) {
+      throw CLI::RuntimeError(exitCode);
+    }
+  });
+}
+
+}  // namespace dojo::app

@@ -1,0 +1,141 @@
+#include "app/GameHost.h"
+
+#include <limits>
+#include <utility>
+
+#include "frontend/DrawableComponent.h"
+#include "platform/AudioDevice.h"
+#include "platform/FontCache.h"
+#include "platform/FrameClock.h"
+#include "platform/Log.h"
+#include "platform/NullRenderer.h"
+#include "platform/Resources.h"
+#include "platform/ScriptedInput.h"
+#include "platform/SdlInputSource.h"
+#include "platform/SdlRenderer.h"
+#include "platform/TextMeasurer.h"
+#include "platform/ThrottledLog.h"
+#include "platform/Window.h"
+
+namespace dojo::app {
+
+namespace {
+
+using platform::Renderer;
+
+// The real loop never runs faster than this, even where vsync does not hold it back.
+constexpr double minimumFrameSeconds = 1.0 / 300.0;
+
+const platform::Color clearColor{0, 0, 0, 255};
+
+platform::ResourceResolver resourceResolver() {
+  return [](std::string_view name) -> std::optional<std::filesystem::path> {
+    auto found = platform::Resources::shared().resolve(name);
+    if (!found) return std::nullopt;
+    return *found;
+  };
+}
+
+}  // namespace
+
+GameHost::GameHost(const HostOptions& options) : options_(options) {}
+
+std::unique_ptr<GameHost> GameHost::create(const HostOptions& options,
+                                           std::unique_ptr<platform::InputSource> input) {
+  std::unique_ptr<GameHost> host(new GameHost(options));
+  platform::SdlRendererOptions drawing;
+  drawing.logicalWidth = options.width;
+  drawing.logicalHeight = options.height;
+
+  if (options.headless) {
+    if (options.drawHeadless) {
+      auto offscreen =
+          platform::SdlRenderer::createOffscreen(options.width, options.height, resourceResolver(), drawing);
+      if (!offscreen) return nullptr;
+      platform::setTextMeasurer(&offscreen->textMeasurer());
+      host->renderer_ = std::move(offscreen);
+    } else {
+      host->headlessFonts_ = std::make_unique<platform::FontCache>();
+      platform::setTextMeasurer(host->headlessFonts_.get());
+      host->renderer_ = std::make_unique<platform::NullRenderer>(static_cast<float>(options.width),
+                                                                 static_cast<float>(options.height));
+    }
+    host->inputSource_ = input ? std::move(input) : std::make_unique<platform::ScriptedInput>();
+  } else {
+    platform::WindowOptions windowOptions;
+    windowOptions.width = options.width;
+    windowOptions.height = options.height;
+    windowOptions.vsync = options.vsync;
+    host->window_ = platform::Window::open(windowOptions);
+    if (!host->window_) return nullptr;
+    auto onScreen = platform::SdlRenderer::create(*host->window_, resourceResolver(), drawing);
+    if (!onScreen) return nullptr;
+    platform::setTextMeasurer(&onScreen->textMeasurer());
+    host->sdlRenderer_ = onScreen.get();
+    host->renderer_ = std::move(onScreen);
+    if (input) {
+      host->inputSource_ = std::move(input);
+    } else {
+      auto sdlInput = std::make_unique<platform::SdlInputSource>();
+      sdlInput->setLogicalSize(options.width, options.height);
+      host->inputSource_ = std::move(sdlInput);
+    }
+  }
+  host->audio_ = platform::openAudioDevice(options.headless);
+  platform::log::info("Sound through the " + host->audio_->driverName() + " device at " +
+                      std::to_string(host->audio_->sampleRate()) + " Hz");
+  host->touchControls_.layout = platform::defaultTouchLayout(host->screenWidth(), host->screenHeight());
+
+  host->engine_ = std::make_unique<platform::Engine>();
+  GameHost* self = host.get();
+  platform::Engine& engine = *host->engine_;
+  engine.addHook(platform::FrameHook::Input, [self](const platform::Time& time) {
+    platform::ThrottledLog::shared().beginFrame(time.unscaledTime());
+    self->pollInput();
+  });
+  engine.addHook(platform::FrameHook::Audio,
+                 [self](const platform::Time& time) { self->audio_->advance(time.unscaledDeltaTime()); });
+  engine.addHook(platform::FrameHook::Draw, [self](const platform::Time&) { self->drawFrame(); });
+  return host;
+}
+
+GameHost::~GameHost() {
+  // The scenes' components may hold audio sources and read the input: they go first.
+  engine_.reset();
+  platform::setTextMeasurer(nullptr);
+}
+
+void GameHost::pollInput() {
+  inputSource_->pollFrame(input_);
+  if (sdlRenderer_ && input_.pointerPosition() != lastMappedPointer_) {
+    // SDL reports the pointer in window coordinates; the interface lives on the logical
+    // screen, letterboxed inside the window. A position equal to the last mapped one is
+    // that mapped one carried over from an earlier frame.
+    const platform::Point raw = input_.pointerPosition();
+    const platform::Vec2 logical = sdlRenderer_->windowToLogical({raw.x, raw.y});
+    lastMappedPointer_ = {logical.x, logical.y};
+    input_.apply(platform::PointerMoveEvent{lastMappedPointer_});
+  }
+  touchControls_.update(input_);
+  if (input_.quitRequested() || (window_ && window_->closeRequested())) engine_->requestQuit();
+}
+
+void GameHost::drawFrame() {
+  frameDrawing_.clear();
+  frontend::collectDrawing(engine_->scenes(), frameDrawing_);
+  touchControls_.draw(frameDrawing_);
+  renderer_->beginFrame(clearColor);
+  renderer_->draw(frameDrawing_);
+  renderer_->endFrame();
+}
+
+std::int64_t GameHost::run(std::optional<std::int64_t> maxFrames) {
+  const std::int64_t limit = maxFrames.value_or(std::numeric_limits<std::int64_t>::max());
+  if (limit <= 0) return 0;
+  if (options_.headless) return engine_->runHeadless(headlessFrameSeconds, limit);
+  platform::SteadyClock clock;
+  std::int64_t ran = 0;
+  return engine_->runRealtime(clock, minimumFrameSeconds, [&ran, limit] { return ++ran >= limit; });
+}
+
+}  // namespace dojo::app

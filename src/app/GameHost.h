@@ -1,0 +1,81 @@
+// Owns the engine and the media it runs on (window, renderer, input source, audio device) and
+// plugs them into the engine's frame stages: input polls the source into Input and updates
+// the touch controls, audio advances the device, drawing collects the scene's drawables and
+// the touch controls into one DrawList and renders it. Headless it runs fixed 1/60 s frames
+// with scripted input, a virtual audio device and a null (or an in-memory) renderer. Main thread.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+#include "platform/DrawList.h"
+#include "platform/Engine.h"
+#include "platform/Input.h"
+#include "platform/TouchControls.h"
+
+namespace dojo::platform {
+class AudioDevice;
+class FontCache;
+class InputSource;
+class Renderer;
+class SdlRenderer;
+class Window;
+}  // namespace dojo::platform
+
+namespace dojo::app {
+
+struct HostOptions {
+  bool headless = false;
+  // Headless: draw into memory with the software renderer so the frame can be saved.
+  bool drawHeadless = false;
+  bool vsync = true;
+  int width = 1280;  // the window and the logical screen
+  int height = 720;
+};
+
+class GameHost {
+ public:
+  static constexpr double headlessFrameSeconds = 1.0 / 60.0;
+
+  // nullptr (logged) when the window or its renderer cannot be made. `input` replaces the
+  // source the mode would choose (tests script the real loop's input with it).
+  static std::unique_ptr<GameHost> create(const HostOptions& options,
+                                          std::unique_ptr<platform::InputSource> input = nullptr);
+  ~GameHost();  // scenes first (their audio sources), then the device, renderer and window
+  GameHost(const GameHost&) = delete;
+  GameHost& operator=(const GameHost&) = delete;
+
+  platform::Engine& engine() { return *engine_; }
+  const platform::Input& input() const { return input_; }
+  platform::TouchControls& touchControls() { return touchControls_; }
+  platform::AudioDevice& audio() { return *audio_; }
+  platform::Renderer& renderer() { return *renderer_; }
+  float screenWidth() const { return static_cast<float>(options_.width); }
+  float screenHeight() const { return static_cast<float>(options_.height); }
+
+  // Runs frames until the window is closed, quit is requested or maxFrames have run.
+  // Returns the frames run.
+  std::int64_t run(std::optional<std::int64_t> maxFrames);
+
+ private:
+  explicit GameHost(const HostOptions& options);
+  void pollInput();
+  void drawFrame();
+
+  HostOptions options_;
+  // Declared in the order they are needed; destroyed in reverse, the engine first.
+  std::unique_ptr<platform::AudioDevice> audio_;
+  std::unique_ptr<platform::Window> window_;
+  std::unique_ptr<platform::FontCache> headlessFonts_;  // measures text when nothing draws it
+  std::unique_ptr<platform::Renderer> renderer_;
+  platform::SdlRenderer* sdlRenderer_ = nullptr;  // renderer_ when it draws into the window
+  std::unique_ptr<platform::InputSource> inputSource_;
+  platform::Input input_;
+  platform::TouchControls touchControls_;
+  platform::DrawList frameDrawing_;
+  platform::Point lastMappedPointer_{-1, -1};
+  std::unique_ptr<platform::Engine> engine_;
+};
+
+}  // namespace dojo::app

@@ -1,0 +1,32 @@
+// The run's shared services, owned by the app for the whole run. Scene assembly (app/) hands
+// each component the pieces it uses through its constructor; game code below app/ never
+// reaches for this record itself, so its dependencies stay visible and tests pass their own.
+#pragma once
+
+#include "platform/DataFolders.h"
+
+namespace dojo::platform {
+class Engine;
+class Input;
+class Mixer;
+class Preferences;
+class QualitySettings;
+class TouchControls;
+struct Rect;
+}  // namespace dojo::platform
+
+namespace dojo::app {
+
+struct GameServices {
+  platform::Engine& engine;
+  platform::Preferences& preferences;
+  platform::QualitySettings& quality;
+  const platform::Input& input;
+  platform::TouchControls& touchControls;
+  platform::Mixer& mixer;
+  platform::DataFolders folders;
+  float screenWidth = 1280;  // the logical screen the scenes draw into
+  float screenHeight = 720;
+};
+
+}  // namespace dojo::app

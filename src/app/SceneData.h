@@ -1,0 +1,24 @@
+// Designer values of the menu scenes, read from their JSON files under data/scenes/. A file
+// that is missing or malformed, and a field of the wrong type, are logged; the record's
+// defaults stand in for what could not be read, so the screen still opens.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "frontend/BeatPulse.h"
+#include "frontend/MenuScreenLayout.h"
+
+namespace dojo::app {
+
+struct MenuSceneData {
+  frontend::MenuScreenLayout screen;
+  frontend::BeatPulseLayout beatPulse;  // only the sandbox has one
+};
+
+// From JSON text; `source` names it in log lines.
+MenuSceneData parseMenuSceneData(std::string_view json, const std::string& source);
+// The resource "scenes/<sceneName>" (a .json file).
+MenuSceneData loadMenuSceneData(const std::string& sceneName);
+
+}  // namespace dojo::app

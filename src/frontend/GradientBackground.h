@@ -1,0 +1,23 @@
+// The menu backdrop: a vertical gradient built from horizontal bands, a faint beat grid and a
+// glowing horizon in the accent colour. Drawn first.
+#pragma once
+
+#include "frontend/DrawableComponent.h"
+#include "frontend/MenuTheme.h"
+#include "platform/DrawList.h"
+
+namespace dojo::frontend {
+
+class GradientBackground : public DrawableComponent {
+ public:
+  GradientBackground(platform::Rect screen, const MenuTheme& theme, int bands);
+
+  void draw(platform::DrawList& list) const override;
+
+ private:
+  platform::Rect screen_;
+  MenuTheme theme_;
+  int bands_;
+};
+
+}  // namespace dojo::frontend

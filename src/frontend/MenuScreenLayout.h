@@ -1,0 +1,42 @@
+// What a menu screen shows, as designers set it in the scene data: a pulsing title, a
+// subtitle and a column of buttons that each name an action.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "frontend/MenuTheme.h"
+
+namespace dojo::frontend {
+
+struct MenuButtonEntry {
+  std::string label;
+  std::string action;  // handed to the screen's onAction when the button is used
+};
+
+struct MenuScreenLayout {
+  MenuTheme theme;
+  int backgroundBands = 48;
+
+  std::string title;
+  float titleSize = 84;
+  float titleY = 150;  // top of the title line
+  // The title swells by titlePulseScale of its size on every beat at titlePulseBpm.
+  float titlePulseBpm = 96;
+  float titlePulseScale = 0.06f;
+
+  std::string subtitle;
+  float subtitleSize = 26;
+  float subtitleGap = 18;  // between the title line and the subtitle
+
+  std::vector<MenuButtonEntry> buttons;
+  float buttonsY = 380;  // top of the first button
+  float buttonWidth = 360;
+  float buttonHeight = 64;
+  float buttonSpacing = 20;
+  float buttonLabelSize = 30;
+
+  float clickVolume = 0.35f;  // the focus tick, 0..1
+};
+
+}  // namespace dojo::frontend

@@ -1,0 +1,238 @@
+#include "app/Game.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+#include "frontend/FocusClickSound.h"
+#include "frontend/MenuButton.h"
+#include "frontend/MenuScreen.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Object.h"
+#include "platform/PngCheck.h"
+#include "platform/Preferences.h"
+#include "platform/QualitySettings.h"
+#include "platform/Scene.h"
+#include "platform/ScriptedInput.h"
+#include "platform/TempFolder.h"
+
+namespace dojo::app {
+namespace {
+
+namespace fs = std::filesystem;
+using platform::ControllerButton;
+using platform::KeyCode;
+using platform::ScriptedInput;
+using platform::test::TempFolder;
+
+int run(std::vector<std::string> args) {
+  args.insert(args.begin(), "downbeat");
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  return runCommandLine(int(argv.size()), argv.data());
+}
+
+LaunchOptions headless(const TempFolder& folder, std::int64_t frames) {
+  LaunchOptions options;
+  options.dataDir = (folder / "run").string();
+  options.headless = true;
+  options.frames = frames;
+  return options;
+}
+
+std::string readFile(const fs::path& path) {
+  std::ifstream in(path);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// A game whose input is scripted after start, once the menu's buttons exist.
+struct ScriptedGame {
+  std::unique_ptr<Game> game;
+  ScriptedInput* script = nullptr;
+
+  explicit ScriptedGame(LaunchOptions options) {
+    auto input = std::make_unique<ScriptedInput>();
+    script = input.get();
+    game = Game::start(options, std::move(input));
+  }
+  platform::Engine& engine() { return game->host().engine(); }
+  std::string sceneName() { return engine().scenes().activeScene().name(); }
+  frontend::MenuScreen& menu() {
+    platform::Object* ui = engine().scenes().find("Interface");
+    EXPECT_NE(ui, nullptr);
+    return *ui->getComponent<frontend::MenuScreen>();
+  }
+  platform::Point centreOf(const std::string& label) {
+    frontend::MenuButton* button = menu().button(label);
+    EXPECT_NE(button, nullptr) << label;
+    const platform::Rect r = button->screenRect();
+    return {r.x + r.w / 2, r.y + r.h / 2};
+  }
+};
+
+TEST(Game, HeadlessStartUpMakesTheDataFolderPreferencesAndLog) {
+  TempFolder folder;
+  {
+    std::unique_ptr<Game> game = Game::start(headless(folder, 10));
+    ASSERT_TRUE(game);
+    EXPECT_EQ(game->run(), 10);
+    EXPECT_EQ(game->host().engine().scenes().activeScene().name(), "MainMenu");
+  }
+  const fs::path data = folder / "run" / "data";
+  EXPECT_TRUE(fs::is_directory(folder / "run" / "cache"));
+  ASSERT_TRUE(fs::is_regular_file(data / "preferences.db"));
+  EXPECT_NE(readFile(data / "downbeat.log").find("Downbeat Dojo closed"), std::string::npos);
+  // The first start stored its quality tier and the close left a sound file.
+  platform::Preferences reopened(data / "preferences.db");
+  EXPECT_TRUE(reopened.hasKey(platform::QualitySettings::key));
+  EXPECT_EQ(reopened.integrityCheck(), "ok");
+}
+
+TEST(Game, CommandLineRunsHeadlessFramesAndSavesAndChecksTheScreenshot) {
+  TempFolder folder;
+  const std::string shot = (folder / "shot.png").string();
+  EXPECT_EQ(run({"--data-dir", (folder / "run").string(), "--headless", "--frames", "10"}), 0);
+  EXPECT_EQ(
+      run({"--data-dir", (folder / "run").string(), "--headless", "--frames", "3", "--screenshot", shot}), 0);
+  EXPECT_EQ(platform::checkPng(shot, 1280, 720), std::nullopt);
+
+  std::ofstream(folder / "not-a.png") << "text";
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(run({"check-png", shot, "1280", "720"}), 0);
+  EXPECT_EQ(run({"check-png", shot, "640", "480"}), 1);
+  EXPECT_EQ(run({"check-png", (folder / "not-a.png").string(), "1280", "720"}), 1);
+  EXPECT_EQ(run({"check-png", (folder / "missing.png").string(), "1280", "720"}), 1);
+  testing::internal::GetCapturedStdout();
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(run({"check-png", shot}), 2);
+  testing::internal::GetCapturedStderr();
+}
+
+TEST(Game, ScreenshotWithoutAPictureFails) {
+  TempFolder folder;
+  // Headless without --screenshot draws nothing, so a later save has no picture to write.
+  std::unique_ptr<Game> game = Game::start(headless(folder, 2));
+  ASSERT_TRUE(game);
+  game->run();
+  EXPECT_TRUE(game->saveScreenshot(folder / "shot.png").has_value());
+  EXPECT_FALSE(fs::exists(folder / "shot.png"));
+}
+
+struct QuitScript {
+  const char* name;
+  std::function<void(ScriptedGame&)> script;
+};
+
+void PrintTo(const QuitScript& script, std::ostream* out) { *out << script.name; }
+
+class MenuQuit : public testing::TestWithParam<QuitScript> {};
+
+TEST_P(MenuQuit, QuitButtonEndsTheRun) {
+  TempFolder folder;
+  ScriptedGame game(headless(folder, 600));
+  ASSERT_TRUE(game.game);
+  GetParam().script(game);
+  const std::int64_t ran = game.game->run();
+  EXPECT_LT(ran, 20) << "the menu did not quit";
+  EXPECT_TRUE(game.engine().quitRequested());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, MenuQuit,
+    testing::Values(QuitScript{"Keyboard",
+                               [](ScriptedGame& g) {
+                                 g.script->tapKey(2, KeyCode::DownArrow);
+                                 g.script->tapKey(5, KeyCode::Return);
+                               }},
+                    QuitScript{"Gamepad",
+                               [](ScriptedGame& g) {
+                                 g.script->tapButton(2, ControllerButton::DPadDown);
+                                 g.script->tapButton(5, ControllerButton::South);
+                               }},
+                    QuitScript{"Mouse", [](ScriptedGame& g) { g.script->click(3, g.centreOf("Quit")); }}),
+    [](const testing::TestParamInfo<QuitScript>& info) { return std::string(info.param.name); });
+
+TEST(Game, FocusMovesTickAndPlayOpensTheSandboxWhoseBackReturns) {
+  TempFolder folder;
+  LaunchOptions options = headless(folder, 0);
+  options.screenshot = (folder / "sandbox.png").string();  // draws in memory
+  ScriptedGame game(options);
+  ASSERT_TRUE(game.game);
+  EXPECT_EQ(game.sceneName(), "MainMenu");
+  platform::Object* ui = game.engine().scenes().find("Interface");
+  ASSERT_NE(ui, nullptr);
+  auto* tick = ui->getComponent<frontend::FocusClickSound>();
+  ASSERT_NE(tick, nullptr);
+
+  // Down to Quit, up again to Play: two focus changes, two ticks; then Play.
+  game.script->tapKey(1, KeyCode::DownArrow);
+  game.script->tapKey(3, KeyCode::UpArrow);
+  game.script->tapKey(5, KeyCode::Return);
+  game.engine().runHeadless(GameHost::headlessFrameSeconds, 5);
+  EXPECT_EQ(tick->played(), 2u);
+  game.engine().runHeadless(GameHost::headlessFrameSeconds, 1);
+  EXPECT_EQ(game.sceneName(), "Sandbox");
+  EXPECT_NE(game.engine().scenes().find("BeatPulse"), nullptr);
+  game.engine().runHeadless(GameHost::headlessFrameSeconds, 1);
+  EXPECT_EQ(game.game->saveScreenshot(options.screenshot), std::nullopt);
+  EXPECT_EQ(platform::checkPng(options.screenshot, 1280, 720), std::nullopt);
+
+  game.script->tapButton(8, ControllerButton::South);  // Back has the focus on arrival
+  game.engine().runHeadless(GameHost::headlessFrameSeconds, 2);
+  EXPECT_EQ(game.sceneName(), "MainMenu");
+  EXPECT_FALSE(game.engine().quitRequested());
+}
+
+TEST(Game, RealLoopRunsItsFramesAndStopsWhenTheMenuQuits) {
+  // SDL's software renderer, so no GPU driver is loaded into the test.
+  setenv("SDL_RENDER_DRIVER", "software", 1);
+  setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
+  TempFolder folder;
+  LaunchOptions options = headless(folder, 4);
+  options.headless = false;
+  options.vsync = false;
+  {
+    ScriptedGame game(options);
+    if (!game.game) GTEST_SKIP() << "no video driver opens a window here";
+    EXPECT_EQ(game.game->run(), 4);
+    EXPECT_EQ(game.game->saveScreenshot(folder / "shot.png"), std::nullopt);
+    EXPECT_EQ(platform::checkPng(folder / "shot.png", 1280, 720), std::nullopt);
+  }
+  options.frames.reset();
+  ScriptedGame game(options);
+  ASSERT_TRUE(game.game);
+  game.script->tapKey(1, KeyCode::DownArrow);
+  game.script->tapKey(3, KeyCode::Return);
+  EXPECT_EQ(game.game->run(), 4);
+}
+
+TEST(Game, StartsWithDefaultsWhenThePreferencesAreNotADatabase) {
+  TempFolder folder;
+  const fs::path data = folder / "run" / "data";
+  fs::create_directories(data);
+  std::ofstream(data / "preferences.db") << "these are not preferences";
+  platform::log::startCapture();
+  EXPECT_EQ(run({"--data-dir", (folder / "run").string(), "--headless", "--frames", "3"}), 0);
+  platform::log::stopCapture();
+
+  int movedAside = 0;
+  for (const auto& entry : fs::directory_iterator(data)) {
+    if (entry.path().filename().string().starts_with("preferences.db.broken-")) {
+      ++movedAside;
+      EXPECT_EQ(readFile(entry.path()), "these are not preferences");
+    }
+  }
+  EXPECT_EQ(movedAside, 1);
+  EXPECT_EQ(platform::Preferences(data / "preferences.db").integrityCheck(), "ok");
+}
+
+}  // namespace
+}  // namespace dojo::app

@@ -1,0 +1,60 @@
+#include "app/SceneData.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/Log.h"
+
+namespace dojo::app {
+namespace {
+
+TEST(SceneData, ReadsTheFieldsAndKeepsDefaultsForWhatIsWrong) {
+  platform::log::startCapture();
+  const MenuSceneData data = parseMenuSceneData(R"({
+      "theme": {"accent": "#10203040", "text": "#ABCDEF", "button": "red", "mutedText": 7},
+      "title": "Downbeat Dojo", "titleSize": "big", "buttonsY": 1e300, "backgroundBands": 12.7,
+      "buttons": [{"label": "Play", "action": "Play"}, 3, {"label": "Quit"}],
+      "beatPulse": {"bpm": 140}})",
+                                                "test.json");
+  platform::log::stopCapture();
+  const frontend::MenuScreenLayout defaults;
+
+  EXPECT_EQ(data.screen.title, "Downbeat Dojo");
+  EXPECT_EQ(data.screen.theme.accent, (platform::Color{0x10, 0x20, 0x30, 0x40}));
+  EXPECT_EQ(data.screen.theme.text, (platform::Color{0xAB, 0xCD, 0xEF, 0xFF}));
+  EXPECT_EQ(data.screen.theme.button, defaults.theme.button);
+  EXPECT_EQ(data.screen.theme.mutedText, defaults.theme.mutedText);
+  EXPECT_EQ(data.screen.titleSize, defaults.titleSize);
+  EXPECT_EQ(data.screen.buttonsY, 1e30f);
+  EXPECT_EQ(data.screen.backgroundBands, 12);
+  ASSERT_EQ(data.screen.buttons.size(), 2u);
+  EXPECT_EQ(data.screen.buttons[1].label, "Quit");
+  EXPECT_EQ(data.screen.buttons[1].action, "");
+  EXPECT_EQ(data.beatPulse.bpm, 140);
+  EXPECT_TRUE(platform::log::capturedContains("test.json: \"button\" is not a colour"));
+  EXPECT_TRUE(platform::log::capturedContains("test.json: \"titleSize\" is not a number"));
+  EXPECT_TRUE(platform::log::capturedContains("test.json: a button that is not an object is left out"));
+}
+
+TEST(SceneData, MalformedOrMissingFilesGiveTheDefaults) {
+  platform::log::startCapture();
+  const MenuSceneData broken = parseMenuSceneData(R"({"title": "Dojo",)", "broken.json");
+  const MenuSceneData list = parseMenuSceneData("[1, 2]", "list.json");
+  const MenuSceneData missing = loadMenuSceneData("NoSuchScene");
+  platform::log::stopCapture();
+  EXPECT_EQ(broken.screen.title, "");
+  EXPECT_TRUE(list.screen.buttons.empty());
+  EXPECT_TRUE(missing.screen.buttons.empty());
+  EXPECT_TRUE(platform::log::capturedContains("broken.json cannot be read"));
+  EXPECT_TRUE(platform::log::capturedContains("list.json does not hold an object"));
+  EXPECT_TRUE(platform::log::capturedContains("Scene values for NoSuchScene missing"));
+}
+
+TEST(SceneData, TheMenuScenesDataNamesTheirButtons) {
+  EXPECT_EQ(loadMenuSceneData("MainMenu").screen.title, "Downbeat Dojo");
+  const MenuSceneData sandbox = loadMenuSceneData("Sandbox");
+  ASSERT_EQ(sandbox.screen.buttons.size(), 1u);
+  EXPECT_EQ(sandbox.screen.buttons[0].action, "Back");
+}
+
+}  // namespace
+}  // namespace dojo::app
