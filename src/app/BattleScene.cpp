@@ -11,6 +11,8 @@
 #include "app/BattleSceneData.h"
 #include "app/CatalogueSongs.h"
 #include "combat/Enemy.h"
+#include "combat/HitAndRunEnemy.h"
+#include "combat/PatternMiniboss.h"
 #include "combat/StrikeRange.h"
 #include "combat/TrainingDummyFighter.h"
 #include "content/MetronomeClick.h"
@@ -51,18 +53,36 @@ const platform::Resources& resourcesOf(const BattleServices& services) {
 
 // What a pooled enemy of one kind is built from.
 struct EnemyBlueprint {
+  EnemyVariant variant;
   combat::EnemyKindConfig config;
+  combat::PatternMinibossConfig miniboss;
   std::vector<AnimationData> animations;
 };
 
+combat::Enemy& addEnemy(platform::Object& clone, const EnemyBlueprint& blueprint) {
+  switch (blueprint.variant) {
+    case EnemyVariant::HitAndRun:
+      return clone.addComponent<combat::HitAndRunEnemy>(blueprint.config);
+    case EnemyVariant::PatternMiniboss: {
+      auto& boss = clone.addComponent<combat::PatternMiniboss>(blueprint.config, blueprint.miniboss);
+      boss.guardVisual = &clone.createChild("Guard");
+      return boss;
+    }
+    case EnemyVariant::Plain:
+      break;
+  }
+  return clone.addComponent<combat::Enemy>(blueprint.config);
+}
+
 platform::Template enemyTemplate(const EnemyKindData& kind, const std::vector<AnimationData>& animations) {
   return platform::Template::withData(
-      kind.key, EnemyBlueprint{kind.config, animations}, [](platform::Object& clone, const EnemyBlueprint& blueprint) {
+      kind.key, EnemyBlueprint{kind.variant, kind.config, kind.miniboss, animations},
+      [](platform::Object& clone, const EnemyBlueprint& blueprint) {
         platform::Object& body = clone.createChild("Body");
         platform::Object& armor = clone.createChild("Armor");
         platform::Object& strong = clone.createChild("Strong");
         platform::Object& marker = clone.createChild("SideMarker");
-        auto& enemy = clone.addComponent<combat::Enemy>(blueprint.config);
+        combat::Enemy& enemy = addEnemy(clone, blueprint);
         enemy.body = &body;
         enemy.armorVisual = &armor;
         enemy.strongVisual = &strong;

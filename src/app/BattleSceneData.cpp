@@ -109,10 +109,27 @@ frontend::EnemyShape shapeOf(const Node& node) {
   throw BadField(node.raw().dump() + " is not a shape (grunt, runner, brute, raider, miniboss)");
 }
 
+EnemyVariant variantOf(const Node& node) {
+  const std::string name = node.text();
+  if (name == "plain") return EnemyVariant::Plain;
+  if (name == "hitAndRun") return EnemyVariant::HitAndRun;
+  if (name == "patternMiniboss") return EnemyVariant::PatternMiniboss;
+  throw BadField(node.raw().dump() + " is not a variant (plain, hitAndRun, patternMiniboss)");
+}
+
 EnemyKindData readKind(const Node& n) {
   EnemyKindData kind;
   kind.key = n["key"].text();
   kind.count = n["count"].integer();
+  kind.variant = variantOf(n["variant"]);
+  if (kind.variant == EnemyVariant::PatternMiniboss) {
+    const Node m = n["miniboss"];
+    kind.miniboss.baseSpeed = m["baseSpeed"].number();
+    kind.miniboss.speedAfterSwitch = m["speedAfterSwitch"].number();
+    kind.miniboss.boostFactor = m["boostFactor"].number();
+    kind.miniboss.guardKnockback = m["guardKnockback"].number();
+    kind.miniboss.switchMargin = m["switchMargin"].number();
+  }
   combat::EnemyKindConfig& c = kind.config;
   c.maxHealth = n["maxHealth"].integer();
   c.walkSpeed = n["walkSpeed"].number();

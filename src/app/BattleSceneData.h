@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "combat/EnemyKindConfig.h"
+#include "combat/PatternMiniboss.h"
 #include "frontend/BattleViewLayout.h"
 #include "platform/DrawList.h"
 #include "platform/Result.h"
@@ -19,10 +20,15 @@ class Resources;
 
 namespace dojo::app {
 
+// Which enemy class a pool's copies are.
+enum class EnemyVariant { Plain, HitAndRun, PatternMiniboss };
+
 struct EnemyKindData {
   std::string key;  // pool key
   int count = 0;    // pooled copies
+  EnemyVariant variant = EnemyVariant::Plain;
   combat::EnemyKindConfig config;
+  combat::PatternMinibossConfig miniboss;  // PatternMiniboss only
   frontend::EnemyLook look;
 };
 

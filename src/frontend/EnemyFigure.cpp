@@ -6,6 +6,7 @@
 #include <string>
 
 #include "combat/Enemy.h"
+#include "combat/PatternMiniboss.h"
 #include "frontend/BattleViewLayout.h"
 #include "platform/Camera.h"
 #include "platform/DrawList.h"
@@ -213,6 +214,12 @@ void drawEnemyFigure(platform::DrawList& list, const platform::Camera& camera, c
     const Color aura = faded(layout.strong, pose.alpha);
     camera.circle(list, {x + face * lean, 0.55f * h + base}, 0.62f * look.height, aura, false);
     camera.circle(list, {x + face * lean, 0.55f * h + base}, 0.58f * look.height, faded(aura, 0.5f), false);
+  }
+
+  // A raised guard: a shield before the miniboss that only a charged strike breaks.
+  if (const auto* boss = dynamic_cast<const combat::PatternMiniboss*>(&enemy); boss != nullptr && boss->guarded) {
+    box(lean + 0.75f * torsoW, torsoY, 0.18f * w, 0.9f * h, faded(layout.armor, pose.alpha));
+    box(lean + 0.75f * torsoW, torsoY, 0.08f * w, 0.6f * h, trim);
   }
 
   // Bonus icon and health bar float above the head, in screen pixels.
