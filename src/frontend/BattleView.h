@@ -8,7 +8,7 @@
 
 #include "frontend/BattleViewLayout.h"
 #include "platform/Camera.h"
-#include "platform/Component.h"
+#include "frontend/DrawableComponent.h"
 #include "platform/ScreenEffects.h"
 #include "platform/UiCanvas.h"
 
@@ -29,7 +29,7 @@ class GameOverBanner;
 
 namespace dojo::frontend {
 
-class BattleView : public platform::Component {
+class BattleView : public DrawableComponent {
  public:
   BattleView(BattleViewLayout layout, const platform::Input* input);
 
@@ -51,7 +51,7 @@ class BattleView : public platform::Component {
   // Shown elements that hide themselves after a while (the combo-lost popup, the banner).
   void hideAfter(platform::UiElement* element, float seconds);
 
-  void draw(platform::DrawList& list) const;
+  void draw(platform::DrawList& list) const override;
 
  protected:
   void update() override;
