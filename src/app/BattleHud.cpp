@@ -63,11 +63,11 @@ void buildResults(UiElement& root, const HudLayout& layout, BattleHud& hud) {
     const char* label;
     Text** value;
   };
-  const Row rows[] = {{"Level", &view.levelNameText},     {"Difficulty", &view.difficultyText},
-                      {"Tempo", &view.tempoText},         {"Score", &view.scoreText},
-                      {"Kills", &view.killsText},         {"Misses", &view.missesText},
-                      {"Beats", &view.beatsText},         {"Damage taken", &view.damageText},
-                      {"Max combo", &view.maxComboText},  {"Final score", &view.finalScoreText}};
+  const Row rows[] = {{"Level", &view.levelNameText},    {"Difficulty", &view.difficultyText},
+                      {"Tempo", &view.tempoText},        {"Score", &view.scoreText},
+                      {"Kills", &view.killsText},        {"Misses", &view.missesText},
+                      {"Beats", &view.beatsText},        {"Damage taken", &view.damageText},
+                      {"Max combo", &view.maxComboText}, {"Final score", &view.finalScoreText}};
   float y = first.y;
   for (const Row& row : rows) {
     Text& label = results.add<Text>(platform::Rect{first.x, y, first.w / 2, first.h}, row.label);
@@ -80,10 +80,11 @@ void buildResults(UiElement& root, const HudLayout& layout, BattleHud& hud) {
     *row.value = &value;
     y += first.h;
   }
-  view.rankLabel = &text(results, layout, "rankLabel", "", layout.font * 0.8f, layout.text, platform::TextAlign::Left);
+  view.rankLabel =
+      &text(results, layout, "rankLabel", "", layout.font * 0.8f, layout.text, platform::TextAlign::Left);
   view.rankFill = &bar(results, layout, "rankBack", "rankFill", layout.accentSecondary);
-  view.rankProgress =
-      &text(results, layout, "rankProgress", "", layout.font * 0.7f, layout.mutedText, platform::TextAlign::Right);
+  view.rankProgress = &text(results, layout, "rankProgress", "", layout.font * 0.7f, layout.mutedText,
+                            platform::TextAlign::Right);
 
   UiElement& entry = results.add<UiElement>(layout.rect("nameEntry"));
   entry.visible = false;
@@ -96,13 +97,15 @@ void buildResults(UiElement& root, const HudLayout& layout, BattleHud& hud) {
 
 }  // namespace
 
-BattleHud buildBattleHud(UiElement& root, const HudLayout& layout, std::function<void(const std::string&)> onAction) {
+BattleHud buildBattleHud(UiElement& root, const HudLayout& layout,
+                         std::function<void(const std::string&)> onAction) {
   BattleHud hud;
   hud.songProgressBar = &bar(root, layout, "songProgressBack", "songProgressBar", layout.accentSecondary);
   hud.levelTitle = &text(root, layout, "levelTitle", "", layout.font * 0.8f, layout.mutedText);
-  hud.beatCounterText = &text(root, layout, "beatCounter", "0", layout.font * 1.4f, layout.text,
-                              platform::TextAlign::Right);
-  text(root, layout, "beatCounterLabel", "beats", layout.font * 0.6f, layout.mutedText, platform::TextAlign::Right);
+  hud.beatCounterText =
+      &text(root, layout, "beatCounter", "0", layout.font * 1.4f, layout.text, platform::TextAlign::Right);
+  text(root, layout, "beatCounterLabel", "beats", layout.font * 0.6f, layout.mutedText,
+       platform::TextAlign::Right);
   hud.multiplierText =
       &text(root, layout, "multiplier", "x1", layout.font * 1.8f, layout.accent, platform::TextAlign::Left);
   hud.comboBar = &bar(root, layout, "comboBack", "comboBar", layout.accent);
@@ -121,7 +124,8 @@ BattleHud buildBattleHud(UiElement& root, const HudLayout& layout, std::function
   hud.comboLostPopup = &comboLost;
 
   UiElement& blastbeat = panel(root, layout, "blastbeatBanner", layout.accent);
-  Text& blast = blastbeat.add<Text>(platform::Rect{0, 0, blastbeat.rect.w, blastbeat.rect.h}, layout.blastbeatText);
+  Text& blast =
+      blastbeat.add<Text>(platform::Rect{0, 0, blastbeat.rect.w, blastbeat.rect.h}, layout.blastbeatText);
   blast.size = layout.font * 1.3f;
   blast.align = platform::TextAlign::Center;
   blast.color = layout.text;

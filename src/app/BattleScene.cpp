@@ -133,7 +133,8 @@ session::LevelResults resultsSoFar(bool isVictory, const combat::TrainingDummyFi
   return results;
 }
 
-void bindResults(LevelDirector& director, session::ResultsPanel& panel, const combat::TrainingDummyFighter& dummy) {
+void bindResults(LevelDirector& director, session::ResultsPanel& panel,
+                 const combat::TrainingDummyFighter& dummy) {
   session::ResultsHooks& hooks = director.results;
   hooks.reportStat = [](session::StatKind kind, int count) {
     if (auto* store = session::ExperienceStore::instance()) store->reportStat(kind, count);
@@ -147,9 +148,11 @@ void bindResults(LevelDirector& director, session::ResultsPanel& panel, const co
       session::rewardExperience(*store, runSummary(resultsSoFar(isVictory, dummy)));
   };
   hooks.submitCustomScore = [&dummy] {
-    const session::CustomScoreSubmission entry = session::submitCustomScore(runSummary(resultsSoFar(true, dummy)));
+    const session::CustomScoreSubmission entry =
+        session::submitCustomScore(runSummary(resultsSoFar(true, dummy)));
     GameSession* game = GameSession::instance();
-    if (game != nullptr && entry.sessionLeaderboardName) game->leaderboardName = *entry.sessionLeaderboardName;
+    if (game != nullptr && entry.sessionLeaderboardName)
+      game->leaderboardName = *entry.sessionLeaderboardName;
   };
   hooks.submitLocalScore = [&panel] { panel.submitLocalScore(); };
   hooks.fillResults = [&panel](const session::LevelResults& results) {
@@ -242,9 +245,10 @@ void assembleBattle(platform::Scene& scene, BattleServices& services, const Batt
   panel.view = hud.results;
   panel.victoryColor = data.hud.victoryColor;
   panel.defeatColor = data.hud.defeatColor;
-  panel.animator.addState({std::string(session::ResultsPanel::rankUpState),
-                           {std::string(session::ResultsPanel::rankUpState), session::ResultsPanel::rankUpSeconds, false},
-                           ""});
+  panel.animator.addState(
+      {std::string(session::ResultsPanel::rankUpState),
+       {std::string(session::ResultsPanel::rankUpState), session::ResultsPanel::rankUpSeconds, false},
+       ""});
   auto& distortion = stage.addComponent<session::ScreenDistortion>();
   distortion.effects = &view.effects();
   session::GameOverBanner& banner = controls.banner;
@@ -266,12 +270,14 @@ void assembleBattle(platform::Scene& scene, BattleServices& services, const Batt
   view.hideAfter(hud.comboLostPopup, data.hud.comboLostSeconds);
   view.hideAfter(hud.blastbeatBanner, data.hud.blastbeatSeconds);
   if (const GameSession* game = GameSession::instance(); game != nullptr && hud.levelTitle != nullptr)
-    hud.levelTitle->text = game->levelDescription.empty() ? game->levelName
-                                                          : game->levelName + "  \u00b7  " + game->levelDescription;
+    hud.levelTitle->text = game->levelDescription.empty()
+                               ? game->levelName
+                               : game->levelName + "  \u00b7  " + game->levelDescription;
 
   // The metronome: a click on its own source, played by the director on every beat tick.
   platform::Object& metronomeObject = scene.createObject("Metronome");
-  platform::AudioSource& metronome = metronomeObject.addComponent<platform::AudioSourceComponent>(services.mixer).source();
+  platform::AudioSource& metronome =
+      metronomeObject.addComponent<platform::AudioSourceComponent>(services.mixer).source();
   metronome.setClip(std::make_shared<const platform::AudioClip>(
       content::metronomeClick(data.metronomeFrequency, data.metronomeSeconds, services.mixer.sampleRate())));
   metronome.setOutputGroup(platform::MixerGroup::Effects);

@@ -11,11 +11,12 @@
 namespace dojo::app {
 
 const std::vector<std::string_view> battleHudRects{
-    "songProgressBack", "songProgressBar", "beatCounter", "beatCounterLabel", "multiplier", "comboBack",
-    "comboBar",         "difficulty",      "levelTitle",  "warmUpPanel",      "warmUpLabel", "warmUpBack",
-    "warmUpBar",        "comboLostPopup",  "blastbeatBanner", "pauseMenu",    "pauseTitle",  "pauseButtons",
-    "gameOverPanel",    "gameOverTitle",   "gameOverLeft", "gameOverRight",   "resultsPanel", "resultsOutline",
-    "resultsTitle",     "resultsRows",     "rankLabel",   "rankBack",         "rankFill",    "rankProgress",
+    "songProgressBack", "songProgressBar", "beatCounter",  "beatCounterLabel", "multiplier",
+    "comboBack",        "comboBar",        "difficulty",   "levelTitle",       "warmUpPanel",
+    "warmUpLabel",      "warmUpBack",      "warmUpBar",    "comboLostPopup",   "blastbeatBanner",
+    "pauseMenu",        "pauseTitle",      "pauseButtons", "gameOverPanel",    "gameOverTitle",
+    "gameOverLeft",     "gameOverRight",   "resultsPanel", "resultsOutline",   "resultsTitle",
+    "resultsRows",      "rankLabel",       "rankBack",     "rankFill",         "rankProgress",
     "nameEntry",        "nameInput"};
 
 platform::Rect HudLayout::rect(std::string_view name) const {
@@ -99,8 +100,10 @@ class Node {
 
 frontend::EnemyShape shapeOf(const Node& node) {
   static constexpr std::pair<std::string_view, frontend::EnemyShape> shapes[] = {
-      {"grunt", frontend::EnemyShape::Grunt},   {"runner", frontend::EnemyShape::Runner},
-      {"brute", frontend::EnemyShape::Brute},   {"raider", frontend::EnemyShape::Raider},
+      {"grunt", frontend::EnemyShape::Grunt},
+      {"runner", frontend::EnemyShape::Runner},
+      {"brute", frontend::EnemyShape::Brute},
+      {"raider", frontend::EnemyShape::Raider},
       {"miniboss", frontend::EnemyShape::Miniboss}};
   const std::string name = node.text();
   for (const auto& [text, shape] : shapes) {
@@ -145,7 +148,8 @@ EnemyKindData readKind(const Node& n) {
   kind.look.body = look["body"].color();
   kind.look.trim = look["trim"].color();
   kind.look.shape = shapeOf(look["shape"]);
-  if (kind.count < 0 || c.maxHealth < 1) throw BadField(n["key"].text() + ": count below 0 or maxHealth below 1");
+  if (kind.count < 0 || c.maxHealth < 1)
+    throw BadField(n["key"].text() + ": count below 0 or maxHealth below 1");
   return kind;
 }
 
@@ -172,7 +176,8 @@ frontend::BattleViewLayout readView(const Node& v, const Node& strikeRange) {
   view.armor = v["armorColor"].color();
   view.strong = v["strongColor"].color();
   const Node bonus = v["bonusColors"];
-  if (bonus.size() != view.bonusColors.size()) throw BadField("view.bonusColors needs one colour per bonus (7)");
+  if (bonus.size() != view.bonusColors.size())
+    throw BadField("view.bonusColors needs one colour per bonus (7)");
   for (std::size_t i = 0; i < view.bonusColors.size(); ++i) view.bonusColors[i] = bonus.at(i).color();
   view.healthBarScale = v["healthBarScale"].pair();
   view.healthBarBack = v["healthBarBack"].color();
@@ -267,7 +272,8 @@ BattleSceneData read(const Node& root) {
 
 platform::Result<BattleSceneData> parseBattleSceneData(std::string_view text) {
   const json root = json::parse(text, nullptr, false);
-  if (root.is_discarded()) return platform::Result<BattleSceneData>::failure("Battle scene data is not valid JSON");
+  if (root.is_discarded())
+    return platform::Result<BattleSceneData>::failure("Battle scene data is not valid JSON");
   try {
     return read(Node(root, ""));
   } catch (const BadField& bad) {

@@ -9,8 +9,8 @@ namespace dojo::app {
 namespace {
 
 bool sameRecipe(const content::SongRecipe& a, const content::SongRecipe& b) {
-  return a.name == b.name && a.bpm == b.bpm && a.seed == b.seed && a.bars == b.bars && a.rootNote == b.rootNote &&
-         a.minor == b.minor && a.swing == b.swing && a.sampleRate == b.sampleRate;
+  return a.name == b.name && a.bpm == b.bpm && a.seed == b.seed && a.bars == b.bars &&
+         a.rootNote == b.rootNote && a.minor == b.minor && a.swing == b.swing && a.sampleRate == b.sampleRate;
 }
 
 }  // namespace

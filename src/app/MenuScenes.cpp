@@ -23,8 +23,8 @@ namespace {
 using Actions = std::map<std::string, std::function<void()>, std::less<>>;
 
 // The backdrop and the interface with its focus tick.
-frontend::MenuScreen& assembleMenuScreen(platform::Scene& scene, GameServices& services, const MenuSceneData& data,
-                        Actions actions) {
+frontend::MenuScreen& assembleMenuScreen(platform::Scene& scene, GameServices& services,
+                                         const MenuSceneData& data, Actions actions) {
   const platform::Rect screen{0, 0, services.screenWidth, services.screenHeight};
   scene.createObject("Background")
       .addComponent<frontend::GradientBackground>(screen, data.screen.theme, data.screen.backgroundBands);
@@ -88,7 +88,8 @@ void buildSandbox(platform::Scene& scene, GameServices& services) {
 
 void registerMenuScenes(GameServices& services, std::function<platform::Status()> quickBattle) {
   platform::SceneManager& scenes = services.engine.scenes();
-  scenes.registerScene("MainMenu", {[&services, quickBattle = std::move(quickBattle)](platform::Scene& scene) {
+  scenes.registerScene("MainMenu",
+                       {[&services, quickBattle = std::move(quickBattle)](platform::Scene& scene) {
                          buildMainMenu(scene, services, quickBattle);
                        }});
   scenes.registerScene("Sandbox", {[&services](platform::Scene& scene) { buildSandbox(scene, services); }});

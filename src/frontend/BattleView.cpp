@@ -53,7 +53,8 @@ BattleView::BattleView(BattleViewLayout layout, const platform::Input* input)
       camera_(layout_.screenWidth, layout_.screenHeight) {
   camera_.zoom = layout_.zoom;
   // The floor (world y 0) lands on floorScreenY.
-  camera_.position = {0, layout_.zoom > 0 ? (layout_.floorScreenY - layout_.screenHeight / 2) / layout_.zoom : 0};
+  camera_.position = {
+      0, layout_.zoom > 0 ? (layout_.floorScreenY - layout_.screenHeight / 2) / layout_.zoom : 0};
 }
 
 void BattleView::hideAfter(platform::UiElement* element, float seconds) {
@@ -94,10 +95,12 @@ void BattleView::drawStage(platform::DrawList& list) const {
     const auto from = static_cast<std::size_t>(std::floor(at));
     const std::size_t to = std::min(from + 1, layout_.sky.size() - 1);
     const float band = floorY / static_cast<float>(bands);
-    list.add(platform::FillRectCommand{{0, band * static_cast<float>(i), sw, band + 1},
-                                       lerp(layout_.sky[from], layout_.sky[to], at - static_cast<float>(from))});
+    list.add(
+        platform::FillRectCommand{{0, band * static_cast<float>(i), sw, band + 1},
+                                  lerp(layout_.sky[from], layout_.sky[to], at - static_cast<float>(from))});
   }
-  list.add(platform::CircleCommand{layout_.moonPosition.x, layout_.moonPosition.y, layout_.moonRadius, layout_.moon, true});
+  list.add(platform::CircleCommand{layout_.moonPosition.x, layout_.moonPosition.y, layout_.moonRadius,
+                                   layout_.moon, true});
   // Rolling hills behind the stage.
   for (int i = 0; i < 7; ++i) {
     const float cx = sw * (static_cast<float>(i) + 0.5f) / 6.0f - 60;
@@ -133,7 +136,8 @@ void BattleView::drawStrikeRange(platform::DrawList& list) const {
       const float a = camera_.worldToScreen({fx + dir * step * static_cast<float>(i), 0}).x;
       const float b = camera_.worldToScreen({fx + dir * step * static_cast<float>(i + 1), 0}).x;
       const float left = std::min(a, b);
-      list.add(platform::FillRectCommand{{left + 1, y, std::fabs(b - a) - 2, layout_.zoneHeight}, sprites[i].color});
+      list.add(platform::FillRectCommand{{left + 1, y, std::fabs(b - a) - 2, layout_.zoneHeight},
+                                         sprites[i].color});
     }
   };
   side(range->leftZoneSprites, range->leftReach, -1);
@@ -144,7 +148,8 @@ void BattleView::drawStrikeRange(platform::DrawList& list) const {
     const Vec2 foot = camera_.worldToScreen({fx + off, 0});
     const Vec2 head = camera_.worldToScreen({fx + off, layout_.markerHeight});
     const Color c = range->highlightColor;
-    list.add(platform::LineCommand{foot.x, foot.y + layout_.zoneHeight + 6, head.x, head.y, faded(c, 0.8f), 2});
+    list.add(
+        platform::LineCommand{foot.x, foot.y + layout_.zoneHeight + 6, head.x, head.y, faded(c, 0.8f), 2});
     list.add(platform::CircleCommand{head.x, head.y, 6, c, true});
   };
   marker(range->leftMarker, -range->leftReach);
@@ -168,9 +173,9 @@ void BattleView::drawFighter(platform::DrawList& list) const {
   camera_.circle(list, {x, 190 + bob}, 28, layout_.fighterTrim, false);
   if (dummy != nullptr) {
     const Vec2 top = camera_.worldToScreen({x, 235});
-    list.add(platform::TextCommand{"Training dummy " + std::to_string(dummy->health) + "/" +
-                                       std::to_string(dummy->maxHealth),
-                                   top.x, top.y - 24, 18, faded(hudText, 0.8f), platform::TextAlign::Center});
+    list.add(platform::TextCommand{
+        "Training dummy " + std::to_string(dummy->health) + "/" + std::to_string(dummy->maxHealth), top.x,
+        top.y - 24, 18, faded(hudText, 0.8f), platform::TextAlign::Center});
   }
 }
 
@@ -191,7 +196,8 @@ void BattleView::drawEnemies(platform::DrawList& list) const {
 }
 
 void BattleView::drawBannerTitle(platform::DrawList& list) const {
-  if (banner == nullptr || banner->title == nullptr || gameOverPanel == nullptr || !gameOverPanel->visible) return;
+  if (banner == nullptr || banner->title == nullptr || gameOverPanel == nullptr || !gameOverPanel->visible)
+    return;
   const bool victory = banner->title->sprite == banner->victoryTitle;
   const platform::Rect r = banner->title->screenRect();
   list.add(platform::TextCommand{victory ? "VICTORY" : "DEFEAT", r.x + r.w / 2, r.y + r.h / 2 - 36, 72,
@@ -208,7 +214,8 @@ void BattleView::drawDistortion(platform::DrawList& list) const {
     const float shift = 40 * strength * std::sin(effects_.time * 9 + static_cast<float>(i) * 0.7f);
     const auto alpha = static_cast<std::uint8_t>(90 * strength);
     list.add(platform::FillRectCommand{{shift, y, layout_.screenWidth, band * 0.5f}, {255, 40, 90, alpha}});
-    list.add(platform::FillRectCommand{{-shift, y + band * 0.5f, layout_.screenWidth, band * 0.5f}, {40, 220, 255, alpha}});
+    list.add(platform::FillRectCommand{{-shift, y + band * 0.5f, layout_.screenWidth, band * 0.5f},
+                                       {40, 220, 255, alpha}});
   }
   list.add(platform::FillRectCommand{{0, 0, layout_.screenWidth, layout_.screenHeight},
                                      {0, 0, 0, static_cast<std::uint8_t>(120 * strength)}});

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "frontend/BattleViewLayout.h"
-#include "platform/Camera.h"
 #include "frontend/DrawableComponent.h"
+#include "platform/Camera.h"
 #include "platform/ScreenEffects.h"
 #include "platform/UiCanvas.h"
 

@@ -26,8 +26,8 @@ struct EnemyLook {
 struct BattleViewLayout {
   float screenWidth = 0;
   float screenHeight = 0;
-  float zoom = 0;          // screen pixels per world unit
-  float floorScreenY = 0;  // where the floor (world y 0) lies on screen
+  float zoom = 0;                    // screen pixels per world unit
+  float floorScreenY = 0;            // where the floor (world y 0) lies on screen
   std::vector<platform::Color> sky;  // top to bottom
   int skyBands = 0;
   platform::Vec2 moonPosition;  // screen pixels
@@ -43,7 +43,7 @@ struct BattleViewLayout {
   platform::Color armor;
   platform::Color strong;
   std::array<platform::Color, 7> bonusColors{};  // by EnemyBonus value
-  platform::Vec2 healthBarScale;  // screen pixels per health-bar unit, across and up
+  platform::Vec2 healthBarScale;                 // screen pixels per health-bar unit, across and up
   platform::Color healthBarBack;
   float healthBarGap = 0;  // pixels between the head and the bar
   float deathFade = 0;     // of the death pose's progress at which the body has faded out

@@ -36,18 +36,18 @@ bool isDeath(int value) { return (value >= 31 && value <= 34) || (value >= 61 &&
 
 // Where the figure's parts are this frame, relative to its feet, in world units.
 struct Pose {
-  float crouch = 1;     // height factor
-  float lean = 0;       // upper body shift towards the fighter
-  float bob = 0;        // vertical lift of the whole figure
-  float legSwing = 0;   // -1 … 1
-  float armReach = 0;   // 0 … 1, arm stretched towards the fighter
-  float armRaise = 0;   // 0 … 1, weapon arm lifted
-  Vec2 upperShift;      // torso and head, away from the legs (deaths)
-  Vec2 headShift;       // the head on its own
+  float crouch = 1;    // height factor
+  float lean = 0;      // upper body shift towards the fighter
+  float bob = 0;       // vertical lift of the whole figure
+  float legSwing = 0;  // -1 … 1
+  float armReach = 0;  // 0 … 1, arm stretched towards the fighter
+  float armRaise = 0;  // 0 … 1, weapon arm lifted
+  Vec2 upperShift;     // torso and head, away from the legs (deaths)
+  Vec2 headShift;      // the head on its own
   float alpha = 1;
-  float flash = 0;      // 0 … 1 towards white
-  bool streaks = false; // motion lines behind
-  bool slash = false;   // a weapon cut across the body
+  float flash = 0;       // 0 … 1 towards white
+  bool streaks = false;  // motion lines behind
+  bool slash = false;    // a weapon cut across the body
 };
 
 Pose poseOf(const combat::Enemy& enemy, const BattleViewLayout& layout, const EnemyLook& look) {
@@ -157,7 +157,8 @@ void drawEnemyFigure(platform::DrawList& list, const platform::Camera& camera, c
   if (pose.streaks) {
     for (int i = 0; i < 3; ++i) {
       const float sy = legH * 0.6f + static_cast<float>(i) * 0.22f * h;
-      camera.line(list, {x - face * (0.7f * w), sy}, {x - face * (1.5f * w + 10.0f * i), sy}, faded(trim, 0.6f), 2);
+      camera.line(list, {x - face * (0.7f * w), sy}, {x - face * (1.5f * w + 10.0f * i), sy},
+                  faded(trim, 0.6f), 2);
     }
   }
   if (boss) box(lean - 0.35f * w, torsoY - 0.1f * h, 0.5f * w, torsoH + 0.3f * h, faded(trim, 0.85f));
@@ -178,7 +179,8 @@ void drawEnemyFigure(platform::DrawList& list, const platform::Camera& camera, c
   box(armX, armY, (0.25f + 0.5f * pose.armReach) * w, (brute ? 0.16f : 0.11f) * h, body);
   if (look.shape == EnemyShape::Raider) {  // a spear held forward, tipped up when ready
     const float tipY = armY + (0.2f + 0.5f * pose.armRaise) * h;
-    camera.line(list, {x + face * (armX - 0.4f * w), armY - 0.2f * h}, {x + face * (armX + 0.7f * w), tipY}, trim, 3);
+    camera.line(list, {x + face * (armX - 0.4f * w), armY - 0.2f * h}, {x + face * (armX + 0.7f * w), tipY},
+                trim, 3);
   }
 
   // Head with an eye looking at the fighter; hood, headband or crown by kind.
@@ -201,7 +203,8 @@ void drawEnemyFigure(platform::DrawList& list, const platform::Camera& camera, c
   }
 
   if (pose.slash) {
-    camera.line(list, {x - 0.7f * w, legH * 0.8f}, {x + 0.7f * w, legH + torsoH * 1.2f}, faded({255, 255, 255, 255}, pose.alpha), 3);
+    camera.line(list, {x - 0.7f * w, legH * 0.8f}, {x + 0.7f * w, legH + torsoH * 1.2f},
+                faded({255, 255, 255, 255}, pose.alpha), 3);
   }
 
   // Toughness markers: a steel plate and helmet, or an orange aura.
@@ -217,7 +220,8 @@ void drawEnemyFigure(platform::DrawList& list, const platform::Camera& camera, c
   }
 
   // A raised guard: a shield before the miniboss that only a charged strike breaks.
-  if (const auto* boss = dynamic_cast<const combat::PatternMiniboss*>(&enemy); boss != nullptr && boss->guarded) {
+  if (const auto* boss = dynamic_cast<const combat::PatternMiniboss*>(&enemy);
+      boss != nullptr && boss->guarded) {
     box(lean + 0.75f * torsoW, torsoY, 0.18f * w, 0.9f * h, faded(layout.armor, pose.alpha));
     box(lean + 0.75f * torsoW, torsoY, 0.08f * w, 0.6f * h, trim);
   }
@@ -226,7 +230,8 @@ void drawEnemyFigure(platform::DrawList& list, const platform::Camera& camera, c
   const Vec2 top = camera.worldToScreen({x + face * headX, headY + headH / 2});
   float barY = top.y - layout.healthBarGap;
   const auto bonus = static_cast<std::size_t>(enemy.bonusType);
-  if (enemy.bonusIcon.shown && enemy.bonusType != combat::EnemyBonus::NoBonus && bonus < layout.bonusColors.size()) {
+  if (enemy.bonusIcon.shown && enemy.bonusType != combat::EnemyBonus::NoBonus &&
+      bonus < layout.bonusColors.size()) {
     static constexpr const char* letters[] = {"", "R", "+", "C", "K", "D", "S"};
     const float radius = 13;
     const float cy = barY - radius - 8;

@@ -229,7 +229,8 @@ TEST(BattleSceneData, BadFieldsAreNamed) {
       {"\"stageWidth\": 1500,", "", "strikeRange.stageWidth"},
       {"\"normalColor\": \"#3fd0ff40\"", "\"normalColor\": \"#3fd0zz40\"", "strikeRange.normalColor"},
       {"\"tuning\": {", "\"tuning\": [", "JSON"},
-      {"\"songProgressBar\": [340, 22, 600, 10]", "\"songProgressBar\": [340, 22]", "hud.rects.songProgressBar"},
+      {"\"songProgressBar\": [340, 22, 600, 10]", "\"songProgressBar\": [340, 22]",
+       "hud.rects.songProgressBar"},
   };
   for (const Case& c : cases) {
     std::string changed = *text;
