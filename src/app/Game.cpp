@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/MenuScenes.h"
+#include "session/LevelCatalog.h"
 #include "platform/AudioDevice.h"
 #include "platform/DataFolders.h"
 #include "platform/InputSource.h"
@@ -63,7 +64,13 @@ std::unique_ptr<Game> Game::start(const LaunchOptions& options,
     const int level = quality.levelForScene();
     platform::log::info("Scene " + scene.name() + " with quality level " + std::to_string(level));
   });
-  registerMenuScenes(*game->services_);
+  game->battle_.reset(new BattleServices{host.engine(), game->preferences_, host.input(), host.audio().mixer()});
+  registerBattleScenes(*game->battle_);
+  registerMenuScenes(*game->services_, [g = game.get()]() -> platform::Status {
+    auto catalogue = session::loadLevelCatalog();
+    if (!catalogue) return platform::Error{catalogue.error()};
+    return startCatalogueQuickBattle(*g->battle_, g->songs_, catalogue->levels.front());
+  });
   if (!scenes.loadScene("MainMenu")) return nullptr;
   return game;
 }

@@ -6,6 +6,8 @@
 #include <memory>
 #include <optional>
 
+#include "app/BattleScene.h"
+#include "app/CatalogueSongs.h"
 #include "app/CommandLine.h"
 #include "app/GameHost.h"
 #include "app/GameServices.h"
@@ -46,6 +48,8 @@ class Game {
   platform::QualitySettings quality_;
   std::unique_ptr<GameHost> host_;
   std::unique_ptr<GameServices> services_;
+  std::unique_ptr<BattleServices> battle_;
+  CatalogueSongs songs_;
 };
 
 // Starts the game, runs it and saves the screenshot when asked. Returns the exit code.

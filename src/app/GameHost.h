@@ -48,6 +48,8 @@ class GameHost {
 
   platform::Engine& engine() { return *engine_; }
   const platform::Input& input() const { return input_; }
+  // The game scene's director hides the pointer when a controller plays.
+  platform::Input& input() { return input_; }
   platform::TouchControls& touchControls() { return touchControls_; }
   platform::AudioDevice& audio() { return *audio_; }
   platform::Renderer& renderer() { return *renderer_; }

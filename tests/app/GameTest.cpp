@@ -23,6 +23,8 @@
 #include "platform/Scene.h"
 #include "platform/ScriptedInput.h"
 #include "platform/TempFolder.h"
+#include "session/GameSession.h"
+#include "session/LevelDirector.h"
 
 namespace dojo::app {
 namespace {
@@ -150,12 +152,14 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(QuitScript{"Keyboard",
                                [](ScriptedGame& g) {
                                  g.script->tapKey(2, KeyCode::DownArrow);
-                                 g.script->tapKey(5, KeyCode::Return);
+                                 g.script->tapKey(4, KeyCode::DownArrow);
+                                 g.script->tapKey(7, KeyCode::Return);
                                }},
                     QuitScript{"Gamepad",
                                [](ScriptedGame& g) {
                                  g.script->tapButton(2, ControllerButton::DPadDown);
-                                 g.script->tapButton(5, ControllerButton::South);
+                                 g.script->tapButton(4, ControllerButton::DPadDown);
+                                 g.script->tapButton(7, ControllerButton::South);
                                }},
                     QuitScript{"Mouse", [](ScriptedGame& g) { g.script->click(3, g.centreOf("Quit")); }}),
     [](const testing::TestParamInfo<QuitScript>& info) { return std::string(info.param.name); });
@@ -172,7 +176,7 @@ TEST(Game, FocusMovesTickAndPlayOpensTheSandboxWhoseBackReturns) {
   auto* tick = ui->getComponent<frontend::FocusClickSound>();
   ASSERT_NE(tick, nullptr);
 
-  // Down to Quit, up again to Play: two focus changes, two ticks; then Play.
+  // Down to Quick Battle, up again to Play: two focus changes, two ticks; then Play.
   game.script->tapKey(1, KeyCode::DownArrow);
   game.script->tapKey(3, KeyCode::UpArrow);
   game.script->tapKey(5, KeyCode::Return);
@@ -210,8 +214,9 @@ TEST(Game, RealLoopRunsItsFramesAndStopsWhenTheMenuQuits) {
   ScriptedGame game(options);
   ASSERT_TRUE(game.game);
   game.script->tapKey(1, KeyCode::DownArrow);
-  game.script->tapKey(3, KeyCode::Return);
-  EXPECT_EQ(game.game->run(), 4);
+  game.script->tapKey(3, KeyCode::DownArrow);
+  game.script->tapKey(5, KeyCode::Return);
+  EXPECT_EQ(game.game->run(), 6);
 }
 
 TEST(Game, StartsWithDefaultsWhenThePreferencesAreNotADatabase) {
@@ -232,6 +237,21 @@ TEST(Game, StartsWithDefaultsWhenThePreferencesAreNotADatabase) {
   }
   EXPECT_EQ(movedAside, 1);
   EXPECT_EQ(platform::Preferences(data / "preferences.db").integrityCheck(), "ok");
+}
+
+TEST(Game, QuickBattleOnTheMainMenuStartsLevelOne) {
+  TempFolder folder;
+  ScriptedGame game(headless(folder, 0));
+  ASSERT_TRUE(game.game);
+  game.script->click(1, game.centreOf("Quick Battle"));
+  game.engine().runHeadless(GameHost::headlessFrameSeconds, 4);
+  ASSERT_EQ(game.sceneName(), "QuickBattle");
+  const auto* session = session::GameSession::instance();
+  ASSERT_NE(session, nullptr);
+  EXPECT_EQ(session->levelName, "Level1");
+  EXPECT_TRUE(session->enemySet.has_value());
+  ASSERT_NE(session::LevelDirector::instance(), nullptr);
+  EXPECT_EQ(session::LevelDirector::instance()->bpm, session->track.bpm);
 }
 
 }  // namespace

@@ -1,0 +1,64 @@
+#include "app/BattleControls.h"
+
+#include "platform/Engine.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/UiCanvas.h"
+#include "session/GameSession.h"
+#include "session/LevelDirector.h"
+#include "session/SpawnDirector.h"
+
+namespace dojo::app {
+
+namespace {
+
+// Where a level is left to when the scene the spawner would choose is not in this game yet.
+constexpr std::string_view fallbackMenu = "MainMenu";
+constexpr std::string_view levelSelect = "LevelSelect";
+
+}  // namespace
+
+void BattleControls::update() {
+  const session::GameSession* session = session::GameSession::instance();
+  session::LevelDirector* director = session::LevelDirector::instance();
+  if (session == nullptr || director == nullptr) return;
+  if (canvas != nullptr && canvas->isEditingText()) return;
+  if (input_.keyDown(session->pauseKey)) {
+    if (pauseMenu != nullptr && pauseMenu->visible) {
+      director->togglePauseMenu();
+    } else {
+      director->openPauseMenu();
+    }
+    return;
+  }
+  // While the pause menu is open its focused button takes the submit key.
+  const bool menuOpen = pauseMenu != nullptr && pauseMenu->visible;
+  if (!menuOpen && input_.keyDown(session->restartKey)) act("Restart");
+}
+
+void BattleControls::act(const std::string& action) {
+  if (action == "Resume") {
+    if (auto* director = session::LevelDirector::instance(); director != nullptr && director->paused)
+      director->togglePauseMenu();
+  } else if (action == "Restart") {
+    if (auto* spawner = session::SpawnDirector::instance()) spawner->restart();
+  } else if (action == "Exit") {
+    exitToMenu();
+  } else {
+    platform::log::warning("Battle: no action \"" + action + "\"");
+  }
+}
+
+void BattleControls::exitToMenu() {
+  auto* spawner = session::SpawnDirector::instance();
+  const session::GameSession* session = session::GameSession::instance();
+  const bool catalogue = session == nullptr || (!session->isTournament && !session->isCustomTrack);
+  platform::SceneManager& scenes = engine().scenes();
+  if (spawner != nullptr && (!catalogue || scenes.hasScene(levelSelect))) {
+    spawner->exitToMenu();
+  } else {
+    scenes.loadScene(fallbackMenu);
+  }
+}
+
+}  // namespace dojo::app

@@ -1,0 +1,47 @@
+// The Battle scene's interface, built from the HUD layout into a canvas: song progress, beat
+// counter, combo bar and multiplier, warm-up panel, combo-lost popup, blastbeat banner, pause
+// menu, game-over banner and the results panel with its name entry. Hands back the controls
+// the level director, spawner and results panel write to. Main thread.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "session/ResultsPanel.h"
+
+namespace dojo::platform {
+class Image;
+class Selectable;
+class Text;
+class UiElement;
+}  // namespace dojo::platform
+
+namespace dojo::app {
+
+struct HudLayout;
+
+struct BattleHud {
+  platform::Image* songProgressBar = nullptr;
+  platform::Text* beatCounterText = nullptr;
+  platform::Image* comboBar = nullptr;
+  platform::Text* multiplierText = nullptr;
+  platform::Text* difficultyText = nullptr;
+  platform::Text* levelTitle = nullptr;
+  platform::UiElement* warmUpPanel = nullptr;
+  platform::Image* warmUpBar = nullptr;
+  platform::UiElement* comboLostPopup = nullptr;
+  platform::UiElement* blastbeatBanner = nullptr;
+  platform::UiElement* pauseMenu = nullptr;
+  platform::Selectable* firstPauseButton = nullptr;  // focused first by keys and pad
+  platform::UiElement* gameOverPanel = nullptr;
+  platform::Image* bannerTitle = nullptr;
+  platform::Image* bannerLeft = nullptr;
+  platform::Image* bannerRight = nullptr;
+  session::ResultsPanelView results;
+};
+
+// Pause-menu buttons report the action their layout names.
+BattleHud buildBattleHud(platform::UiElement& root, const HudLayout& layout,
+                         std::function<void(const std::string& action)> onAction);
+
+}  // namespace dojo::app

@@ -1,0 +1,366 @@
+#include "app/BattleScene.h"
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "analysis/RhythmAnalyzer.h"
+#include "app/BattleControls.h"
+#include "app/BattleHud.h"
+#include "app/BattleSceneData.h"
+#include "app/CatalogueSongs.h"
+#include "combat/Enemy.h"
+#include "combat/HitAndRunEnemy.h"
+#include "combat/PatternMiniboss.h"
+#include "combat/StrikeRange.h"
+#include "combat/TrainingDummyFighter.h"
+#include "content/MetronomeClick.h"
+#include "frontend/BattleView.h"
+#include "platform/AudioSourceComponent.h"
+#include "platform/Engine.h"
+#include "platform/Image.h"
+#include "platform/InputField.h"
+#include "platform/Log.h"
+#include "platform/Mixer.h"
+#include "platform/Object.h"
+#include "platform/Resources.h"
+#include "platform/Scene.h"
+#include "platform/Template.h"
+#include "platform/Text.h"
+#include "session/CustomScoreSubmission.h"
+#include "session/ExperienceReward.h"
+#include "session/ExperienceStore.h"
+#include "session/GameSession.h"
+#include "session/GameTuning.h"
+#include "session/LevelCatalog.h"
+#include "session/LevelDirector.h"
+#include "session/ResultsPanel.h"
+#include "session/RunSummary.h"
+#include "session/ScreenDistortion.h"
+#include "session/SpawnDirector.h"
+
+namespace dojo::app {
+
+namespace {
+
+using session::GameSession;
+using session::LevelDirector;
+
+const platform::Resources& resourcesOf(const BattleServices& services) {
+  return services.resources != nullptr ? *services.resources : platform::Resources::shared();
+}
+
+// What a pooled enemy of one kind is built from.
+struct EnemyBlueprint {
+  EnemyVariant variant;
+  combat::EnemyKindConfig config;
+  combat::PatternMinibossConfig miniboss;
+  std::vector<AnimationData> animations;
+};
+
+combat::Enemy& addEnemy(platform::Object& clone, const EnemyBlueprint& blueprint) {
+  switch (blueprint.variant) {
+    case EnemyVariant::HitAndRun:
+      return clone.addComponent<combat::HitAndRunEnemy>(blueprint.config);
+    case EnemyVariant::PatternMiniboss: {
+      auto& boss = clone.addComponent<combat::PatternMiniboss>(blueprint.config, blueprint.miniboss);
+      boss.guardVisual = &clone.createChild("Guard");
+      return boss;
+    }
+    case EnemyVariant::Plain:
+      break;
+  }
+  return clone.addComponent<combat::Enemy>(blueprint.config);
+}
+
+platform::Template enemyTemplate(const EnemyKindData& kind, const std::vector<AnimationData>& animations) {
+  return platform::Template::withData(
+      kind.key, EnemyBlueprint{kind.variant, kind.config, kind.miniboss, animations},
+      [](platform::Object& clone, const EnemyBlueprint& blueprint) {
+        platform::Object& body = clone.createChild("Body");
+        platform::Object& armor = clone.createChild("Armor");
+        platform::Object& strong = clone.createChild("Strong");
+        platform::Object& marker = clone.createChild("SideMarker");
+        combat::Enemy& enemy = addEnemy(clone, blueprint);
+        enemy.body = &body;
+        enemy.armorVisual = &armor;
+        enemy.strongVisual = &strong;
+        enemy.sideMarker = &marker;
+        platform::Animator& animator = enemy.animator.emplace();
+        for (const AnimationData& clip : blueprint.animations)
+          animator.addState({clip.state, {clip.state, clip.length, clip.loop}, ""});
+      });
+}
+
+// The session's choices and the director's numbers as the results read them.
+session::RunSummary runSummary(const session::LevelResults& results) {
+  session::RunSummary run;
+  if (const GameSession* game = GameSession::instance()) {
+    run.difficulty = game->difficulty;
+    run.isCustomTrack = game->isCustomTrack;
+    run.isTournament = game->isTournament;
+    run.isReplay = game->isReplay;
+    run.levelName = game->levelName;
+    run.leaderboardName = game->leaderboardName;
+    run.trackTitle = game->trackTitle;
+    run.expReward = game->expReward;
+  }
+  if (const LevelDirector* director = LevelDirector::instance()) {
+    run.bpm = director->bpm;
+    run.songTime = director->songTime;
+  }
+  run.score = results.score;
+  run.kills = results.kills;
+  run.misses = results.misses;
+  run.beatsPlayed = results.beatsPlayed;
+  run.damage = results.damage;
+  run.maxCombo = results.maxCombo;
+  run.victory = results.isVictory;
+  return run;
+}
+
+session::LevelResults resultsSoFar(bool isVictory, const combat::TrainingDummyFighter& dummy) {
+  session::LevelResults results;
+  if (const LevelDirector* director = LevelDirector::instance()) {
+    results.kills = director->kills;
+    results.misses = director->misses;
+    results.beatsPlayed = director->beatCount;
+    results.maxCombo = director->maxCombo;
+  }
+  results.damage = dummy.damageTaken;
+  results.isVictory = isVictory;
+  return results;
+}
+
+void bindResults(LevelDirector& director, session::ResultsPanel& panel,
+                 const combat::TrainingDummyFighter& dummy) {
+  session::ResultsHooks& hooks = director.results;
+  hooks.reportStat = [](session::StatKind kind, int count) {
+    if (auto* store = session::ExperienceStore::instance()) store->reportStat(kind, count);
+  };
+  hooks.currentExp = [] {
+    const auto* store = session::ExperienceStore::instance();
+    return store != nullptr ? store->getExp() : 0;
+  };
+  hooks.rewardExperience = [&dummy](bool isVictory) {
+    if (auto* store = session::ExperienceStore::instance())
+      session::rewardExperience(*store, runSummary(resultsSoFar(isVictory, dummy)));
+  };
+  hooks.submitCustomScore = [&dummy] {
+    const session::CustomScoreSubmission entry =
+        session::submitCustomScore(runSummary(resultsSoFar(true, dummy)));
+    GameSession* game = GameSession::instance();
+    if (game != nullptr && entry.sessionLeaderboardName)
+      game->leaderboardName = *entry.sessionLeaderboardName;
+  };
+  hooks.submitLocalScore = [&panel] { panel.submitLocalScore(); };
+  hooks.fillResults = [&panel](const session::LevelResults& results) {
+    const session::RunSummary run = runSummary(results);
+    panel.show();
+    panel.fillResults(run);
+    if (const auto* store = session::ExperienceStore::instance()) panel.showRank(store->getExp());
+    panel.openNameEntry(run);
+  };
+  hooks.startRankUp = [&panel](int startExp, int endExp) { panel.startRankUp(startExp, endExp); };
+}
+
+void bindHud(LevelDirector& director, const BattleHud& hud, session::GameOverBanner& banner,
+             session::ScreenDistortion& distortion) {
+  director.songProgressBar = hud.songProgressBar;
+  director.beatCounterText = hud.beatCounterText;
+  director.comboBar = hud.comboBar;
+  director.multiplierTexts = {hud.multiplierText};
+  director.warmUpPanel = hud.warmUpPanel;
+  director.warmUpBar = hud.warmUpBar;
+  director.pauseMenu = hud.pauseMenu;
+  director.comboLostPopup = hud.comboLostPopup;
+  director.blastbeatBanner = hud.blastbeatBanner;
+  director.resultsPanel = hud.results.panel;
+  director.gameOverPanel = hud.gameOverPanel;
+  director.gameOverBanner = &banner;
+  director.nameEntryPanel = hud.results.nameEntryPanel;
+  director.distortion = &distortion;
+}
+
+void bindSpawner(LevelDirector& director) {
+  session::SpawnHooks& hooks = director.spawner;
+  using session::SpawnDirector;
+  hooks.setSpawnState = [](bool stopped, bool onlySpawn) {
+    if (auto* spawner = SpawnDirector::instance()) spawner->setSpawnState(stopped, onlySpawn);
+  };
+  hooks.beatStep = [] {
+    if (auto* spawner = SpawnDirector::instance()) spawner->beatStep();
+  };
+  hooks.nextSequenceChunk = [] {
+    if (auto* spawner = SpawnDirector::instance()) spawner->nextSequenceChunk();
+  };
+  hooks.chooseChunkByMagnitude = [] {
+    if (auto* spawner = SpawnDirector::instance()) spawner->chooseChunkByMagnitude();
+  };
+  hooks.clearField = [] {
+    if (auto* spawner = SpawnDirector::instance()) spawner->clearField();
+  };
+}
+
+combat::TrainingDummyFighter& buildFighter(platform::Scene& scene, const BattleSceneData& data) {
+  platform::Object& fighter = scene.createObject("Fighter");
+  fighter.transform().localPosition.x = data.fighterX;
+  auto& dummy = fighter.addComponent<combat::TrainingDummyFighter>();
+  dummy.maxHealth = data.fighterMaxHealth;
+  dummy.travelTime = data.strikeTravelTime;
+  auto& range = fighter.addComponent<combat::StrikeRange>();
+  range.stageWidth = data.stageWidth;
+  range.fieldWidth = data.fieldWidth;
+  range.baseLeft = data.baseLeft;
+  range.baseRight = data.baseRight;
+  range.reachStep = data.reachStep;
+  range.normalColor = data.normalColor;
+  range.highlightColor = data.highlightColor;
+  range.leftMarker = &fighter.createChild("LeftMarker");
+  range.rightMarker = &fighter.createChild("RightMarker");
+  combat::StageSprite zone;
+  zone.color = data.normalColor;
+  range.leftZoneSprites.assign(static_cast<std::size_t>(data.zoneSprites), zone);
+  range.rightZoneSprites = range.leftZoneSprites;
+  return dummy;
+}
+
+}  // namespace
+
+void assembleBattle(platform::Scene& scene, BattleServices& services, const BattleSceneData& data) {
+  if (session::ExperienceStore::instance() == nullptr)
+    scene.createObject("Experience").addComponent<session::ExperienceStore>(services.preferences);
+
+  combat::TrainingDummyFighter& dummy = buildFighter(scene, data);
+  platform::Object& enemies = scene.createObject("Enemies");
+
+  // The stage: drawing, interface, results, distortion and keys.
+  platform::Object& stage = scene.createObject("Stage");
+  auto& view = stage.addComponent<frontend::BattleView>(data.view, &services.input);
+  auto& controls = stage.addComponent<BattleControls>(services.input);
+  const BattleHud hud = buildBattleHud(view.canvas().root(), data.hud,
+                                       [&controls](const std::string& action) { controls.act(action); });
+  auto& panel = stage.addComponent<session::ResultsPanel>(services.preferences);
+  panel.view = hud.results;
+  panel.victoryColor = data.hud.victoryColor;
+  panel.defeatColor = data.hud.defeatColor;
+  panel.animator.addState(
+      {std::string(session::ResultsPanel::rankUpState),
+       {std::string(session::ResultsPanel::rankUpState), session::ResultsPanel::rankUpSeconds, false},
+       ""});
+  auto& distortion = stage.addComponent<session::ScreenDistortion>();
+  distortion.effects = &view.effects();
+  session::GameOverBanner& banner = controls.banner;
+  banner.title = hud.bannerTitle;
+  banner.leftSide = hud.bannerLeft;
+  banner.rightSide = hud.bannerRight;
+  banner.victoryTitle = data.hud.victoryTitle;
+  banner.defeatTitle = data.hud.defeatTitle;
+  controls.pauseMenu = hud.pauseMenu;
+  controls.canvas = &view.canvas();
+  view.canvas().defaultSelected = hud.firstPauseButton;
+  view.enemyContainer = &enemies;
+  view.dummy = &dummy;
+  view.banner = &banner;
+  view.gameOverPanel = hud.gameOverPanel;
+  view.victoryColor = data.hud.victoryColor;
+  view.defeatColor = data.hud.defeatColor;
+  view.hudText = data.hud.text;
+  view.hideAfter(hud.comboLostPopup, data.hud.comboLostSeconds);
+  view.hideAfter(hud.blastbeatBanner, data.hud.blastbeatSeconds);
+  if (const GameSession* game = GameSession::instance(); game != nullptr && hud.levelTitle != nullptr)
+    hud.levelTitle->text = game->levelDescription.empty()
+                               ? game->levelName
+                               : game->levelName + "  \u00b7  " + game->levelDescription;
+
+  // The metronome: a click on its own source, played by the director on every beat tick.
+  platform::Object& metronomeObject = scene.createObject("Metronome");
+  platform::AudioSource& metronome =
+      metronomeObject.addComponent<platform::AudioSourceComponent>(services.mixer).source();
+  metronome.setClip(std::make_shared<const platform::AudioClip>(
+      content::metronomeClick(data.metronomeFrequency, data.metronomeSeconds, services.mixer.sampleRate())));
+  metronome.setOutputGroup(platform::MixerGroup::Effects);
+  metronome.setVolume(data.metronomeVolume);
+
+  // The director's object: music, analyzer, director, tuning and spawner. Built inactive so
+  // every reference is in place before any of them wakes.
+  platform::Object& directors = scene.createObject("Director");
+  directors.setActive(false);
+  directors.addComponent<platform::AudioSourceComponent>(services.mixer);
+  auto& analyzer = directors.addComponent<analysis::RhythmAnalyzer>();
+  if (!services.analysisCache.empty()) analyzer.setCacheFolder(services.analysisCache);
+  auto& director = directors.addComponent<LevelDirector>();
+  director.preferences = &services.preferences;
+  director.input = &services.input;
+  director.mixer = &services.mixer;
+  director.metronome = &metronome;
+  bindHud(director, hud, banner, distortion);
+  bindSpawner(director);
+  bindResults(director, panel, dummy);
+  hud.results.nameInput->onEndEdit = [](const std::string&) {
+    if (auto* d = LevelDirector::instance()) d->submitLocalScore();
+  };
+  director.combat.strikeRangeBeat = [] {
+    if (auto* range = combat::StrikeRange::instance()) range->abilityBeat();
+  };
+  director.combat.damageTaken = [&dummy] { return dummy.damageTaken; };
+
+  auto& tuning = directors.addComponent<session::GameTuning>();
+  tuning.enemySpeedMultiplier = data.enemySpeedMultiplier;
+  tuning.parrySlowBeats = data.parrySlowBeats;
+  tuning.missSlowBeats = data.missSlowBeats;
+  tuning.stunBeats = data.stunBeats;
+
+  auto& spawner = directors.addComponent<session::SpawnDirector>();
+  spawner.enemyContainer = &enemies;
+  spawner.maxActiveEnemies = data.maxActiveEnemies;
+  spawner.parrySlowFactor = data.parrySlowFactor;
+  spawner.missSlowFactor = data.missSlowFactor;
+  spawner.pushBackBeats = data.pushBackBeats;
+  spawner.difficultyText = hud.difficultyText;
+  for (const EnemyKindData& kind : data.enemyKinds)
+    spawner.poolSpecs.push_back({kind.key, enemyTemplate(kind, data.animations), kind.count});
+  directors.setActive(true);
+}
+
+void registerBattleScenes(BattleServices& services) {
+  auto build = [&services](platform::Scene& scene) {
+    auto data = loadBattleSceneData(resourcesOf(services));
+    if (!data) {
+      platform::log::error("The Battle scene cannot be built: " + data.error());
+      return;
+    }
+    assembleBattle(scene, services, *data);
+  };
+  platform::SceneManager& scenes = services.engine.scenes();
+  scenes.registerScene(std::string(GameSession::battleScene), {build});
+  scenes.registerScene(std::string(GameSession::quickBattleScene), {build});
+}
+
+platform::Status startCatalogueQuickBattle(BattleServices& services, CatalogueSongs& songs,
+                                           const session::CatalogLevel& level) {
+  if (auto data = loadBattleSceneData(resourcesOf(services)); !data) {
+    platform::log::error("The level does not start: " + data.error());
+    return platform::Error{data.error()};
+  }
+  GameSession* game = GameSession::instance();
+  if (game == nullptr) {
+    game = &services.engine.scenes().activeScene().createObject("GameSession").addComponent<GameSession>();
+  }
+  game->resources = services.resources;
+  game->isCustomTrack = game->isTournament = game->isReplay = false;
+  if (auto loaded = game->loadSets(level.enemySetFileFor(game->difficulty), level.chunkSetFile); !loaded)
+    return loaded;
+  game->levelName = level.levelName;
+  game->levelDescription = level.title;
+  game->leaderboardName = level.leaderboardName;
+  game->expReward = level.expReward;
+  game->arenaName = level.arenaName;
+  game->enemySetPath = level.enemySetFile;
+  game->enemySetPathHard = level.enemySetFileHard;
+  game->chunkSetPath = level.chunkSetFile;
+  return game->startQuickBattle(songs.clipFor(level), level.bpm);
+}
+
+}  // namespace dojo::app

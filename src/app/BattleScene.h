@@ -1,0 +1,54 @@
+// Assembles the game scenes "Battle" and "QuickBattle" from data/scenes/Battle.json: the level
+// director with its analyzer and music, the tuning, the spawn director and its enemy pools, the
+// stand-in fighter with its strike range, the drawing and the HUD, the results and the keys;
+// and starts a catalogue level as a quick battle. Main thread.
+#pragma once
+
+#include <filesystem>
+
+#include "platform/Result.h"
+
+namespace dojo::platform {
+class Engine;
+class Input;
+class Mixer;
+class Preferences;
+class Resources;
+class Scene;
+}  // namespace dojo::platform
+
+namespace dojo::session {
+struct CatalogLevel;
+}
+
+namespace dojo::app {
+
+class CatalogueSongs;
+struct BattleSceneData;
+
+struct BattleServices {
+  platform::Engine& engine;
+  platform::Preferences& preferences;
+  platform::Input& input;
+  platform::Mixer& mixer;
+  // Scene data and level sets; null: the game's shared resources.
+  const platform::Resources* resources = nullptr;
+  // Where track analyses are cached; empty: the persistent data folder.
+  std::filesystem::path analysisCache;
+};
+
+// Builds the Battle scene's objects into `scene` (both scene names build the same fight).
+void assembleBattle(platform::Scene& scene, BattleServices& services, const BattleSceneData& data);
+
+// Registers "Battle" and "QuickBattle"; each load reads the scene data again. The services
+// must outlive the engine's scenes.
+void registerBattleScenes(BattleServices& services);
+
+// Starts the catalogue level as a quick battle: reads the scene data, loads the level's sets
+// into the game session (made in the active scene when none exists yet), renders or reuses
+// its song, and loads "QuickBattle". When something cannot be read the level does not start
+// and the reason comes back for the menu to show.
+platform::Status startCatalogueQuickBattle(BattleServices& services, CatalogueSongs& songs,
+                                           const session::CatalogLevel& level);
+
+}  // namespace dojo::app

@@ -1,0 +1,292 @@
+#include "app/BattleSceneData.h"
+
+#include <nlohmann/json.hpp>
+
+#include <stdexcept>
+#include <utility>
+
+#include "platform/Log.h"
+#include "platform/Resources.h"
+
+namespace dojo::app {
+
+const std::vector<std::string_view> battleHudRects{
+    "songProgressBack", "songProgressBar", "beatCounter",  "beatCounterLabel", "multiplier",
+    "comboBack",        "comboBar",        "difficulty",   "levelTitle",       "warmUpPanel",
+    "warmUpLabel",      "warmUpBack",      "warmUpBar",    "comboLostPopup",   "blastbeatBanner",
+    "pauseMenu",        "pauseTitle",      "pauseButtons", "gameOverPanel",    "gameOverTitle",
+    "gameOverLeft",     "gameOverRight",   "resultsPanel", "resultsOutline",   "resultsTitle",
+    "resultsRows",      "rankLabel",       "rankBack",     "rankFill",         "rankProgress",
+    "nameEntry",        "nameInput"};
+
+platform::Rect HudLayout::rect(std::string_view name) const {
+  auto found = rects.find(name);
+  return found != rects.end() ? found->second : platform::Rect{};
+}
+
+namespace {
+
+using nlohmann::json;
+
+struct BadField : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// A JSON object with the path that led to it, so an error names the field.
+class Node {
+ public:
+  Node(const json& value, std::string path) : value_(value), path_(std::move(path)) {}
+
+  Node operator[](std::string_view key) const {
+    const std::string path = path_.empty() ? std::string(key) : path_ + "." + std::string(key);
+    if (!value_.is_object()) throw BadField(path_ + " is not an object");
+    auto it = value_.find(key);
+    if (it == value_.end()) throw BadField(path + " is missing");
+    return {*it, path};
+  }
+  Node at(std::size_t index) const { return {value_.at(index), path_ + "[" + std::to_string(index) + "]"}; }
+  std::size_t size() const {
+    if (!value_.is_array()) throw BadField(path_ + " is not a list");
+    return value_.size();
+  }
+  const json& raw() const { return value_; }
+
+  float number() const {
+    if (!value_.is_number()) throw BadField(path_ + " is not a number");
+    return value_.get<float>();
+  }
+  int integer() const {
+    if (!value_.is_number_integer()) throw BadField(path_ + " is not a whole number");
+    return value_.get<int>();
+  }
+  bool boolean() const {
+    if (!value_.is_boolean()) throw BadField(path_ + " is not true or false");
+    return value_.get<bool>();
+  }
+  std::string text() const {
+    if (!value_.is_string()) throw BadField(path_ + " is not a text");
+    return value_.get<std::string>();
+  }
+  // "#rrggbb" or "#rrggbbaa".
+  platform::Color color() const {
+    const std::string s = text();
+    auto hex = [&](std::size_t at) {
+      std::size_t used = 0;
+      const int v = std::stoi(s.substr(at, 2), &used, 16);
+      if (used != 2) throw BadField(path_ + " is not a colour \"#rrggbb[aa]\"");
+      return static_cast<std::uint8_t>(v);
+    };
+    if (s.size() != 7 && s.size() != 9) throw BadField(path_ + " is not a colour \"#rrggbb[aa]\"");
+    if (s[0] != '#') throw BadField(path_ + " is not a colour \"#rrggbb[aa]\"");
+    try {
+      return {hex(1), hex(3), hex(5), s.size() == 9 ? hex(7) : std::uint8_t{255}};
+    } catch (const std::logic_error&) {
+      throw BadField(path_ + " is not a colour \"#rrggbb[aa]\"");
+    }
+  }
+  platform::Rect rect() const {
+    if (size() != 4) throw BadField(path_ + " is not [x, y, width, height]");
+    return {at(0).number(), at(1).number(), at(2).number(), at(3).number()};
+  }
+  platform::Vec2 pair() const {
+    if (size() != 2) throw BadField(path_ + " is not [x, y]");
+    return {at(0).number(), at(1).number()};
+  }
+
+ private:
+  const json& value_;
+  std::string path_;
+};
+
+frontend::EnemyShape shapeOf(const Node& node) {
+  static constexpr std::pair<std::string_view, frontend::EnemyShape> shapes[] = {
+      {"grunt", frontend::EnemyShape::Grunt},
+      {"runner", frontend::EnemyShape::Runner},
+      {"brute", frontend::EnemyShape::Brute},
+      {"raider", frontend::EnemyShape::Raider},
+      {"miniboss", frontend::EnemyShape::Miniboss}};
+  const std::string name = node.text();
+  for (const auto& [text, shape] : shapes) {
+    if (name == text) return shape;
+  }
+  throw BadField(node.raw().dump() + " is not a shape (grunt, runner, brute, raider, miniboss)");
+}
+
+EnemyVariant variantOf(const Node& node) {
+  const std::string name = node.text();
+  if (name == "plain") return EnemyVariant::Plain;
+  if (name == "hitAndRun") return EnemyVariant::HitAndRun;
+  if (name == "patternMiniboss") return EnemyVariant::PatternMiniboss;
+  throw BadField(node.raw().dump() + " is not a variant (plain, hitAndRun, patternMiniboss)");
+}
+
+EnemyKindData readKind(const Node& n) {
+  EnemyKindData kind;
+  kind.key = n["key"].text();
+  kind.count = n["count"].integer();
+  kind.variant = variantOf(n["variant"]);
+  if (kind.variant == EnemyVariant::PatternMiniboss) {
+    const Node m = n["miniboss"];
+    kind.miniboss.baseSpeed = m["baseSpeed"].number();
+    kind.miniboss.speedAfterSwitch = m["speedAfterSwitch"].number();
+    kind.miniboss.boostFactor = m["boostFactor"].number();
+    kind.miniboss.guardKnockback = m["guardKnockback"].number();
+    kind.miniboss.switchMargin = m["switchMargin"].number();
+  }
+  combat::EnemyKindConfig& c = kind.config;
+  c.maxHealth = n["maxHealth"].integer();
+  c.walkSpeed = n["walkSpeed"].number();
+  c.scoreValue = n["scoreValue"].integer();
+  c.bodyOffsetLeft = n["bodyOffsetLeft"].number();
+  c.bodyOffsetRight = n["bodyOffsetRight"].number();
+  c.healthBarUnit = n["healthBarUnit"].number();
+  c.barColor = n["barColor"].color();
+  c.barColorInReach = n["barColorInReach"].color();
+  const Node look = n["look"];
+  kind.look.width = look["width"].number();
+  kind.look.height = look["height"].number();
+  kind.look.body = look["body"].color();
+  kind.look.trim = look["trim"].color();
+  kind.look.shape = shapeOf(look["shape"]);
+  if (kind.count < 0 || c.maxHealth < 1)
+    throw BadField(n["key"].text() + ": count below 0 or maxHealth below 1");
+  return kind;
+}
+
+frontend::BattleViewLayout readView(const Node& v, const Node& strikeRange) {
+  frontend::BattleViewLayout view;
+  view.screenWidth = v["screenWidth"].number();
+  view.screenHeight = v["screenHeight"].number();
+  view.zoom = v["zoom"].number();
+  view.floorScreenY = v["floorScreenY"].number();
+  const Node sky = v["sky"];
+  for (std::size_t i = 0; i < sky.size(); ++i) view.sky.push_back(sky.at(i).color());
+  view.skyBands = v["skyBands"].integer();
+  const Node moon = v["moon"];
+  view.moonPosition = {moon["x"].number(), moon["y"].number()};
+  view.moonRadius = moon["radius"].number();
+  view.moon = moon["color"].color();
+  view.hills = v["hills"].color();
+  view.floor = v["floor"].color();
+  view.floorLine = v["floorLine"].color();
+  view.floorStripes = v["floorStripes"].color();
+  view.fighterBody = v["fighterBody"].color();
+  view.fighterTrim = v["fighterTrim"].color();
+  view.fighterHurt = v["fighterHurt"].color();
+  view.armor = v["armorColor"].color();
+  view.strong = v["strongColor"].color();
+  const Node bonus = v["bonusColors"];
+  if (bonus.size() != view.bonusColors.size())
+    throw BadField("view.bonusColors needs one colour per bonus (7)");
+  for (std::size_t i = 0; i < view.bonusColors.size(); ++i) view.bonusColors[i] = bonus.at(i).color();
+  view.healthBarScale = v["healthBarScale"].pair();
+  view.healthBarBack = v["healthBarBack"].color();
+  view.healthBarGap = v["healthBarGap"].number();
+  view.deathFade = v["deathFade"].number();
+  view.beatFlash = v["beatFlash"].color();
+  view.distortionBands = v["distortionBands"].integer();
+  view.markerHeight = strikeRange["markerHeight"].number();
+  view.zoneHeight = strikeRange["zoneHeight"].number();
+  if (view.screenWidth <= 0 || view.screenHeight <= 0 || view.zoom <= 0)
+    throw BadField("view: screen size and zoom must be above 0");
+  return view;
+}
+
+HudLayout readHud(const Node& h) {
+  HudLayout hud;
+  hud.font = h["font"].number();
+  hud.text = h["text"].color();
+  hud.mutedText = h["mutedText"].color();
+  hud.accent = h["accent"].color();
+  hud.accentSecondary = h["accentSecondary"].color();
+  hud.panel = h["panel"].color();
+  hud.barBack = h["barBack"].color();
+  const Node rects = h["rects"];
+  for (std::string_view name : battleHudRects) hud.rects.emplace(std::string(name), rects[name].rect());
+  hud.comboLostText = h["comboLostText"].text();
+  hud.blastbeatText = h["blastbeatText"].text();
+  hud.warmUpText = h["warmUpText"].text();
+  hud.pauseText = h["pauseText"].text();
+  const Node buttons = h["pauseButtons"];
+  for (std::size_t i = 0; i < buttons.size(); ++i)
+    hud.pauseButtons.push_back({buttons.at(i)["label"].text(), buttons.at(i)["action"].text()});
+  hud.comboLostSeconds = h["comboLostSeconds"].number();
+  hud.blastbeatSeconds = h["blastbeatSeconds"].number();
+  hud.victoryTitle = h["victoryTitle"].text();
+  hud.defeatTitle = h["defeatTitle"].text();
+  hud.victoryColor = h["victoryColor"].color();
+  hud.defeatColor = h["defeatColor"].color();
+  return hud;
+}
+
+BattleSceneData read(const Node& root) {
+  BattleSceneData d;
+  const Node tuning = root["tuning"];
+  d.enemySpeedMultiplier = tuning["enemySpeedMultiplier"].number();
+  d.parrySlowBeats = tuning["parrySlowBeats"].number();
+  d.missSlowBeats = tuning["missSlowBeats"].number();
+  d.stunBeats = tuning["stunBeats"].number();
+
+  const Node spawner = root["spawner"];
+  d.maxActiveEnemies = spawner["maxActiveEnemies"].integer();
+  d.parrySlowFactor = spawner["parrySlowFactor"].number();
+  d.missSlowFactor = spawner["missSlowFactor"].number();
+  d.pushBackBeats = spawner["pushBackBeats"].number();
+
+  const Node range = root["strikeRange"];
+  d.stageWidth = range["stageWidth"].number();
+  d.fieldWidth = range["fieldWidth"].number();
+  d.baseLeft = range["baseLeft"].number();
+  d.baseRight = range["baseRight"].number();
+  d.reachStep = range["reachStep"].number();
+  d.zoneSprites = range["zoneSprites"].integer();
+  d.normalColor = range["normalColor"].color();
+  d.highlightColor = range["highlightColor"].color();
+
+  const Node fighter = root["fighter"];
+  d.fighterX = fighter["x"].number();
+  d.fighterMaxHealth = fighter["maxHealth"].integer();
+  d.strikeTravelTime = fighter["strikeTravelTime"].number();
+
+  const Node metronome = root["metronome"];
+  d.metronomeFrequency = metronome["frequency"].number();
+  d.metronomeSeconds = metronome["seconds"].number();
+  d.metronomeVolume = metronome["volume"].number();
+
+  const Node animations = root["animations"];
+  if (!animations.raw().is_object()) throw BadField("animations is not an object");
+  for (const auto& [state, value] : animations.raw().items()) {
+    const Node clip(value, "animations." + state);
+    d.animations.push_back({state, clip["length"].number(), clip["loop"].boolean()});
+  }
+
+  const Node kinds = root["enemyKinds"];
+  for (std::size_t i = 0; i < kinds.size(); ++i) d.enemyKinds.push_back(readKind(kinds.at(i)));
+  d.view = readView(root["view"], range);
+  for (const EnemyKindData& kind : d.enemyKinds) d.view.looks[kind.key] = kind.look;
+  d.hud = readHud(root["hud"]);
+  return d;
+}
+
+}  // namespace
+
+platform::Result<BattleSceneData> parseBattleSceneData(std::string_view text) {
+  const json root = json::parse(text, nullptr, false);
+  if (root.is_discarded())
+    return platform::Result<BattleSceneData>::failure("Battle scene data is not valid JSON");
+  try {
+    return read(Node(root, ""));
+  } catch (const BadField& bad) {
+    return platform::Result<BattleSceneData>::failure(std::string("Battle scene data: ") + bad.what());
+  } catch (const json::exception& bad) {
+    return platform::Result<BattleSceneData>::failure(std::string("Battle scene data: ") + bad.what());
+  }
+}
+
+platform::Result<BattleSceneData> loadBattleSceneData(const platform::Resources& resources) {
+  auto text = resources.loadText("scenes/Battle");
+  if (!text) return platform::Result<BattleSceneData>::failure(text.error());
+  return parseBattleSceneData(*text);
+}
+
+}  // namespace dojo::app

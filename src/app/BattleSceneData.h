@@ -1,0 +1,114 @@
+// The Battle scene's designer values, read from data/scenes/Battle.json: tuning factors, the
+// spawner's limits, the strike range, the stand-in fighter, the metronome click, the enemy
+// animations and kinds (with their pools), the drawing and the HUD layout. Main thread.
+#pragma once
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "combat/EnemyKindConfig.h"
+#include "combat/PatternMiniboss.h"
+#include "frontend/BattleViewLayout.h"
+#include "platform/DrawList.h"
+#include "platform/Result.h"
+
+namespace dojo::platform {
+class Resources;
+}
+
+namespace dojo::app {
+
+// Which enemy class a pool's copies are.
+enum class EnemyVariant { Plain, HitAndRun, PatternMiniboss };
+
+struct EnemyKindData {
+  std::string key;  // pool key
+  int count = 0;    // pooled copies
+  EnemyVariant variant = EnemyVariant::Plain;
+  combat::EnemyKindConfig config;
+  combat::PatternMinibossConfig miniboss;  // PatternMiniboss only
+  frontend::EnemyLook look;
+};
+
+struct AnimationData {
+  std::string state;
+  float length = 0;
+  bool loop = false;
+};
+
+struct HudButtonData {
+  std::string label;
+  std::string action;
+};
+
+struct HudLayout {
+  float font = 0;
+  platform::Color text;
+  platform::Color mutedText;
+  platform::Color accent;
+  platform::Color accentSecondary;
+  platform::Color panel;
+  platform::Color barBack;
+  std::map<std::string, platform::Rect, std::less<>> rects;
+  std::string comboLostText;
+  std::string blastbeatText;
+  std::string warmUpText;
+  std::string pauseText;
+  std::vector<HudButtonData> pauseButtons;
+  float comboLostSeconds = 0;
+  float blastbeatSeconds = 0;
+  std::string victoryTitle;  // the banner's title sprites
+  std::string defeatTitle;
+  platform::Color victoryColor;
+  platform::Color defeatColor;
+
+  // A rectangle the parser checked is present.
+  platform::Rect rect(std::string_view name) const;
+};
+
+struct BattleSceneData {
+  // GameTuning.
+  float enemySpeedMultiplier = 0;
+  float parrySlowBeats = 0;
+  float missSlowBeats = 0;
+  float stunBeats = 0;
+  // SpawnDirector.
+  int maxActiveEnemies = 0;
+  float parrySlowFactor = 0;
+  float missSlowFactor = 0;
+  float pushBackBeats = 0;
+  // StrikeRange.
+  float stageWidth = 0;
+  float fieldWidth = 0;
+  float baseLeft = 0;
+  float baseRight = 0;
+  float reachStep = 0;
+  int zoneSprites = 0;  // per side
+  platform::Color normalColor;
+  platform::Color highlightColor;
+  // The stand-in fighter.
+  float fighterX = 0;
+  int fighterMaxHealth = 0;
+  float strikeTravelTime = 0;
+  // The metronome's click.
+  float metronomeFrequency = 0;
+  float metronomeSeconds = 0;
+  float metronomeVolume = 0;
+
+  std::vector<AnimationData> animations;
+  std::vector<EnemyKindData> enemyKinds;
+  frontend::BattleViewLayout view;
+  HudLayout hud;
+};
+
+// The HUD rectangles the scene places its controls by; a file must give every one.
+extern const std::vector<std::string_view> battleHudRects;
+
+// Every field must be present with its type; the error names the first one that is not.
+platform::Result<BattleSceneData> parseBattleSceneData(std::string_view json);
+// The resource "scenes/Battle".
+platform::Result<BattleSceneData> loadBattleSceneData(const platform::Resources& resources);
+
+}  // namespace dojo::app

@@ -1,0 +1,224 @@
+#include "frontend/BattleView.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "combat/Enemy.h"
+#include "combat/FighterTarget.h"
+#include "combat/StrikeRange.h"
+#include "combat/TrainingDummyFighter.h"
+#include "frontend/EnemyFigure.h"
+#include "platform/DrawList.h"
+#include "platform/Image.h"
+#include "platform/Input.h"
+#include "platform/Object.h"
+#include "platform/Time.h"
+#include "session/GameOverBanner.h"
+#include "session/LevelDirector.h"
+
+namespace dojo::frontend {
+
+namespace {
+
+using platform::Color;
+using platform::Vec2;
+
+// Pool keys in the order an enemy's name is tested: "Grunt_fast" contains "Grunt".
+constexpr std::string_view kindsByName[] = {"Grunt_fast", "Grunt", "Brute", "Raider", "Miniboss"};
+
+Color faded(Color c, float alpha) {
+  c.a = static_cast<std::uint8_t>(std::clamp(static_cast<float>(c.a) * alpha, 0.0f, 255.0f));
+  return c;
+}
+
+Color lerp(Color a, Color b, float k) {
+  auto mix = [k](std::uint8_t x, std::uint8_t y) {
+    return static_cast<std::uint8_t>(std::lround(static_cast<float>(x) + (static_cast<float>(y) - x) * k));
+  };
+  return {mix(a.r, b.r), mix(a.g, b.g), mix(a.b, b.b), mix(a.a, b.a)};
+}
+
+float fighterX() {
+  const combat::FighterTarget* fighter = combat::FighterTarget::instance();
+  return fighter != nullptr ? fighter->currentX() : 0.0f;
+}
+
+}  // namespace
+
+BattleView::BattleView(BattleViewLayout layout, const platform::Input* input)
+    : layout_(std::move(layout)),
+      input_(input),
+      canvas_({0, 0, layout_.screenWidth, layout_.screenHeight}),
+      camera_(layout_.screenWidth, layout_.screenHeight) {
+  camera_.zoom = layout_.zoom;
+  // The floor (world y 0) lands on floorScreenY.
+  camera_.position = {
+      0, layout_.zoom > 0 ? (layout_.floorScreenY - layout_.screenHeight / 2) / layout_.zoom : 0};
+}
+
+void BattleView::hideAfter(platform::UiElement* element, float seconds) {
+  if (element != nullptr) transients_.push_back({element, seconds, 0});
+}
+
+void BattleView::update() {
+  const float dt = static_cast<float>(time().unscaledDeltaTime());
+  if (input_ != nullptr) canvas_.update(*input_, dt);
+  for (Transient& t : transients_) {
+    t.shownFor = t.element->visible ? t.shownFor + dt : 0;
+    if (t.shownFor > t.seconds) {
+      t.element->visible = false;
+      t.shownFor = 0;
+    }
+  }
+  effects_.time = static_cast<float>(time().unscaledTime());
+}
+
+void BattleView::draw(platform::DrawList& list) const {
+  drawStage(list);
+  drawStrikeRange(list);
+  drawEnemies(list);
+  drawFighter(list);
+  canvas_.draw(list);
+  drawBannerTitle(list);
+  drawDistortion(list);
+}
+
+void BattleView::drawStage(platform::DrawList& list) const {
+  const float sw = layout_.screenWidth;
+  const float floorY = layout_.floorScreenY;
+  // Sky: bands blending through the gradient's stops down to the floor.
+  const int bands = std::max(1, layout_.skyBands);
+  for (int i = 0; i < bands && !layout_.sky.empty(); ++i) {
+    const float t = static_cast<float>(i) / static_cast<float>(std::max(1, bands - 1));
+    const float at = t * static_cast<float>(layout_.sky.size() - 1);
+    const auto from = static_cast<std::size_t>(std::floor(at));
+    const std::size_t to = std::min(from + 1, layout_.sky.size() - 1);
+    const float band = floorY / static_cast<float>(bands);
+    list.add(
+        platform::FillRectCommand{{0, band * static_cast<float>(i), sw, band + 1},
+                                  lerp(layout_.sky[from], layout_.sky[to], at - static_cast<float>(from))});
+  }
+  list.add(platform::CircleCommand{layout_.moonPosition.x, layout_.moonPosition.y, layout_.moonRadius,
+                                   layout_.moon, true});
+  // Rolling hills behind the stage.
+  for (int i = 0; i < 7; ++i) {
+    const float cx = sw * (static_cast<float>(i) + 0.5f) / 6.0f - 60;
+    const float r = 120 + 50 * static_cast<float>((i * 37) % 3);
+    list.add(platform::CircleCommand{cx, floorY + r * 0.35f, r, layout_.hills, true});
+  }
+
+  const session::LevelDirector* director = session::LevelDirector::instance();
+  const float pulse = director != nullptr ? director->beatPulse : 0.0f;
+  list.add(platform::FillRectCommand{{0, floorY, sw, layout_.screenHeight - floorY}, layout_.floor});
+  // Floor boards converging on the fighter, so the stage reads as depth.
+  const float centreX = camera_.worldToScreen({fighterX(), 0}).x;
+  for (int i = -8; i <= 8; ++i) {
+    const float topX = centreX + static_cast<float>(i) * 90;
+    const float bottomX = centreX + static_cast<float>(i) * 190;
+    list.add(platform::LineCommand{topX, floorY, bottomX, layout_.screenHeight, layout_.floorStripes, 2});
+  }
+  list.add(platform::FillRectCommand{{0, floorY - 2, sw, 4}, faded(layout_.floorLine, 0.5f + 0.5f * pulse)});
+  list.add(platform::FillRectCommand{{0, 0, sw, layout_.screenHeight}, faded(layout_.beatFlash, pulse)});
+}
+
+void BattleView::drawStrikeRange(platform::DrawList& list) const {
+  const combat::StrikeRange* range = combat::StrikeRange::instance();
+  if (range == nullptr) return;
+  const float fx = fighterX();
+  const float y = layout_.floorScreenY + 6;
+  // Each side's zone sprites share its reach in equal strips, nearest the fighter first.
+  auto side = [&](const std::vector<combat::StageSprite>& sprites, float reach, float dir) {
+    if (sprites.empty() || reach <= 0) return;
+    const float step = reach / static_cast<float>(sprites.size());
+    for (std::size_t i = 0; i < sprites.size(); ++i) {
+      if (!sprites[i].shown) continue;
+      const float a = camera_.worldToScreen({fx + dir * step * static_cast<float>(i), 0}).x;
+      const float b = camera_.worldToScreen({fx + dir * step * static_cast<float>(i + 1), 0}).x;
+      const float left = std::min(a, b);
+      list.add(platform::FillRectCommand{{left + 1, y, std::fabs(b - a) - 2, layout_.zoneHeight},
+                                         sprites[i].color});
+    }
+  };
+  side(range->leftZoneSprites, range->leftReach, -1);
+  side(range->rightZoneSprites, range->rightReach, 1);
+
+  auto marker = [&](const platform::Object* object, float fallbackOffset) {
+    const float off = object != nullptr ? object->transform().localPosition.x : fallbackOffset;
+    const Vec2 foot = camera_.worldToScreen({fx + off, 0});
+    const Vec2 head = camera_.worldToScreen({fx + off, layout_.markerHeight});
+    const Color c = range->highlightColor;
+    list.add(
+        platform::LineCommand{foot.x, foot.y + layout_.zoneHeight + 6, head.x, head.y, faded(c, 0.8f), 2});
+    list.add(platform::CircleCommand{head.x, head.y, 6, c, true});
+  };
+  marker(range->leftMarker, -range->leftReach);
+  marker(range->rightMarker, range->rightReach);
+}
+
+void BattleView::drawFighter(platform::DrawList& list) const {
+  if (combat::FighterTarget::instance() == nullptr) return;
+  const float x = fighterX();
+  const session::LevelDirector* director = session::LevelDirector::instance();
+  const float pulse = director != nullptr ? director->beatPulse : 0.0f;
+  const bool hurt = dummy != nullptr && dummy->secondsSinceHit >= 0 && dummy->secondsSinceHit < 0.2f;
+  const Color body = hurt ? layout_.fighterHurt : layout_.fighterBody;
+  const float bob = 3 * pulse;
+  // A training dummy on its post: a stake, a padded body, a round head, crossed arms.
+  camera_.fillRect(list, {x, 40}, {16, 80}, layout_.fighterTrim);
+  camera_.fillRect(list, {x, 120 + bob}, {76, 90}, body);
+  camera_.fillRect(list, {x, 130 + bob}, {120, 18}, body);
+  camera_.fillRect(list, {x, 100 + bob}, {78, 8}, layout_.fighterTrim);
+  camera_.circle(list, {x, 190 + bob}, 28, body, true);
+  camera_.circle(list, {x, 190 + bob}, 28, layout_.fighterTrim, false);
+  if (dummy != nullptr) {
+    const Vec2 top = camera_.worldToScreen({x, 235});
+    list.add(platform::TextCommand{
+        "Training dummy " + std::to_string(dummy->health) + "/" + std::to_string(dummy->maxHealth), top.x,
+        top.y - 24, 18, faded(hudText, 0.8f), platform::TextAlign::Center});
+  }
+}
+
+void BattleView::drawEnemies(platform::DrawList& list) const {
+  if (enemyContainer == nullptr) return;
+  for (std::size_t i = 0; i < enemyContainer->childCount(); ++i) {
+    const platform::Object& object = enemyContainer->child(i);
+    if (!object.activeInHierarchy()) continue;
+    const auto* enemy = object.getComponent<combat::Enemy>();
+    if (enemy == nullptr) continue;
+    for (std::string_view kind : kindsByName) {
+      if (object.name().find(kind) == std::string::npos) continue;
+      if (auto look = layout_.looks.find(kind); look != layout_.looks.end())
+        drawEnemyFigure(list, camera_, layout_, look->second, *enemy);
+      break;
+    }
+  }
+}
+
+void BattleView::drawBannerTitle(platform::DrawList& list) const {
+  if (banner == nullptr || banner->title == nullptr || gameOverPanel == nullptr || !gameOverPanel->visible)
+    return;
+  const bool victory = banner->title->sprite == banner->victoryTitle;
+  const platform::Rect r = banner->title->screenRect();
+  list.add(platform::TextCommand{victory ? "VICTORY" : "DEFEAT", r.x + r.w / 2, r.y + r.h / 2 - 36, 72,
+                                 victory ? victoryColor : defeatColor, platform::TextAlign::Center});
+}
+
+void BattleView::drawDistortion(platform::DrawList& list) const {
+  const float strength = std::clamp(effects_.distortion, 0.0f, 1.0f);
+  if (strength <= 0 || layout_.distortionBands <= 0) return;
+  // Bands of the picture shifted sideways in red and cyan, swaying with time.
+  const float band = layout_.screenHeight / static_cast<float>(layout_.distortionBands);
+  for (int i = 0; i < layout_.distortionBands; ++i) {
+    const float y = band * static_cast<float>(i);
+    const float shift = 40 * strength * std::sin(effects_.time * 9 + static_cast<float>(i) * 0.7f);
+    const auto alpha = static_cast<std::uint8_t>(90 * strength);
+    list.add(platform::FillRectCommand{{shift, y, layout_.screenWidth, band * 0.5f}, {255, 40, 90, alpha}});
+    list.add(platform::FillRectCommand{{-shift, y + band * 0.5f, layout_.screenWidth, band * 0.5f},
+                                       {40, 220, 255, alpha}});
+  }
+  list.add(platform::FillRectCommand{{0, 0, layout_.screenWidth, layout_.screenHeight},
+                                     {0, 0, 0, static_cast<std::uint8_t>(120 * strength)}});
+}
+
+}  // namespace dojo::frontend

@@ -1,0 +1,81 @@
+// Turns the Battle scene's state into the frame's drawing: the stage, the strike range's zones
+// and markers, the fighter, every enemy by kind and pose with its bars and markers, the
+// interface (HUD, pause menu, banners, results) and the screen distortion. Also keeps the
+// interface canvas up to date with the frame's input. Main thread.
+#pragma once
+
+#include <vector>
+
+#include "frontend/BattleViewLayout.h"
+#include "frontend/DrawableComponent.h"
+#include "platform/Camera.h"
+#include "platform/ScreenEffects.h"
+#include "platform/UiCanvas.h"
+
+namespace dojo::platform {
+class Input;
+class Object;
+class UiElement;
+struct DrawList;
+}  // namespace dojo::platform
+
+namespace dojo::combat {
+class TrainingDummyFighter;
+}
+
+namespace dojo::session {
+class GameOverBanner;
+}
+
+namespace dojo::frontend {
+
+class BattleView : public DrawableComponent {
+ public:
+  BattleView(BattleViewLayout layout, const platform::Input* input);
+
+  const BattleViewLayout& layout() const { return layout_; }
+  platform::UiCanvas& canvas() { return canvas_; }
+  // What the screen distortion writes and the drawing applies.
+  platform::ScreenEffects& effects() { return effects_; }
+  const platform::Camera& camera() const { return camera_; }
+
+  // Scene references, set when the scene is assembled; absent ones are not drawn.
+  platform::Object* enemyContainer = nullptr;
+  const combat::TrainingDummyFighter* dummy = nullptr;
+  const session::GameOverBanner* banner = nullptr;
+  platform::UiElement* gameOverPanel = nullptr;
+  platform::Color victoryColor;
+  platform::Color defeatColor;
+  platform::Color hudText;
+
+  // Shown elements that hide themselves after a while (the combo-lost popup, the banner).
+  void hideAfter(platform::UiElement* element, float seconds);
+
+  void draw(platform::DrawList& list) const override;
+
+ protected:
+  void update() override;
+
+ private:
+  struct Transient {
+    platform::UiElement* element;
+    float seconds;
+    float shownFor;
+  };
+
+  void drawStage(platform::DrawList& list) const;
+  void drawStrikeRange(platform::DrawList& list) const;
+  void drawFighter(platform::DrawList& list) const;
+  void drawEnemies(platform::DrawList& list) const;
+  void drawBannerTitle(platform::DrawList& list) const;
+  void drawDistortion(platform::DrawList& list) const;
+
+  BattleViewLayout layout_;
+  const platform::Input* input_;
+  platform::UiCanvas canvas_;
+  platform::Camera camera_;
+  platform::ScreenEffects effects_;
+  std::vector<Transient> transients_;
+};
+
+}  // namespace dojo::frontend

@@ -1,0 +1,247 @@
+#include "app/BattleScene.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <set>
+#include <string>
+
+#include "app/BattleSceneData.h"
+#include "app/CatalogueSongs.h"
+#include "combat/Enemy.h"
+#include "combat/StrikeRange.h"
+#include "frontend/BattleView.h"
+#include "platform/DrawList.h"
+#include "platform/Engine.h"
+#include "platform/HeadlessAudioDevice.h"
+#include "platform/Image.h"
+#include "platform/Input.h"
+#include "platform/Object.h"
+#include "platform/Preferences.h"
+#include "platform/Resources.h"
+#include "platform/Scene.h"
+#include "platform/TempFolder.h"
+#include "platform/Text.h"
+#include "session/ExperienceStore.h"
+#include "session/GameOverBanner.h"
+#include "session/GameSession.h"
+#include "session/GameTuning.h"
+#include "session/LevelCatalog.h"
+#include "session/LevelDirector.h"
+#include "session/SpawnDirector.h"
+
+namespace dojo::app {
+namespace {
+
+constexpr double frame = 1.0 / 60;
+
+using session::LevelDirector;
+using session::SpawnDirector;
+
+class BattleSceneTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine.addHook(platform::FrameHook::Audio,
+                   [this](const platform::Time& time) { device.advance(time.unscaledDeltaTime()); });
+    registerBattleScenes(services);
+    auto loaded = session::loadLevelCatalog(resources);
+    ASSERT_TRUE(loaded) << loaded.error();
+    catalogue = std::move(loaded).value();
+    ASSERT_FALSE(catalogue.levels.empty());
+  }
+
+  // Level 1 with a song of 8 bars, so a whole run stays short.
+  session::CatalogLevel shortLevelOne() const {
+    session::CatalogLevel level = catalogue.levels.front();
+    level.song.bars = 8;
+    return level;
+  }
+
+  std::int64_t runUntil(const std::function<bool()>& condition, std::int64_t limit = 6000) {
+    return engine.runHeadless(frame, limit, condition);
+  }
+
+  BattleSceneData sceneData() const {
+    auto data = loadBattleSceneData(resources);
+    EXPECT_TRUE(data) << data.error();
+    return data ? *data : BattleSceneData{};
+  }
+
+  platform::test::TempFolder folder;
+  platform::Resources resources{{DOJO_SOURCE_DATA_DIR}};
+  platform::Preferences preferences{folder / "preferences.db"};
+  platform::HeadlessAudioDevice device;
+  platform::Input input;
+  session::LevelCatalog catalogue;
+  CatalogueSongs songs;
+  platform::Engine engine;  // after what its scenes point at
+  BattleServices services{engine, preferences, input, device.mixer(), &resources, folder / "cache"};
+};
+
+TEST_F(BattleSceneTest, QuickBattleAssemblesFromTheSceneData) {
+  const BattleSceneData data = sceneData();
+  ASSERT_TRUE(startCatalogueQuickBattle(services, songs, shortLevelOne()));
+  engine.runFrame(frame);
+  ASSERT_EQ(engine.scenes().activeScene().name(), "QuickBattle");
+
+  const SpawnDirector* spawner = SpawnDirector::instance();
+  const LevelDirector* director = LevelDirector::instance();
+  const session::GameTuning* tuning = session::GameTuning::instance();
+  const combat::StrikeRange* range = combat::StrikeRange::instance();
+  ASSERT_TRUE(spawner && director && tuning && range);
+
+  ASSERT_EQ(data.enemyKinds.size(), 5u);
+  for (const EnemyKindData& kind : data.enemyKinds) {
+    auto pool = spawner->pools.find(kind.key);
+    ASSERT_NE(pool, spawner->pools.end()) << kind.key;
+    EXPECT_EQ(pool->second.size(), static_cast<std::size_t>(kind.count)) << kind.key;
+    for (const platform::Object* clone : pool->second) {
+      EXPECT_NE(clone->name().find(kind.key), std::string::npos) << clone->name();
+      const auto* enemy = clone->getComponent<combat::Enemy>();
+      ASSERT_NE(enemy, nullptr);
+      EXPECT_EQ(enemy->maxHealth, kind.config.maxHealth);
+      EXPECT_EQ(enemy->walkSpeed, kind.config.walkSpeed);
+      EXPECT_TRUE(enemy->animator && enemy->animator->hasState("death_weapon3"));
+    }
+  }
+  EXPECT_EQ(spawner->maxActiveEnemies, data.maxActiveEnemies);
+  EXPECT_EQ(spawner->pushBackBeats, data.pushBackBeats);
+  EXPECT_EQ(tuning->enemySpeedMultiplier, data.enemySpeedMultiplier);
+  EXPECT_EQ(range->fieldWidth, data.fieldWidth);
+  EXPECT_EQ(range->leftReach, data.baseLeft);
+  EXPECT_EQ(director->bpm, catalogue.levels.front().bpm);
+  EXPECT_NE(director->analyzer, nullptr);
+  EXPECT_TRUE(director->spawner.beatStep && director->results.fillResults);
+  EXPECT_TRUE(session::GameSession::instance()->enemySet.has_value());
+}
+
+TEST_F(BattleSceneTest, LevelOneCountsInWarmsUpSpawnsOnTheBeatAndEnds) {
+  const BattleSceneData data = sceneData();
+  session::CatalogLevel level = shortLevelOne();
+  ASSERT_TRUE(startCatalogueQuickBattle(services, songs, level));
+  session::GameSession::instance()->difficulty = session::Difficulty::Normal;
+  engine.runFrame(frame);
+  LevelDirector* director = LevelDirector::instance();
+  SpawnDirector* spawner = SpawnDirector::instance();
+  ASSERT_TRUE(director && spawner);
+
+  runUntil([&] { return director->timerRunning; });
+  ASSERT_TRUE(director->timerRunning) << "the track never became ready";
+  EXPECT_TRUE(director->introRunning);
+  // The start pause: four beats, no beat counted and nothing spawned.
+  const double countIn = static_cast<double>(runUntil([&] { return !director->introRunning; })) * frame;
+  EXPECT_NEAR(countIn, 4 * 60.0 / level.bpm, 2 * frame);
+  EXPECT_EQ(director->beatCount, 0);
+  EXPECT_TRUE(director->warmUpActive);
+
+  // The warm-up, one accepted strike on each beat: no enemy moves or appears meanwhile.
+  int hits = 0;
+  int lastBeat = director->beatCount;
+  runUntil([&] {
+    if (director->beatCount != lastBeat) {
+      lastBeat = director->beatCount;
+      EXPECT_TRUE(director->isActionOnBeat());
+      director->addWarmUpHit();
+      ++hits;
+    }
+    EXPECT_EQ(spawner->activeEnemyCount, 0);
+    return !director->warmUpActive;
+  });
+  EXPECT_EQ(hits, LevelDirector::warmUpHitsNeeded);
+
+  // The fight: enemies arrive only on beat ticks and walk towards the fighter.
+  std::set<const combat::Enemy*> seen;
+  int spawnsOffBeat = 0;
+  float walked = 0;
+  lastBeat = director->beatCount;
+  runUntil([&] {
+    const bool ticked = director->beatCount != lastBeat;
+    for (const auto* list : {&spawner->leftEnemies, &spawner->rightEnemies}) {
+      for (const combat::Enemy* enemy : *list) {
+        if (seen.insert(enemy).second && !ticked) ++spawnsOffBeat;
+      }
+    }
+    if (!spawner->leftEnemies.empty()) walked = std::max(walked, spawner->leftEnemies.back()->offset());
+    lastBeat = director->beatCount;
+    director->isActionOnBeat();  // keeps the combo from breaking: the stand-in never strikes
+    return director->gameOverPanel->visible;
+  });
+  EXPECT_GT(seen.size(), 3u);
+  EXPECT_EQ(spawnsOffBeat, 0);
+  EXPECT_GT(walked, -data.fieldWidth / 2) << "no left enemy walked in";
+
+  // The song's end: field cleared, the victory banner, then the results with the reward.
+  ASSERT_TRUE(director->gameOverPanel->visible);
+  EXPECT_GE(director->songTime, director->songLength);
+  EXPECT_FALSE(director->timerRunning);
+  EXPECT_TRUE(spawner->leftEnemies.empty() && spawner->rightEnemies.empty());
+  EXPECT_EQ(director->gameOverBanner->title->sprite, data.hud.victoryTitle);
+  EXPECT_FALSE(director->resultsPanel->visible);
+  engine.runHeadless(frame, static_cast<std::int64_t>(2.6 / frame));
+  EXPECT_TRUE(director->resultsPanel->visible);
+  EXPECT_FALSE(director->gameOverPanel->visible);
+  EXPECT_EQ(session::ExperienceStore::instance()->getExp(), level.expReward);
+
+  // The frame still draws with everything shown.
+  platform::DrawList list;
+  engine.scenes().activeScene().find("Stage")->getComponent<frontend::BattleView>()->draw(list);
+  EXPECT_GT(list.commands.size(), 50u);
+}
+
+TEST_F(BattleSceneTest, ABrokenLevelSetDoesNotStartTheLevel) {
+  platform::test::TempFolder sets;
+  std::filesystem::create_directories(sets / "LevelSets");
+  std::ofstream(sets / "LevelSets" / "broken.xml") << "<EnemySet><mobLevels><MobLevel>";
+  std::ofstream(sets / "LevelSets" / "unknown.xml")
+      << "<EnemySet><mobLevels><MobLevel><difficultyId>0</difficultyId><chunks><Chunk><beatSpawns><BeatSpawn>"
+         "<entries><SpawnEntry><path>Enemies/Dragon</path></SpawnEntry></entries>"
+         "</BeatSpawn></beatSpawns></Chunk></chunks></MobLevel></mobLevels></EnemySet>";
+  platform::Resources withSets{{sets.path(), DOJO_SOURCE_DATA_DIR}};
+  services.resources = &withSets;
+
+  const std::string before = engine.scenes().activeScene().name();
+  for (const char* file : {"missing.xml", "broken.xml", "unknown.xml"}) {
+    session::CatalogLevel level = shortLevelOne();
+    level.enemySetFile = file;
+    const platform::Status started = startCatalogueQuickBattle(services, songs, level);
+    EXPECT_FALSE(started) << file;
+    EXPECT_FALSE(started.error().empty()) << file;
+    engine.runHeadless(frame, 3);
+    EXPECT_EQ(engine.scenes().activeScene().name(), before) << file;
+    EXPECT_EQ(LevelDirector::instance(), nullptr) << file;
+  }
+  // The game goes on: a sound level still starts afterwards.
+  services.resources = &resources;
+  EXPECT_TRUE(startCatalogueQuickBattle(services, songs, shortLevelOne()));
+}
+
+TEST(BattleSceneData, BadFieldsAreNamed) {
+  platform::Resources resources{{DOJO_SOURCE_DATA_DIR}};
+  auto text = resources.loadText("scenes/Battle");
+  ASSERT_TRUE(text);
+  ASSERT_TRUE(parseBattleSceneData(*text)) << parseBattleSceneData(*text).error();
+
+  struct Case {
+    std::string from, to, named;
+  };
+  const Case cases[] = {
+      {"\"maxActiveEnemies\": 14", "\"maxActiveEnemies\": \"many\"", "spawner.maxActiveEnemies"},
+      {"\"stageWidth\": 1500,", "", "strikeRange.stageWidth"},
+      {"\"normalColor\": \"#3fd0ff40\"", "\"normalColor\": \"#3fd0zz40\"", "strikeRange.normalColor"},
+      {"\"tuning\": {", "\"tuning\": [", "JSON"},
+      {"\"songProgressBar\": [340, 22, 600, 10]", "\"songProgressBar\": [340, 22]",
+       "hud.rects.songProgressBar"},
+  };
+  for (const Case& c : cases) {
+    std::string changed = *text;
+    const auto at = changed.find(c.from);
+    ASSERT_NE(at, std::string::npos) << c.from;
+    changed.replace(at, c.from.size(), c.to);
+    auto parsed = parseBattleSceneData(changed);
+    ASSERT_FALSE(parsed) << c.from;
+    EXPECT_NE(parsed.error().find(c.named), std::string::npos) << parsed.error();
+  }
+}
+
+}  // namespace
+}  // namespace dojo::app
