@@ -18,9 +18,6 @@ struct CatalogLevel;
 
 namespace dojo::app {
 
-// The synthesizer's recipe of a catalogue level: its song at the level's tempo.
-content::SongRecipe songRecipe(const session::CatalogLevel& level);
-
 class CatalogueSongs {
  public:
   // The level's clip; rendered again only when the level's recipe changed since.

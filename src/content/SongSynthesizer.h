@@ -18,6 +18,8 @@ struct SongRecipe {
   bool minor = true;
   float swing = 0;         // 0..0.3: delay of the off-beat eighths, in eighths
   int sampleRate = 44100;
+
+  friend bool operator==(const SongRecipe&, const SongRecipe&) = default;
 };
 
 // Renders the whole song as interleaved stereo floats, peak-normalised below full scale.
