@@ -95,7 +95,8 @@ void whoosh(Buffer& out, float at, float seconds, float fromHz, float toHz, floa
 }
 
 // Struck metal: inharmonic partials decaying at their own speeds.
-void ring(Buffer& out, float at, float seconds, std::initializer_list<float> partials, float decay, float level) {
+void ring(Buffer& out, float at, float seconds, std::initializer_list<float> partials, float decay,
+          float level) {
   const std::size_t start = framesOf(at);
   int n = 0;
   for (float hz : partials) {
@@ -161,8 +162,8 @@ CombatSoundSet::Clip finish(std::string name, Buffer samples, float peak = 0.8f)
     const std::size_t left = samples.size() - i;
     if (left <= fade) samples[i] *= static_cast<float>(left) / static_cast<float>(fade);
   }
-  auto clip = std::make_shared<platform::AudioClip>(std::move(name), static_cast<std::int64_t>(samples.size()), 1,
-                                                    combatSoundRate);
+  auto clip = std::make_shared<platform::AudioClip>(
+      std::move(name), static_cast<std::int64_t>(samples.size()), 1, combatSoundRate);
   clip->setData(samples, 0);
   return clip;
 }
@@ -261,7 +262,8 @@ CombatSoundSet::Clip bladePower(const char* name, std::uint32_t seed, float brig
   Buffer b = silence(0.9f);
   whoosh(b, 0, 0.22f, 900 * brightness, 6000 * brightness, 0.7f, noise);
   hit(b, 0.16f, {150, 42, 12, 1500 * brightness, 0.8f, 30, 0.4f, 2.5f}, noise);
-  ring(b, 0.16f, 0.7f, {1800 * brightness, 2750 * brightness, 4100 * brightness, 5900 * brightness}, 6, 0.35f);
+  ring(b, 0.16f, 0.7f, {1800 * brightness, 2750 * brightness, 4100 * brightness, 5900 * brightness}, 6,
+       0.35f);
   return finish(name, std::move(b), 0.85f);
 }
 
@@ -358,21 +360,30 @@ CombatSoundSet renderCombatSounds() {
   set.scythePowerClip = scythePower();
   set.chargeClips = charges();
   set.reachClips = reaches();
-  set.katanaPickupClip = finish("katana_pickup", [] {
-    Buffer b = silence(0.62f);
-    jingle(b, {76, 80, 83, 88}, 0.08f, true, 0.4f);
-    return b;
-  }(), 0.7f);
-  set.discPickupClip = finish("disc_pickup", [] {
-    Buffer b = silence(0.6f);
-    jingle(b, {72, 79, 84, 91}, 0.075f, false, 0.6f);
-    return b;
-  }(), 0.7f);
-  set.scythePickupClip = finish("scythe_pickup", [] {
-    Buffer b = silence(0.75f);
-    jingle(b, {52, 55, 59, 64}, 0.11f, true, 0.8f);
-    return b;
-  }(), 0.7f);
+  set.katanaPickupClip = finish(
+      "katana_pickup",
+      [] {
+        Buffer b = silence(0.62f);
+        jingle(b, {76, 80, 83, 88}, 0.08f, true, 0.4f);
+        return b;
+      }(),
+      0.7f);
+  set.discPickupClip = finish(
+      "disc_pickup",
+      [] {
+        Buffer b = silence(0.6f);
+        jingle(b, {72, 79, 84, 91}, 0.075f, false, 0.6f);
+        return b;
+      }(),
+      0.7f);
+  set.scythePickupClip = finish(
+      "scythe_pickup",
+      [] {
+        Buffer b = silence(0.75f);
+        jingle(b, {52, 55, 59, 64}, 0.11f, true, 0.8f);
+        return b;
+      }(),
+      0.7f);
   set.hurtSound = hurt();
   set.missSound = miss();
   return set;

@@ -260,7 +260,8 @@ void BattleView::drawEnemies(platform::DrawList& list) const {
     if (!object.activeInHierarchy()) continue;
     const auto* enemy = object.getComponent<combat::Enemy>();
     if (enemy == nullptr) continue;
-    if (const EnemyLook* look = lookFor(layout_, object.name())) drawEnemyFigure(list, camera_, layout_, *look, *enemy);
+    if (const EnemyLook* look = lookFor(layout_, object.name()))
+      drawEnemyFigure(list, camera_, layout_, *look, *enemy);
   }
 }
 

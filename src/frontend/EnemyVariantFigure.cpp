@@ -38,7 +38,8 @@ bool inState(const combat::Enemy& enemy, std::string_view state) {
 bool shown(const platform::Object* visual) { return visual == nullptr || visual->activeInHierarchy(); }
 
 // The crate's bonus as a symbol on its front, in screen pixels.
-void bonusSymbol(platform::DrawList& list, combat::EnemyBonus bonus, Vec2 c, float r, Color color, Color ink) {
+void bonusSymbol(platform::DrawList& list, combat::EnemyBonus bonus, Vec2 c, float r, Color color,
+                 Color ink) {
   list.add(platform::CircleCommand{c.x, c.y, r + 3, ink, true});
   list.add(platform::CircleCommand{c.x, c.y, r, color, true});
   switch (bonus) {
@@ -47,15 +48,20 @@ void bonusSymbol(platform::DrawList& list, combat::EnemyBonus bonus, Vec2 c, flo
       list.add(platform::FillRectCommand{{c.x - r * 0.2f, c.y - r * 0.6f, r * 0.4f, r * 1.2f}, ink});
       break;
     case combat::EnemyBonus::ChargeBonus:  // a bolt
-      list.add(platform::LineCommand{c.x + r * 0.3f, c.y - r * 0.7f, c.x - r * 0.25f, c.y + r * 0.05f, ink, 4});
-      list.add(platform::LineCommand{c.x - r * 0.25f, c.y + r * 0.05f, c.x + r * 0.25f, c.y - r * 0.05f, ink, 4});
-      list.add(platform::LineCommand{c.x + r * 0.25f, c.y - r * 0.05f, c.x - r * 0.3f, c.y + r * 0.7f, ink, 4});
+      list.add(
+          platform::LineCommand{c.x + r * 0.3f, c.y - r * 0.7f, c.x - r * 0.25f, c.y + r * 0.05f, ink, 4});
+      list.add(
+          platform::LineCommand{c.x - r * 0.25f, c.y + r * 0.05f, c.x + r * 0.25f, c.y - r * 0.05f, ink, 4});
+      list.add(
+          platform::LineCommand{c.x + r * 0.25f, c.y - r * 0.05f, c.x - r * 0.3f, c.y + r * 0.7f, ink, 4});
       break;
     case combat::EnemyBonus::ReachBonus:  // arrows out to both sides
       list.add(platform::LineCommand{c.x - r * 0.7f, c.y, c.x + r * 0.7f, c.y, ink, 4});
       for (float s : {-1.0f, 1.0f}) {
-        list.add(platform::LineCommand{c.x + s * r * 0.7f, c.y, c.x + s * r * 0.35f, c.y - r * 0.35f, ink, 4});
-        list.add(platform::LineCommand{c.x + s * r * 0.7f, c.y, c.x + s * r * 0.35f, c.y + r * 0.35f, ink, 4});
+        list.add(
+            platform::LineCommand{c.x + s * r * 0.7f, c.y, c.x + s * r * 0.35f, c.y - r * 0.35f, ink, 4});
+        list.add(
+            platform::LineCommand{c.x + s * r * 0.7f, c.y, c.x + s * r * 0.35f, c.y + r * 0.35f, ink, 4});
       }
       break;
     default:  // grants nothing
@@ -80,8 +86,8 @@ void sideSwitcherMark(platform::DrawList& list, const platform::Camera& camera, 
                   {0.26f * f.width, f.headHeight}, faded(color, 0.8f));
 }
 
-void throwerMarks(platform::DrawList& list, const platform::Camera& camera, const combat::HitAndRunEnemy& thrower,
-                  const EnemyFrame& f, Color trim, Color steel) {
+void throwerMarks(platform::DrawList& list, const platform::Camera& camera,
+                  const combat::HitAndRunEnemy& thrower, const EnemyFrame& f, Color trim, Color steel) {
   // A bandolier of knives across the chest.
   const float cx = f.x + f.face * f.lean;
   const Vec2 from{cx - f.face * 0.45f * f.torsoWidth, f.torsoY + 0.45f * f.torsoHeight};
@@ -185,9 +191,11 @@ float variantAlpha(const combat::Enemy& enemy) {
     if (inState(enemy, "fade_out")) return 1 - progressOf(enemy);
     if (inState(enemy, "fade_in")) return std::max(0.3f, progressOf(enemy));
   }
-  if (const auto* boss = dynamic_cast<const combat::PatternMiniboss*>(&enemy); boss != nullptr && boss->switchingSides)
+  if (const auto* boss = dynamic_cast<const combat::PatternMiniboss*>(&enemy);
+      boss != nullptr && boss->switchingSides)
     return 0.4f;
-  if (const auto* thrower = dynamic_cast<const combat::HitAndRunEnemy*>(&enemy); thrower != nullptr && thrower->struck)
+  if (const auto* thrower = dynamic_cast<const combat::HitAndRunEnemy*>(&enemy);
+      thrower != nullptr && thrower->struck)
     return 0.55f;
   return 1;
 }
@@ -197,8 +205,9 @@ bool variantDashing(const combat::Enemy& enemy) {
   return thrower != nullptr && thrower->struck;
 }
 
-void drawVariantMarks(platform::DrawList& list, const platform::Camera& camera, const BattleViewLayout& layout,
-                      const EnemyLook& look, const combat::Enemy& enemy, const EnemyFrame& frame) {
+void drawVariantMarks(platform::DrawList& list, const platform::Camera& camera,
+                      const BattleViewLayout& layout, const EnemyLook& look, const combat::Enemy& enemy,
+                      const EnemyFrame& frame) {
   const Color trim = faded(look.trim, frame.alpha);
   const Color steel = faded(layout.armor, frame.alpha);
   const Color charge = faded(layout.fighter.charge, frame.alpha);
@@ -218,7 +227,8 @@ void drawVariantMarks(platform::DrawList& list, const platform::Camera& camera, 
       chargeBubble(list, camera, frame, charge, time);
     }
   }
-  if (const auto* boss = dynamic_cast<const combat::PatternMiniboss*>(&enemy); boss != nullptr && boss->guarded)
+  if (const auto* boss = dynamic_cast<const combat::PatternMiniboss*>(&enemy);
+      boss != nullptr && boss->guarded)
     minibossGuard(list, camera, frame, steel, trim, charge);
 }
 

@@ -47,7 +47,8 @@ float variantAlpha(const combat::Enemy& enemy);
 bool variantDashing(const combat::Enemy& enemy);
 
 // The variant's marks over the figure: emblems, held knives, guards.
-void drawVariantMarks(platform::DrawList& list, const platform::Camera& camera, const BattleViewLayout& layout,
-                      const EnemyLook& look, const combat::Enemy& enemy, const EnemyFrame& frame);
+void drawVariantMarks(platform::DrawList& list, const platform::Camera& camera,
+                      const BattleViewLayout& layout, const EnemyLook& look, const combat::Enemy& enemy,
+                      const EnemyFrame& frame);
 
 }  // namespace dojo::frontend

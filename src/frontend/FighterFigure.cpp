@@ -37,7 +37,8 @@ float legHeight(Limb leg) { return -(direction(leg.upper).y * thigh + direction(
 
 Skeleton skeletonOf(const FighterPose& pose) {
   Skeleton s;
-  s.hip = {pose.hipX, std::max(legHeight(pose.frontLeg), legHeight(pose.backLeg)) + std::max(0.0f, pose.lift)};
+  s.hip = {pose.hipX,
+           std::max(legHeight(pose.frontLeg), legHeight(pose.backLeg)) + std::max(0.0f, pose.lift)};
   s.frontKnee = s.hip + direction(pose.frontLeg.upper) * thigh;
   s.frontFoot = s.frontKnee + direction(pose.frontLeg.lower) * shin;
   s.backKnee = s.hip + direction(pose.backLeg.upper) * thigh;
@@ -86,7 +87,8 @@ Color mixed(Color a, Color b, float k) {
 
 class Painter {
  public:
-  Painter(DrawList& list, const ShapePen& pen, const FighterLook& look) : list_(list), pen_(pen), look_(look) {}
+  Painter(DrawList& list, const ShapePen& pen, const FighterLook& look)
+      : list_(list), pen_(pen), look_(look) {}
 
   // A rounded part: the outline first, then the fill, each with round ends.
   void capsule(Vec2 a, Vec2 b, float width, Color fill) const {
@@ -142,7 +144,8 @@ void drawEffectBehind(const Painter& p, const FighterLook& look, const FighterPo
       // Rings gathering inwards and sparks rising.
       for (int i = 0; i < 3; ++i) {
         const float phase = std::fmod(t * 2.2f + static_cast<float>(i) / 3, 1.0f);
-        p.pen().circle(p.list(), centre, 130 - 80 * phase, withAlpha(look.charge, 0.2f + 0.6f * phase), false);
+        p.pen().circle(p.list(), centre, 130 - 80 * phase, withAlpha(look.charge, 0.2f + 0.6f * phase),
+                       false);
       }
       p.pen().circle(p.list(), centre, 70, withAlpha(look.charge, 0.14f));
       for (int i = 0; i < 6; ++i) {
@@ -170,8 +173,8 @@ void drawEffectBehind(const Painter& p, const FighterLook& look, const FighterPo
       for (int i = 0; i < 4; ++i) {
         const float y = 40 + 34 * static_cast<float>(i);
         const float length = 60 + 25 * static_cast<float>((i * 7) % 3);
-        p.pen().line(p.list(), {s.hip.x - 30, y}, {s.hip.x - 30 - length, y}, withAlpha(look.trail, 0.55f * fade),
-                     3);
+        p.pen().line(p.list(), {s.hip.x - 30, y}, {s.hip.x - 30 - length, y},
+                     withAlpha(look.trail, 0.55f * fade), 3);
       }
       break;
     }
@@ -264,8 +267,8 @@ void drawShield(const Painter& p, const FighterLook& look, const Skeleton& s, fl
   p.pen().circle(p.list(), centre, 118 + breathe, withAlpha(look.shield, 0.9f), false);
   p.pen().circle(p.list(), centre, 110 + breathe, withAlpha(look.shield, 0.4f), false);
   // A highlight near the top towards the light.
-  p.pen().line(p.list(), centre + direction(150) * 96, centre + direction(125) * 96, withAlpha(look.edge, 0.7f),
-               5);
+  p.pen().line(p.list(), centre + direction(150) * 96, centre + direction(125) * 96,
+               withAlpha(look.edge, 0.7f), 5);
 }
 
 }  // namespace
@@ -289,7 +292,8 @@ void drawFighterFigure(DrawList& list, const platform::Camera& camera, const Fig
                        const FighterFigureState& state) {
   FighterPose pose = poseAt(state.move, state.seconds);
   const FighterPose key = keyPose(state.move);
-  const bool resting = state.move.value == combat::move::idle && state.move.pickup == combat::WeaponKind::None;
+  const bool resting =
+      state.move.value == combat::move::idle && state.move.pickup == combat::WeaponKind::None;
   if (resting) {
     // Breathing, and a dip on the beat.
     pose.torso += 1.5f * std::sin(state.clock * 2.4f);
@@ -311,13 +315,15 @@ void drawFighterFigure(DrawList& list, const platform::Camera& camera, const Fig
   drawEffectBehind(p, look, pose, s, state);
 
   drawArm(p, s.shoulder, s.backElbow, s.backHand, colors.giShade, colors.skinShade);
-  if (weaponShown && pose.weaponInBackHand) drawWeapon(list, pen, weapon, weaponHand, pose.weapon, spin, look);
+  if (weaponShown && pose.weaponInBackHand)
+    drawWeapon(list, pen, weapon, weaponHand, pose.weapon, spin, look);
   drawLeg(p, s.hip, s.backKnee, s.backFoot, pose.backLeg.lower, colors.giShade, colors.skinShade);
   drawTorso(p, look, pose, s, colors, state.clock);
   drawLeg(p, s.hip, s.frontKnee, s.frontFoot, pose.frontLeg.lower, colors.gi, colors.skin);
   drawHead(p, look, pose, s, colors, state.clock);
   drawArm(p, s.shoulder, s.frontElbow, s.frontHand, colors.gi, colors.skin);
-  if (weaponShown && !pose.weaponInBackHand) drawWeapon(list, pen, weapon, weaponHand, pose.weapon, spin, look);
+  if (weaponShown && !pose.weaponInBackHand)
+    drawWeapon(list, pen, weapon, weaponHand, pose.weapon, spin, look);
 
   if (state.move.pickup == combat::WeaponKind::None) drawTrail(p, look, state.move, key, state.seconds);
   if (pose.effect == PoseEffect::Glint) {

@@ -41,7 +41,7 @@ void drawFighterFigure(platform::DrawList& list, const platform::Camera& camera,
                        const FighterFigureState& state);
 
 // A disc in flight at world x, at the height a throw leaves the hand.
-void drawFlyingDisc(platform::DrawList& list, const platform::Camera& camera, const FighterLook& look, float x,
-                    float clock);
+void drawFlyingDisc(platform::DrawList& list, const platform::Camera& camera, const FighterLook& look,
+                    float x, float clock);
 
 }  // namespace dojo::frontend

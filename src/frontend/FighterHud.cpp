@@ -63,10 +63,13 @@ void drawFighterHud(platform::DrawList& list, const FighterHudLayout& layout, co
   const Rect& health = layout.healthBar;
   label(list, "HP", layout.panel.x + 14, health.y, layout.font, layout.text);
   list.add(platform::FillRectCommand{health, layout.barBack});
-  list.add(platform::FillRectCommand{bars.healthFill, bars.healthFraction <= 0.25f ? layout.healthLow : layout.health});
-  // A lighter top edge gives the bar some depth.
-  list.add(platform::FillRectCommand{{bars.healthFill.x, health.y, bars.healthFill.w, health.h * 0.3f},
-                                     {255, 255, 255, 60}});
+  if (bars.healthFill.w > 0) {
+    list.add(platform::FillRectCommand{bars.healthFill,
+                                       bars.healthFraction <= 0.25f ? layout.healthLow : layout.health});
+    // A lighter top edge gives the bar some depth.
+    list.add(platform::FillRectCommand{{bars.healthFill.x, health.y, bars.healthFill.w, health.h * 0.3f},
+                                       {255, 255, 255, 60}});
+  }
   if (fighter.maxHealth > 1 && fighter.maxHealth <= maxSegments) {
     for (int i = 1; i < fighter.maxHealth; ++i) {
       const float x = health.x + health.w * static_cast<float>(i) / static_cast<float>(fighter.maxHealth);
@@ -80,7 +83,7 @@ void drawFighterHud(platform::DrawList& list, const FighterHudLayout& layout, co
   const Rect& charge = layout.chargeBar;
   label(list, "CHG", layout.panel.x + 14, charge.y - 2, layout.font * 0.8f, layout.mutedText);
   list.add(platform::FillRectCommand{charge, layout.barBack});
-  list.add(platform::FillRectCommand{bars.chargeFill, layout.charge});
+  if (bars.chargeFill.w > 0) list.add(platform::FillRectCommand{bars.chargeFill, layout.charge});
   const int charges = std::clamp(fighter.charges, 0, combat::PlayerFighter::maxCharges);
   for (int i = 0; i < combat::PlayerFighter::maxCharges; ++i) {
     const float x = charge.x + charge.w * (static_cast<float>(i) + 0.5f) / combat::PlayerFighter::maxCharges;
@@ -96,12 +99,13 @@ void drawFighterHud(platform::DrawList& list, const FighterHudLayout& layout, co
   const float unit = panel.h / 150;
   const ShapePen pen({panel.x + panel.h * 0.42f, panel.y + panel.h * 0.72f}, 1, unit);
   const float angle = bars.weapon == combat::WeaponKind::Scythe ? 150 : 135;
-  const platform::Vec2 hand = bars.weapon == combat::WeaponKind::Disc ? platform::Vec2{18, 34} : platform::Vec2{-6, 0};
+  const platform::Vec2 hand =
+      bars.weapon == combat::WeaponKind::Disc ? platform::Vec2{18, 34} : platform::Vec2{-6, 0};
   drawWeapon(list, pen, bars.weapon, hand, angle, 30, look);
-  label(list, weaponName(bars.weapon), panel.x + panel.w - 10, panel.y + 8, layout.font * 0.7f, layout.mutedText,
-        platform::TextAlign::Right);
-  label(list, "x" + std::to_string(bars.uses), panel.x + panel.w - 10, panel.y + panel.h * 0.4f, layout.font * 1.4f,
-        layout.text, platform::TextAlign::Right);
+  label(list, weaponName(bars.weapon), panel.x + panel.w - 10, panel.y + 8, layout.font * 0.7f,
+        layout.mutedText, platform::TextAlign::Right);
+  label(list, "x" + std::to_string(bars.uses), panel.x + panel.w - 10, panel.y + panel.h * 0.4f,
+        layout.font * 1.4f, layout.text, platform::TextAlign::Right);
 }
 
 }  // namespace dojo::frontend

@@ -41,7 +41,7 @@ struct FighterPose {
 // What the figure shows: a move value with its combo step, or a weapon pick-up.
 struct FighterMove {
   int value = combat::move::idle;
-  int comboStep = 1;                                    // 1 … 5, combo values only
+  int comboStep = 1;                                     // 1 … 5, combo values only
   combat::WeaponKind weapon = combat::WeaponKind::None;  // carried
   combat::WeaponKind pickup = combat::WeaponKind::None;  // not None: picking that weapon up
   friend bool operator==(const FighterMove&, const FighterMove&) = default;

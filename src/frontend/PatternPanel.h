@@ -18,6 +18,7 @@ struct BattleViewLayout;
 // The pattern index the preview starts at: the one the spawn director was last shown.
 int previewStart(const combat::PatternMiniboss& boss);
 
-void drawPatternPreview(platform::DrawList& list, const BattleViewLayout& layout, const combat::PatternMiniboss& boss);
+void drawPatternPreview(platform::DrawList& list, const BattleViewLayout& layout,
+                        const combat::PatternMiniboss& boss);
 
 }  // namespace dojo::frontend

@@ -41,7 +41,8 @@ Vec2 weaponTip(combat::WeaponKind weapon, Vec2 hand, float angle) {
   return hand;
 }
 
-void drawKatana(platform::DrawList& list, const ShapePen& pen, Vec2 hand, float angle, const FighterLook& look) {
+void drawKatana(platform::DrawList& list, const ShapePen& pen, Vec2 hand, float angle,
+                const FighterLook& look) {
   const Vec2 d = direction(angle);
   const Vec2 side = perpendicular(d);
   const Vec2 butt = hand - d * katanaHandle;
@@ -59,7 +60,8 @@ void drawKatana(platform::DrawList& list, const ShapePen& pen, Vec2 hand, float 
   pen.line(list, hand + side * 6, hand - side * 6, look.trim, 3.5f);
 }
 
-void drawDisc(platform::DrawList& list, const ShapePen& pen, Vec2 centre, float spin, const FighterLook& look) {
+void drawDisc(platform::DrawList& list, const ShapePen& pen, Vec2 centre, float spin,
+              const FighterLook& look) {
   pen.circle(list, centre, discRadius + 2, look.outline);
   pen.circle(list, centre, discRadius, look.disc);
   pen.circle(list, centre, discRadius * 0.72f, look.blade, false);
@@ -71,7 +73,8 @@ void drawDisc(platform::DrawList& list, const ShapePen& pen, Vec2 centre, float 
   }
 }
 
-void drawScythe(platform::DrawList& list, const ShapePen& pen, Vec2 hand, float angle, const FighterLook& look) {
+void drawScythe(platform::DrawList& list, const ShapePen& pen, Vec2 hand, float angle,
+                const FighterLook& look) {
   const Vec2 d = direction(angle);
   const Vec2 top = hand + d * scytheShaftAhead;
   const Vec2 bottom = hand - d * scytheShaftBehind;
@@ -95,15 +98,15 @@ void drawScythe(platform::DrawList& list, const ShapePen& pen, Vec2 hand, float 
     const float k = static_cast<float>(i) / segments;
     const Vec2 next = at + direction(heading) * 9.5f;
     pen.line(list, at, next, look.scythe, 7.5f - 5.5f * k);
-    pen.line(list, at + direction(heading - 90) * (2.5f - 2 * k), next + direction(heading - 90) * (2 - 2 * k),
-             look.edge, 1.2f);
+    pen.line(list, at + direction(heading - 90) * (2.5f - 2 * k),
+             next + direction(heading - 90) * (2 - 2 * k), look.edge, 1.2f);
     at = next;
     heading += 13;
   }
 }
 
-void drawWeapon(platform::DrawList& list, const ShapePen& pen, combat::WeaponKind weapon, Vec2 hand, float angle,
-                float spin, const FighterLook& look) {
+void drawWeapon(platform::DrawList& list, const ShapePen& pen, combat::WeaponKind weapon, Vec2 hand,
+                float angle, float spin, const FighterLook& look) {
   switch (weapon) {
     case combat::WeaponKind::Katana:
       drawKatana(list, pen, hand, angle, look);

@@ -18,9 +18,9 @@ std::vector<CombatSoundSet::Clip> allClips(const CombatSoundSet& set) {
   for (const auto* list : {&set.handComboClips, &set.slash2Clips, &set.katanaComboClips, &set.discComboClips,
                            &set.scytheComboClips, &set.chargeClips, &set.reachClips})
     clips.insert(clips.end(), list->begin(), list->end());
-  for (const auto& clip : {set.powerClipA, set.powerClipB, set.swordPowerClip1, set.swordPowerClip2,
-                           set.scythePowerClip, set.katanaPickupClip, set.discPickupClip, set.scythePickupClip,
-                           set.hurtSound, set.missSound})
+  for (const auto& clip :
+       {set.powerClipA, set.powerClipB, set.swordPowerClip1, set.swordPowerClip2, set.scythePowerClip,
+        set.katanaPickupClip, set.discPickupClip, set.scythePickupClip, set.hurtSound, set.missSound})
     clips.push_back(clip);
   return clips;
 }

@@ -53,7 +53,8 @@ std::vector<FighterMove> everyMove() {
   const WeaponKind comboWeapon[] = {WeaponKind::None,   WeaponKind::None, WeaponKind::None,
                                     WeaponKind::Katana, WeaponKind::Disc, WeaponKind::Scythe};
   for (int value = move::handComboFirst; value <= move::scytheCombo; ++value) {
-    for (int step = 1; step <= 5; ++step) moves.push_back({value, step, comboWeapon[value], WeaponKind::None});
+    for (int step = 1; step <= 5; ++step)
+      moves.push_back({value, step, comboWeapon[value], WeaponKind::None});
   }
   for (const combat::MoveEntry& entry : combat::moveTable) {
     if (move::isCombo(entry.value) || entry.value == move::idle) continue;
@@ -127,7 +128,8 @@ TEST(FighterFigure, FacingRightIsTheMirrorImageOfFacingLeft) {
 
 TEST(FighterFigure, ShieldStunAndFlashAddToThePicture) {
   FighterFigureState plain;
-  for (auto change : {+[](FighterFigureState& s) { s.shield = true; }, +[](FighterFigureState& s) { s.stunned = true; }}) {
+  for (auto change :
+       {+[](FighterFigureState& s) { s.shield = true; }, +[](FighterFigureState& s) { s.stunned = true; }}) {
     FighterFigureState state;
     change(state);
     EXPECT_GT(drawn(state).commands.size(), drawn(plain).commands.size());

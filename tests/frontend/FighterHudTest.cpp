@@ -54,8 +54,10 @@ TEST(FighterHud, BarsFollowHealthChargesAndTheWeaponPanelItsUses) {
     EXPECT_FLOAT_EQ(bars.chargeFill.w, layout.chargeBar.w * c.charge);
     platform::DrawList list;
     drawFighterHud(list, layout, FighterLook{}, fighter);
-    EXPECT_TRUE(hasFill(list, bars.healthFill, c.health <= 0.25f ? layout.healthLow : layout.health));
-    EXPECT_TRUE(hasFill(list, bars.chargeFill, layout.charge));
+    // An empty bar draws no fill at all (a zero-wide rectangle still shows as a line).
+    EXPECT_EQ(hasFill(list, bars.healthFill, c.health <= 0.25f ? layout.healthLow : layout.health),
+              c.health > 0);
+    EXPECT_EQ(hasFill(list, bars.chargeFill, layout.charge), c.charge > 0);
     EXPECT_TRUE(hasText(list, std::to_string(std::max(0, 8 - c.damage)) + "/8"));
     EXPECT_FALSE(hasFill(list, layout.weaponPanel, layout.plate));
   }
@@ -74,7 +76,8 @@ TEST(FighterHud, TheBattleViewDrawsThePlayerFighterInsteadOfTheDummy) {
   layout.screenHeight = 720;
   layout.zoom = 0.66f;
   layout.floorScreenY = 560;
-  auto& view = rig.engine.scenes().activeScene().createObject("Stage").addComponent<BattleView>(layout, nullptr);
+  auto& view =
+      rig.engine.scenes().activeScene().createObject("Stage").addComponent<BattleView>(layout, nullptr);
   rig.fighter->health = 2;
   rig.runSeconds(0.04);
   platform::DrawList list;
@@ -82,7 +85,8 @@ TEST(FighterHud, TheBattleViewDrawsThePlayerFighterInsteadOfTheDummy) {
   EXPECT_TRUE(hasText(list, "2/5"));
   EXPECT_TRUE(hasText(list, "HP"));
   std::size_t circles = 0;
-  for (const auto& command : list.commands) circles += std::holds_alternative<platform::CircleCommand>(command);
+  for (const auto& command : list.commands)
+    circles += std::holds_alternative<platform::CircleCommand>(command);
   EXPECT_GT(circles, 30u);  // the figure's joints and head, not the dummy's one head
 }
 
