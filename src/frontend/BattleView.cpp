@@ -49,17 +49,7 @@ float beatPulse() {
   return director != nullptr ? director->beatPulse : 0.0f;
 }
 
-Color faded(Color c, float alpha) {
-  c.a = static_cast<std::uint8_t>(std::clamp(static_cast<float>(c.a) * alpha, 0.0f, 255.0f));
-  return c;
-}
 
-Color lerp(Color a, Color b, float k) {
-  auto mix = [k](std::uint8_t x, std::uint8_t y) {
-    return static_cast<std::uint8_t>(std::lround(static_cast<float>(x) + (static_cast<float>(y) - x) * k));
-  };
-  return {mix(a.r, b.r), mix(a.g, b.g), mix(a.b, b.b), mix(a.a, b.a)};
-}
 
 float fighterX() {
   const combat::FighterTarget* fighter = combat::FighterTarget::instance();
@@ -123,7 +113,7 @@ void BattleView::drawStage(platform::DrawList& list) const {
     const float band = floorY / static_cast<float>(bands);
     list.add(
         platform::FillRectCommand{{0, band * static_cast<float>(i), sw, band + 1},
-                                  lerp(layout_.sky[from], layout_.sky[to], at - static_cast<float>(from))});
+                                  platform::mix(layout_.sky[from], layout_.sky[to], at - static_cast<float>(from))});
   }
   list.add(platform::CircleCommand{layout_.moonPosition.x, layout_.moonPosition.y, layout_.moonRadius,
                                    layout_.moon, true});
@@ -144,8 +134,8 @@ void BattleView::drawStage(platform::DrawList& list) const {
     const float bottomX = centreX + static_cast<float>(i) * 190;
     list.add(platform::LineCommand{topX, floorY, bottomX, layout_.screenHeight, layout_.floorStripes, 2});
   }
-  list.add(platform::FillRectCommand{{0, floorY - 2, sw, 4}, faded(layout_.floorLine, 0.5f + 0.5f * pulse)});
-  list.add(platform::FillRectCommand{{0, 0, sw, layout_.screenHeight}, faded(layout_.beatFlash, pulse)});
+  list.add(platform::FillRectCommand{{0, floorY - 2, sw, 4}, platform::withAlpha(layout_.floorLine, 0.5f + 0.5f * pulse)});
+  list.add(platform::FillRectCommand{{0, 0, sw, layout_.screenHeight}, platform::withAlpha(layout_.beatFlash, pulse)});
 }
 
 void BattleView::drawStrikeRange(platform::DrawList& list) const {
@@ -175,7 +165,7 @@ void BattleView::drawStrikeRange(platform::DrawList& list) const {
     const Vec2 head = camera_.worldToScreen({fx + off, layout_.markerHeight});
     const Color c = range->highlightColor;
     list.add(
-        platform::LineCommand{foot.x, foot.y + layout_.zoneHeight + 6, head.x, head.y, faded(c, 0.8f), 2});
+        platform::LineCommand{foot.x, foot.y + layout_.zoneHeight + 6, head.x, head.y, platform::withAlpha(c, 0.8f), 2});
     list.add(platform::CircleCommand{head.x, head.y, 6, c, true});
   };
   marker(range->leftMarker, -range->leftReach);
@@ -211,7 +201,7 @@ void BattleView::drawFighterInterface(platform::DrawList& list) const {
   for (int ring = 0; ring < 3; ++ring) {
     const float inset = 26.0f * static_cast<float>(ring);
     const float band = 26;
-    const Color c = faded(layout_.fighter.flash, k * (0.55f - 0.15f * static_cast<float>(ring)));
+    const Color c = platform::withAlpha(layout_.fighter.flash, k * (0.55f - 0.15f * static_cast<float>(ring)));
     list.add(platform::FillRectCommand{{inset, inset, w - 2 * inset, band}, c});
     list.add(platform::FillRectCommand{{inset, h - inset - band, w - 2 * inset, band}, c});
     list.add(platform::FillRectCommand{{inset, inset + band, band, h - 2 * (inset + band)}, c});
@@ -249,7 +239,7 @@ void BattleView::drawTrainingDummy(platform::DrawList& list) const {
     const Vec2 top = camera_.worldToScreen({x, 235});
     list.add(platform::TextCommand{
         "Training dummy " + std::to_string(dummy->health) + "/" + std::to_string(dummy->maxHealth), top.x,
-        top.y - 24, 18, faded(hudText, 0.8f), platform::TextAlign::Center});
+        top.y - 24, 18, platform::withAlpha(hudText, 0.8f), platform::TextAlign::Center});
   }
 }
 

@@ -20,17 +20,7 @@ using combat::EnemyAnimation;
 using platform::Color;
 using platform::Vec2;
 
-Color faded(Color c, float alpha) {
-  c.a = static_cast<std::uint8_t>(std::clamp(static_cast<float>(c.a) * alpha, 0.0f, 255.0f));
-  return c;
-}
 
-Color mixed(Color a, Color b, float k) {
-  auto lerp = [k](std::uint8_t x, std::uint8_t y) {
-    return static_cast<std::uint8_t>(std::lround(static_cast<float>(x) + (static_cast<float>(y) - x) * k));
-  };
-  return {lerp(a.r, b.r), lerp(a.g, b.g), lerp(a.b, b.b), a.a};
-}
 
 bool isDeath(int value) { return (value >= 31 && value <= 34) || (value >= 61 && value <= 63); }
 
@@ -143,8 +133,8 @@ void drawEnemyFigure(platform::DrawList& list, const platform::Camera& camera, c
   const float h = look.height * pose.crouch;
   const float base = pose.bob;
 
-  const Color body = faded(mixed(look.body, {255, 255, 255, 255}, pose.flash), pose.alpha);
-  const Color trim = faded(look.trim, pose.alpha);
+  const Color body = platform::withAlpha(platform::mixRgb(look.body, {255, 255, 255, 255}, pose.flash), pose.alpha);
+  const Color trim = platform::withAlpha(look.trim, pose.alpha);
   auto box = [&](float cx, float cy, float bw, float bh, Color c) {
     camera.fillRect(list, {x + face * cx, cy}, {bw, bh}, c);
   };
@@ -165,15 +155,15 @@ void drawEnemyFigure(platform::DrawList& list, const platform::Camera& camera, c
     for (int i = 0; i < 3; ++i) {
       const float sy = legH * 0.6f + static_cast<float>(i) * 0.22f * h;
       camera.line(list, {x - face * (0.7f * w), sy}, {x - face * (1.5f * w + 10.0f * i), sy},
-                  faded(trim, 0.6f), 2);
+                  platform::withAlpha(trim, 0.6f), 2);
     }
   }
-  if (boss) box(lean - 0.35f * w, torsoY - 0.1f * h, 0.5f * w, torsoH + 0.3f * h, faded(trim, 0.85f));
+  if (boss) box(lean - 0.35f * w, torsoY - 0.1f * h, 0.5f * w, torsoH + 0.3f * h, platform::withAlpha(trim, 0.85f));
 
   // Legs, swinging opposite ways.
   const float swing = 0.16f * w * pose.legSwing;
   box(-0.2f * w + swing, base + legH / 2, 0.28f * w, legH, trim);
-  box(0.2f * w - swing, base + legH / 2, 0.28f * w, legH, mixed(trim, body, 0.35f));
+  box(0.2f * w - swing, base + legH / 2, 0.28f * w, legH, platform::mixRgb(trim, body, 0.35f));
 
   // Torso, with broader shoulders for the brute.
   box(lean, torsoY, torsoW, torsoH, body);
@@ -211,19 +201,19 @@ void drawEnemyFigure(platform::DrawList& list, const platform::Camera& camera, c
 
   if (pose.slash) {
     camera.line(list, {x - 0.7f * w, legH * 0.8f}, {x + 0.7f * w, legH + torsoH * 1.2f},
-                faded({255, 255, 255, 255}, pose.alpha), 3);
+                platform::withAlpha({255, 255, 255, 255}, pose.alpha), 3);
   }
 
   // Toughness markers: a steel plate and helmet, or an orange aura.
   if (enemy.armorVisual != nullptr && enemy.armorVisual->activeInHierarchy()) {
-    const Color steel = faded(layout.armor, pose.alpha);
+    const Color steel = platform::withAlpha(layout.armor, pose.alpha);
     box(lean, torsoY + 0.05f * torsoH, 0.8f * torsoW, 0.55f * torsoH, steel);
     box(headX, headY + 0.35f * headH, 0.56f * w, 0.32f * headH, steel);
   }
   if (enemy.strongVisual != nullptr && enemy.strongVisual->activeInHierarchy()) {
-    const Color aura = faded(layout.strong, pose.alpha);
+    const Color aura = platform::withAlpha(layout.strong, pose.alpha);
     camera.circle(list, {x + face * lean, 0.55f * h + base}, 0.62f * look.height, aura, false);
-    camera.circle(list, {x + face * lean, 0.55f * h + base}, 0.58f * look.height, faded(aura, 0.5f), false);
+    camera.circle(list, {x + face * lean, 0.55f * h + base}, 0.58f * look.height, platform::withAlpha(aura, 0.5f), false);
   }
 
   EnemyFrame frame;
@@ -250,9 +240,9 @@ void drawEnemyFigure(platform::DrawList& list, const platform::Camera& camera, c
     static constexpr const char* letters[] = {"", "R", "+", "C", "K", "D", "S"};
     const float radius = 13;
     const float cy = barY - radius - 8;
-    list.add(platform::CircleCommand{top.x, cy, radius + 2, faded({0, 0, 0, 200}, pose.alpha), true});
-    list.add(platform::CircleCommand{top.x, cy, radius, faded(layout.bonusColors[bonus], pose.alpha), true});
-    list.add(platform::TextCommand{letters[bonus], top.x, cy - 11, 20, faded({20, 16, 34, 255}, pose.alpha),
+    list.add(platform::CircleCommand{top.x, cy, radius + 2, platform::withAlpha({0, 0, 0, 200}, pose.alpha), true});
+    list.add(platform::CircleCommand{top.x, cy, radius, platform::withAlpha(layout.bonusColors[bonus], pose.alpha), true});
+    list.add(platform::TextCommand{letters[bonus], top.x, cy - 11, 20, platform::withAlpha({20, 16, 34, 255}, pose.alpha),
                                    platform::TextAlign::Center});
   }
   if (enemy.healthBar.shown && enemy.healthBar.width > 0) {

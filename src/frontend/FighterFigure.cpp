@@ -73,17 +73,7 @@ Vec2 trailPoint(const FighterPose& pose, const Skeleton& s, combat::WeaponKind w
   return s.hip;
 }
 
-Color withAlpha(Color c, float alpha) {
-  c.a = static_cast<std::uint8_t>(std::clamp(static_cast<float>(c.a) * alpha, 0.0f, 255.0f));
-  return c;
-}
 
-Color mixed(Color a, Color b, float k) {
-  auto mix = [k](std::uint8_t x, std::uint8_t y) {
-    return static_cast<std::uint8_t>(std::lround(static_cast<float>(x) + (static_cast<float>(y) - x) * k));
-  };
-  return {mix(a.r, b.r), mix(a.g, b.g), mix(a.b, b.b), a.a};
-}
 
 class Painter {
  public:
@@ -130,9 +120,9 @@ struct Palette {
 
 Palette paletteOf(const FighterLook& look, float flash) {
   const float k = std::clamp(flash, 0.0f, 1.0f) * 0.85f;
-  return {mixed(look.gi, look.flash, k),   mixed(look.giShade, look.flash, k),
-          mixed(look.skin, look.flash, k), mixed(mixed(look.skin, look.outline, 0.18f), look.flash, k),
-          mixed(look.trim, look.flash, k), look.hair};
+  return {platform::mixRgb(look.gi, look.flash, k),   platform::mixRgb(look.giShade, look.flash, k),
+          platform::mixRgb(look.skin, look.flash, k), platform::mixRgb(platform::mixRgb(look.skin, look.outline, 0.18f), look.flash, k),
+          platform::mixRgb(look.trim, look.flash, k), look.hair};
 }
 
 void drawEffectBehind(const Painter& p, const FighterLook& look, const FighterPose& pose, const Skeleton& s,
@@ -226,7 +216,7 @@ void drawTorso(const Painter& p, const FighterLook& look, const FighterPose& pos
   p.capsule(s.hip + s.torsoAxis * 4, s.shoulder, torsoWidth, colors.gi);
   // The lapel of the jacket and the belt.
   p.pen().line(p.list(), s.shoulder - across * 4, s.hip + s.torsoAxis * 16 + across * 8,
-               mixed(colors.gi, look.outline, 0.35f), 2.5f);
+               platform::mixRgb(colors.gi, look.outline, 0.35f), 2.5f);
   p.pen().line(p.list(), s.hip + s.torsoAxis * 6 - across * 16, s.hip + s.torsoAxis * 6 + across * 16,
                look.outline, 9);
   p.pen().line(p.list(), s.hip + s.torsoAxis * 6 - across * 15, s.hip + s.torsoAxis * 6 + across * 15,

@@ -16,7 +16,4 @@ struct MenuTheme {
   platform::Color buttonFocused{58, 43, 102, 255};
 };
 
-// a + (b − a) × t per channel, t clamped to 0..1.
-platform::Color mix(platform::Color a, platform::Color b, float t);
-
 }  // namespace dojo::frontend

@@ -2,6 +2,8 @@
 // (SDL or null) consumes. Coordinates are in pixels of the logical screen, y down.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <variant>
@@ -13,6 +15,29 @@ struct Color {
   std::uint8_t r = 255, g = 255, b = 255, a = 255;
   friend bool operator==(const Color&, const Color&) = default;
 };
+
+// The colour with its alpha scaled by a factor 0..1 (rounded to the nearest step).
+inline Color withAlpha(Color color, float alpha) {
+  const float a = std::clamp(static_cast<float>(color.a) * alpha, 0.0f, 255.0f);
+  color.a = static_cast<std::uint8_t>(std::lround(a));
+  return color;
+}
+
+// From a (t = 0) to b (t = 1), every channel; t is clamped and a non-number counts as 0.
+inline Color mix(Color a, Color b, float t) {
+  t = std::isfinite(t) ? std::clamp(t, 0.0f, 1.0f) : 0.0f;
+  auto channel = [t](std::uint8_t from, std::uint8_t to) {
+    return static_cast<std::uint8_t>(std::lround(static_cast<float>(from) + (static_cast<float>(to) - from) * t));
+  };
+  return {channel(a.r, b.r), channel(a.g, b.g), channel(a.b, b.b), channel(a.a, b.a)};
+}
+
+// As mix, keeping a's alpha.
+inline Color mixRgb(Color a, Color b, float t) {
+  Color c = mix(a, b, t);
+  c.a = a.a;
+  return c;
+}
 
 struct Rect {
   float x = 0, y = 0, w = 0, h = 0;

@@ -5,11 +5,6 @@
 
 namespace dojo::platform {
 
-Color withAlpha(Color color, float alpha) {
-  const float a = std::clamp(static_cast<float>(color.a) * alpha, 0.0f, 255.0f);
-  color.a = static_cast<std::uint8_t>(std::lround(a));
-  return color;
-}
 
 UiElement::~UiElement() = default;
 

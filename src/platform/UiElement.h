@@ -25,7 +25,6 @@ struct UiDrawState {
   const UiElement* pressed = nullptr;
 };
 
-Color withAlpha(Color color, float alpha);
 
 class UiElement {
  public:
