@@ -268,6 +268,10 @@ TEST(BattleSceneData, BadFieldsAreNamed) {
       {"\"tuning\": {", "\"tuning\": [", "JSON"},
       {"\"songProgressBar\": [340, 22, 600, 10]", "\"songProgressBar\": [340, 22]",
        "hud.rects.songProgressBar"},
+      {"\"maxHealth\": 8,", "\"maxHealth\": 4,", "a pattern miniboss needs maxHealth 5"},
+      {"\"switchPlan\": [true, false]", "\"switchPlan\": [true]", "a switchPlan entry per non-lethal hit"},
+      {"\"death\": {\"length\": 1.0, \"loop\": false},", "", "fighter.animations.death is missing"},
+      {"\"variant\": \"chargeOnly\"", "\"variant\": \"chargeless\"", "is not a variant"},
   };
   for (const Case& c : cases) {
     std::string changed = *text;
