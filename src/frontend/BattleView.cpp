@@ -6,9 +6,15 @@
 
 #include "combat/Enemy.h"
 #include "combat/FighterTarget.h"
+#include "combat/FlyingDisc.h"
+#include "combat/PatternMiniboss.h"
+#include "combat/PlayerFighter.h"
 #include "combat/StrikeRange.h"
 #include "combat/TrainingDummyFighter.h"
 #include "frontend/EnemyFigure.h"
+#include "frontend/FighterFigure.h"
+#include "frontend/FighterHud.h"
+#include "frontend/PatternPanel.h"
 #include "platform/DrawList.h"
 #include "platform/Image.h"
 #include "platform/Input.h"
@@ -24,8 +30,24 @@ namespace {
 using platform::Color;
 using platform::Vec2;
 
-// Pool keys in the order an enemy's name is tested: "Grunt_fast" contains "Grunt".
-constexpr std::string_view kindsByName[] = {"Grunt_fast", "Grunt", "Brute", "Raider", "Miniboss"};
+// The look of the longest key the name contains ("Grunt_fast" before "Grunt"), else the first.
+const EnemyLook* lookFor(const BattleViewLayout& layout, std::string_view name) {
+  const EnemyLook* best = nullptr;
+  std::size_t bestLength = 0;
+  for (const auto& [key, look] : layout.looks) {
+    if (key.size() > bestLength && name.find(key) != std::string_view::npos) {
+      best = &look;
+      bestLength = key.size();
+    }
+  }
+  if (best == nullptr && !layout.looks.empty()) best = &layout.looks.begin()->second;
+  return best;
+}
+
+float beatPulse() {
+  const session::LevelDirector* director = session::LevelDirector::instance();
+  return director != nullptr ? director->beatPulse : 0.0f;
+}
 
 Color faded(Color c, float alpha) {
   c.a = static_cast<std::uint8_t>(std::clamp(static_cast<float>(c.a) * alpha, 0.0f, 255.0f));
@@ -72,6 +94,8 @@ void BattleView::update() {
     }
   }
   effects_.time = static_cast<float>(time().unscaledTime());
+  if (const combat::PlayerFighter* fighter = combat::PlayerFighter::instance())
+    fighterMotion_.observe(*fighter, static_cast<float>(time().deltaTime()));
 }
 
 void BattleView::draw(platform::DrawList& list) const {
@@ -79,6 +103,8 @@ void BattleView::draw(platform::DrawList& list) const {
   drawStrikeRange(list);
   drawEnemies(list);
   drawFighter(list);
+  drawFighterInterface(list);
+  drawPatternPanel(list);
   canvas_.draw(list);
   drawBannerTitle(list);
   drawDistortion(list);
@@ -157,6 +183,54 @@ void BattleView::drawStrikeRange(platform::DrawList& list) const {
 }
 
 void BattleView::drawFighter(platform::DrawList& list) const {
+  const combat::PlayerFighter* fighter = combat::PlayerFighter::instance();
+  if (fighter == nullptr) {
+    drawTrainingDummy(list);
+    return;
+  }
+  drawFighterFigure(list, camera_, layout_.fighter, figureStateOf(*fighter, fighterMotion_, beatPulse()));
+  const platform::Object* discs = fighter->discLauncher.container;
+  if (discs == nullptr) return;
+  for (std::size_t i = 0; i < discs->childCount(); ++i) {
+    const platform::Object& disc = discs->child(i);
+    const auto* flying = disc.getComponent<combat::FlyingDisc>();
+    if (flying == nullptr || !disc.activeInHierarchy() || flying->ended) continue;
+    drawFlyingDisc(list, camera_, layout_.fighter, disc.transform().localPosition.x, fighterMotion_.clock());
+  }
+}
+
+void BattleView::drawFighterInterface(platform::DrawList& list) const {
+  const combat::PlayerFighter* fighter = combat::PlayerFighter::instance();
+  if (fighter == nullptr) return;
+  drawFighterHud(list, layout_.fighterHud, layout_.fighter, *fighter);
+  if (!fighter->flashing) return;
+  // The red screen flash, strongest at the edges.
+  const float k = std::clamp(1 - fighter->flashTime / 0.3f, 0.0f, 1.0f);
+  const float w = layout_.screenWidth;
+  const float h = layout_.screenHeight;
+  for (int ring = 0; ring < 3; ++ring) {
+    const float inset = 26.0f * static_cast<float>(ring);
+    const float band = 26;
+    const Color c = faded(layout_.fighter.flash, k * (0.55f - 0.15f * static_cast<float>(ring)));
+    list.add(platform::FillRectCommand{{inset, inset, w - 2 * inset, band}, c});
+    list.add(platform::FillRectCommand{{inset, h - inset - band, w - 2 * inset, band}, c});
+    list.add(platform::FillRectCommand{{inset, inset + band, band, h - 2 * (inset + band)}, c});
+    list.add(platform::FillRectCommand{{w - inset - band, inset + band, band, h - 2 * (inset + band)}, c});
+  }
+}
+
+void BattleView::drawPatternPanel(platform::DrawList& list) const {
+  if (enemyContainer == nullptr) return;
+  for (std::size_t i = 0; i < enemyContainer->childCount(); ++i) {
+    const platform::Object& object = enemyContainer->child(i);
+    const auto* boss = object.getComponent<combat::PatternMiniboss>();
+    if (boss == nullptr || !object.activeInHierarchy() || boss->killed || boss->pattern.empty()) continue;
+    drawPatternPreview(list, layout_, *boss);
+    return;
+  }
+}
+
+void BattleView::drawTrainingDummy(platform::DrawList& list) const {
   if (combat::FighterTarget::instance() == nullptr) return;
   const float x = fighterX();
   const session::LevelDirector* director = session::LevelDirector::instance();
@@ -186,12 +260,7 @@ void BattleView::drawEnemies(platform::DrawList& list) const {
     if (!object.activeInHierarchy()) continue;
     const auto* enemy = object.getComponent<combat::Enemy>();
     if (enemy == nullptr) continue;
-    for (std::string_view kind : kindsByName) {
-      if (object.name().find(kind) == std::string::npos) continue;
-      if (auto look = layout_.looks.find(kind); look != layout_.looks.end())
-        drawEnemyFigure(list, camera_, layout_, look->second, *enemy);
-      break;
-    }
+    if (const EnemyLook* look = lookFor(layout_, object.name())) drawEnemyFigure(list, camera_, layout_, *look, *enemy);
   }
 }
 

@@ -1,5 +1,6 @@
 // Turns the Battle scene's state into the frame's drawing: the stage, the strike range's zones
-// and markers, the fighter, every enemy by kind and pose with its bars and markers, the
+// and markers, the fighter (the scene's PlayerFighter, else the training dummy) with its HUD,
+// every enemy by kind and pose with its bars and markers, the miniboss's pattern preview, the
 // interface (HUD, pause menu, banners, results) and the screen distortion. Also keeps the
 // interface canvas up to date with the frame's input. Main thread.
 #pragma once
@@ -8,6 +9,7 @@
 
 #include "frontend/BattleViewLayout.h"
 #include "frontend/DrawableComponent.h"
+#include "frontend/FighterMotion.h"
 #include "platform/Camera.h"
 #include "platform/ScreenEffects.h"
 #include "platform/UiCanvas.h"
@@ -66,7 +68,10 @@ class BattleView : public DrawableComponent {
   void drawStage(platform::DrawList& list) const;
   void drawStrikeRange(platform::DrawList& list) const;
   void drawFighter(platform::DrawList& list) const;
+  void drawTrainingDummy(platform::DrawList& list) const;
   void drawEnemies(platform::DrawList& list) const;
+  void drawFighterInterface(platform::DrawList& list) const;
+  void drawPatternPanel(platform::DrawList& list) const;
   void drawBannerTitle(platform::DrawList& list) const;
   void drawDistortion(platform::DrawList& list) const;
 
@@ -76,6 +81,7 @@ class BattleView : public DrawableComponent {
   platform::Camera camera_;
   platform::ScreenEffects effects_;
   std::vector<Transient> transients_;
+  FighterMotion fighterMotion_;
 };
 
 }  // namespace dojo::frontend

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "frontend/FighterLook.h"
 #include "platform/DrawList.h"
 #include "platform/Vec2.h"
 
@@ -51,8 +52,13 @@ struct BattleViewLayout {
   int distortionBands = 0;
   float markerHeight = 0;  // world units
   float zoneHeight = 0;    // screen pixels of the zone strips on the floor
-  // By pool key ("Grunt", "Grunt_fast", "Brute", "Raider", "Miniboss").
+  // By pool key ("Grunt", "Grunt_fast", "Brute", "Raider", "Miniboss"); an enemy takes the look
+  // of the longest key its object's name contains, or the first look when none matches.
   std::map<std::string, EnemyLook, std::less<>> looks;
+  // The player fighter, its HUD and the miniboss's pattern preview (its centre, screen pixels).
+  FighterLook fighter;
+  FighterHudLayout fighterHud;
+  platform::Vec2 patternPanelCentre{640, 150};
 };
 
 }  // namespace dojo::frontend

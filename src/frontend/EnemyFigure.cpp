@@ -6,8 +6,8 @@
 #include <string>
 
 #include "combat/Enemy.h"
-#include "combat/PatternMiniboss.h"
 #include "frontend/BattleViewLayout.h"
+#include "frontend/EnemyVariantFigure.h"
 #include "platform/Camera.h"
 #include "platform/DrawList.h"
 #include "platform/Object.h"
@@ -127,7 +127,14 @@ Pose poseOf(const combat::Enemy& enemy, const BattleViewLayout& layout, const En
 
 void drawEnemyFigure(platform::DrawList& list, const platform::Camera& camera, const BattleViewLayout& layout,
                      const EnemyLook& look, const combat::Enemy& enemy) {
-  const Pose pose = poseOf(enemy, layout, look);
+  if (drawBonusCrate(list, camera, layout, enemy)) return;
+  Pose pose = poseOf(enemy, layout, look);
+  pose.alpha *= variantAlpha(enemy);
+  if (variantDashing(enemy)) {
+    pose.lean = -0.25f * look.width;
+    pose.streaks = true;
+    pose.legSwing = -0.8f;
+  }
   if (pose.alpha <= 0) return;
   const float face = enemy.isLeft ? 1.0f : -1.0f;  // towards the fighter
   const float bodyX = enemy.body != nullptr ? enemy.body->transform().localPosition.x : 0.0f;
@@ -219,12 +226,20 @@ void drawEnemyFigure(platform::DrawList& list, const platform::Camera& camera, c
     camera.circle(list, {x + face * lean, 0.55f * h + base}, 0.58f * look.height, faded(aura, 0.5f), false);
   }
 
-  // A raised guard: a shield before the miniboss that only a charged strike breaks.
-  if (const auto* boss = dynamic_cast<const combat::PatternMiniboss*>(&enemy);
-      boss != nullptr && boss->guarded) {
-    box(lean + 0.75f * torsoW, torsoY, 0.18f * w, 0.9f * h, faded(layout.armor, pose.alpha));
-    box(lean + 0.75f * torsoW, torsoY, 0.08f * w, 0.6f * h, trim);
-  }
+  EnemyFrame frame;
+  frame.x = x;
+  frame.face = face;
+  frame.width = w;
+  frame.height = h;
+  frame.lean = lean;
+  frame.torsoY = torsoY;
+  frame.torsoWidth = torsoW;
+  frame.torsoHeight = torsoH;
+  frame.head = {headX, headY};
+  frame.headHeight = headH;
+  frame.hand = {armX + (0.125f + 0.25f * pose.armReach) * w, armY};
+  frame.alpha = pose.alpha;
+  drawVariantMarks(list, camera, layout, look, enemy, frame);
 
   // Bonus icon and health bar float above the head, in screen pixels.
   const Vec2 top = camera.worldToScreen({x + face * headX, headY + headH / 2});

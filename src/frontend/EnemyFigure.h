@@ -1,6 +1,7 @@
 // Draws one enemy: its kind's silhouette in the pose its animation shows (walk, prepare,
 // attack, dash, hurt, the deaths), its armour or strength marker, its bonus icon and its
-// health bar. Pure drawing from the enemy's state; main thread.
+// health bar; the variants' own looks come from EnemyVariantFigure. Pure drawing from the
+// enemy's state; main thread.
 #pragma once
 
 namespace dojo::platform {

@@ -1,0 +1,86 @@
+#include "content/CombatSounds.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "combat/StrikeSounds.h"
+#include "platform/AudioClip.h"
+#include "platform/Random.h"
+
+namespace dojo::content {
+namespace {
+
+std::vector<CombatSoundSet::Clip> allClips(const CombatSoundSet& set) {
+  std::vector<CombatSoundSet::Clip> clips;
+  for (const auto* list : {&set.handComboClips, &set.slash2Clips, &set.katanaComboClips, &set.discComboClips,
+                           &set.scytheComboClips, &set.chargeClips, &set.reachClips})
+    clips.insert(clips.end(), list->begin(), list->end());
+  for (const auto& clip : {set.powerClipA, set.powerClipB, set.swordPowerClip1, set.swordPowerClip2,
+                           set.scythePowerClip, set.katanaPickupClip, set.discPickupClip, set.scythePickupClip,
+                           set.hurtSound, set.missSound})
+    clips.push_back(clip);
+  return clips;
+}
+
+double rms(const std::vector<float>& samples) {
+  double sum = 0;
+  for (float s : samples) sum += double(s) * s;
+  return samples.empty() ? 0 : std::sqrt(sum / double(samples.size()));
+}
+
+TEST(CombatSounds, EveryClipIsShortAudibleMonoAndTheSameOnEveryRender) {
+  const CombatSoundSet first = renderCombatSounds();
+  const CombatSoundSet second = renderCombatSounds();
+  const auto a = allClips(first);
+  const auto b = allClips(second);
+  ASSERT_EQ(a.size(), 41u);  // 5 × 5 combo clips, 3 + 3 whooshes, 10 single clips
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    ASSERT_TRUE(a[i]) << i;
+    SCOPED_TRACE(a[i]->name);
+    EXPECT_EQ(a[i]->channels, 1);
+    EXPECT_EQ(a[i]->sampleRate, 44100);
+    EXPECT_EQ(a[i]->samples.size(), std::size_t(a[i]->frames));
+    EXPECT_GT(a[i]->lengthSeconds(), 0.1);
+    EXPECT_LT(a[i]->lengthSeconds(), 1.5);
+    EXPECT_GT(rms(a[i]->samples), 0.03);
+    for (float s : a[i]->samples) ASSERT_TRUE(std::isfinite(s) && std::abs(s) <= 1.0f);
+    EXPECT_EQ(a[i]->samples, b[i]->samples);
+  }
+}
+
+TEST(CombatSounds, NoTwoClipsSoundAlike) {
+  const auto clips = allClips(renderCombatSounds());
+  for (std::size_t i = 0; i < clips.size(); ++i) {
+    for (std::size_t j = i + 1; j < clips.size(); ++j) {
+      const auto& x = clips[i]->samples;
+      const auto& y = clips[j]->samples;
+      std::vector<float> difference(std::max(x.size(), y.size()), 0.0f);
+      for (std::size_t k = 0; k < difference.size(); ++k)
+        difference[k] = (k < x.size() ? x[k] : 0.0f) - (k < y.size() ? y[k] : 0.0f);
+      EXPECT_GT(rms(difference), 0.02) << clips[i]->name << " and " << clips[j]->name;
+    }
+  }
+}
+
+TEST(CombatSounds, TheStrikeSoundPlayerFindsAClipForEveryMoveAndClipIndex) {
+  combat::StrikeSounds sounds;
+  const CombatSoundSet& set = combatSounds();
+  EXPECT_EQ(&set, &combatSounds());  // rendered once
+  assignStrikeClips(sounds, set);
+  platform::Random random(3);
+  for (int move : {0, 1, 2, 3, 4, 5}) {
+    for (int index = 0; index < 5; ++index)
+      EXPECT_TRUE(sounds.clipFor(move, index, random)) << move << " " << index;
+  }
+  for (int move : {16, 17, 18, 19, 20, 21, 22, 23, 24, -20, -21, -22, -40, -41, -42})
+    EXPECT_TRUE(sounds.clipFor(move, 0, random)) << move;
+  EXPECT_EQ(sounds.clipFor(22, 0, random), set.swordPowerClip1);
+  EXPECT_EQ(sounds.clipFor(2, 4, random), set.slash2Clips[4]);
+  EXPECT_EQ(sounds.scythePickupClip, set.scythePickupClip);
+}
+
+}  // namespace
+}  // namespace dojo::content

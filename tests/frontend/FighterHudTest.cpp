@@ -1,0 +1,90 @@
+#include "frontend/FighterHud.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <variant>
+
+#include "combat/FighterRig.h"
+#include "frontend/BattleView.h"
+#include "frontend/FighterLook.h"
+#include "platform/DrawList.h"
+
+namespace dojo::frontend {
+namespace {
+
+using combat::WeaponKind;
+
+bool hasFill(const platform::DrawList& list, const platform::Rect& rect, platform::Color color) {
+  for (const auto& command : list.commands) {
+    const auto* fill = std::get_if<platform::FillRectCommand>(&command);
+    if (fill != nullptr && fill->rect == rect && fill->color == color) return true;
+  }
+  return false;
+}
+
+bool hasText(const platform::DrawList& list, const std::string& text) {
+  for (const auto& command : list.commands) {
+    const auto* t = std::get_if<platform::TextCommand>(&command);
+    if (t != nullptr && t->text == text) return true;
+  }
+  return false;
+}
+
+TEST(FighterHud, BarsFollowHealthChargesAndTheWeaponPanelItsUses) {
+  combat::test::FighterRig rig(session::Difficulty::Normal, 8);
+  combat::PlayerFighter& fighter = *rig.fighter;
+  const FighterHudLayout layout;
+  struct Case {
+    int damage, charges;
+    float health, charge;  // fractions
+  };
+  // chargeFill of the rig: 0, 0.2, 0.4, 0.6, 0.8, 1.
+  const Case cases[] = {{0, 0, 1, 0}, {2, 2, 0.75f, 0.4f}, {6, 5, 0.25f, 1}, {9, 5, 0, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.damage);
+    fighter.resetForRestart();
+    fighter.health = fighter.maxHealth;
+    fighter.health -= c.damage;
+    fighter.addCharges(c.charges, false);
+    const FighterHudBars bars = fighterHudBars(layout, fighter);
+    EXPECT_FLOAT_EQ(bars.healthFraction, c.health);
+    EXPECT_FLOAT_EQ(bars.chargeFraction, c.charge);
+    EXPECT_FLOAT_EQ(bars.healthFill.w, layout.healthBar.w * c.health);
+    EXPECT_FLOAT_EQ(bars.chargeFill.w, layout.chargeBar.w * c.charge);
+    platform::DrawList list;
+    drawFighterHud(list, layout, FighterLook{}, fighter);
+    EXPECT_TRUE(hasFill(list, bars.healthFill, c.health <= 0.25f ? layout.healthLow : layout.health));
+    EXPECT_TRUE(hasFill(list, bars.chargeFill, layout.charge));
+    EXPECT_TRUE(hasText(list, std::to_string(std::max(0, 8 - c.damage)) + "/8"));
+    EXPECT_FALSE(hasFill(list, layout.weaponPanel, layout.plate));
+  }
+  fighter.equipWeapon(WeaponKind::Disc, 4);
+  platform::DrawList list;
+  drawFighterHud(list, layout, FighterLook{}, fighter);
+  EXPECT_TRUE(hasFill(list, layout.weaponPanel, layout.plate));
+  EXPECT_TRUE(hasText(list, "DISC"));
+  EXPECT_TRUE(hasText(list, "x4"));
+}
+
+TEST(FighterHud, TheBattleViewDrawsThePlayerFighterInsteadOfTheDummy) {
+  combat::test::FighterRig rig;
+  BattleViewLayout layout;
+  layout.screenWidth = 1280;
+  layout.screenHeight = 720;
+  layout.zoom = 0.66f;
+  layout.floorScreenY = 560;
+  auto& view = rig.engine.scenes().activeScene().createObject("Stage").addComponent<BattleView>(layout, nullptr);
+  rig.fighter->health = 2;
+  rig.runSeconds(0.04);
+  platform::DrawList list;
+  view.draw(list);
+  EXPECT_TRUE(hasText(list, "2/5"));
+  EXPECT_TRUE(hasText(list, "HP"));
+  std::size_t circles = 0;
+  for (const auto& command : list.commands) circles += std::holds_alternative<platform::CircleCommand>(command);
+  EXPECT_GT(circles, 30u);  // the figure's joints and head, not the dummy's one head
+}
+
+}  // namespace
+}  // namespace dojo::frontend
