@@ -121,6 +121,10 @@ AutoplayBot::AutoplayBot(BotKind kind, std::uint32_t seed) : kind_(kind), random
 std::optional<BotAction> AutoplayBot::perfectAction() const { return perfectBotAction(); }
 
 std::optional<BotAction> AutoplayBot::randomAction() {
+  // Draws start with the level's clock: the frames spent waiting for the track's analysis
+  // vary from run to run, the ones after it do not.
+  const LevelDirector* director = LevelDirector::instance();
+  if (director == nullptr || !director->timerRunning) return std::nullopt;
   if (random_.rangeExclusive(0, randomPressEvery) != 0) return std::nullopt;
   return static_cast<BotAction>(random_.rangeInclusive(0, 3));
 }

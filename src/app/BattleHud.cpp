@@ -95,34 +95,9 @@ void buildResults(UiElement& root, const HudLayout& layout, BattleHud& hud) {
   view.nameInput = &entry.add<platform::InputField>(layout.rect("nameInput"));
 }
 
-// A plate around a display that shows while the fighter pulses it.
-UiElement& pulse(UiElement& root, const HudLayout& layout, std::string_view rect) {
-  UiElement& p = root.add<UiElement>(layout.rect(rect));
-  p.visible = false;
-  plate(p, {0, 0, p.rect.w, p.rect.h}, layout.accentSecondary);
-  return p;
-}
-
 void buildFighterDisplays(UiElement& root, const HudLayout& layout, FighterHud& hud) {
-  // The flash lies under everything else of the interface.
-  hud.damageFlash = &plate(root, layout.rect("damageFlash"), layout.flashColor);
-  hud.damageFlash->color.a = 0;
-  hud.healthPulse = &pulse(root, layout, "healthPulse");
-  hud.healthBar = &bar(root, layout, "healthBack", "healthBar", layout.healthColor);
-  hud.healthBar->fillAmount = 1;
-  hud.healthText =
-      &text(root, layout, "healthText", "", layout.font * 0.9f, layout.text, platform::TextAlign::Left);
-  hud.chargePulse = &pulse(root, layout, "chargePulse");
-  hud.chargeBar = &bar(root, layout, "chargeBack", "chargeBar", layout.accent);
   hud.scoreText =
       &text(root, layout, "scoreText", "0", layout.font * 1.6f, layout.text, platform::TextAlign::Right);
-
-  UiElement& weapon = panel(root, layout, "weaponPanel", layout.panel);
-  hud.weaponIcon = &weapon.add<Image>(layout.rect("weaponIcon"));
-  hud.weaponUsesText =
-      &text(weapon, layout, "weaponUses", "", layout.font, layout.text, platform::TextAlign::Left);
-  hud.weaponPanel = &weapon;
-
   UiElement& miss = root.add<UiElement>(layout.rect("missMarker"));
   miss.visible = false;
   Text& missText = miss.add<Text>(platform::Rect{0, 0, miss.rect.w, miss.rect.h}, layout.missText);

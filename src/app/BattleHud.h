@@ -1,7 +1,7 @@
 // The Battle scene's interface, built from the HUD layout into a canvas: song progress, beat
 // counter, combo bar and multiplier, warm-up panel, combo-lost popup, blastbeat banner, pause
-// menu, game-over banner, the results panel with its name entry, and the fighter's health,
-// charges, score, weapon panel, miss marker and damage flash. Hands back the controls the
+// menu, game-over banner, the results panel with its name entry, and the fighter's score and
+// miss marker. Hands back the controls the
 // level director, spawner, results panel and fighter write to. Main thread.
 #pragma once
 
@@ -21,19 +21,11 @@ namespace dojo::app {
 
 struct HudLayout;
 
-// What the fighter keeps up to date.
+// What the fighter keeps up to date in the canvas. Its health and charge bars, weapon panel
+// and damage flash are drawn by the battle view from the fighter's state instead.
 struct FighterHud {
-  platform::Image* healthBar = nullptr;
-  platform::Text* healthText = nullptr;
-  platform::UiElement* healthPulse = nullptr;
-  platform::Image* chargeBar = nullptr;
-  platform::UiElement* chargePulse = nullptr;
   platform::Text* scoreText = nullptr;
-  platform::UiElement* weaponPanel = nullptr;
-  platform::Image* weaponIcon = nullptr;
-  platform::Text* weaponUsesText = nullptr;
   platform::UiElement* missMarker = nullptr;
-  platform::Image* damageFlash = nullptr;  // transparent until the fighter flashes it
 };
 
 struct BattleHud {

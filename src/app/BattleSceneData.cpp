@@ -18,9 +18,7 @@ const std::vector<std::string_view> battleHudRects{
     "pauseMenu",        "pauseTitle",      "pauseButtons", "gameOverPanel",    "gameOverTitle",
     "gameOverLeft",     "gameOverRight",   "resultsPanel", "resultsOutline",   "resultsTitle",
     "resultsRows",      "rankLabel",       "rankBack",     "rankFill",         "rankProgress",
-    "nameEntry",        "nameInput",       "healthBack",   "healthBar",        "healthText",
-    "healthPulse",      "chargeBack",      "chargeBar",    "chargePulse",      "scoreText",
-    "weaponPanel",      "weaponIcon",      "weaponUses",   "missMarker",       "damageFlash"};
+    "nameEntry",        "nameInput",       "scoreText",    "missMarker"};
 
 platform::Rect HudLayout::rect(std::string_view name) const {
   auto found = rects.find(name);
@@ -322,8 +320,6 @@ HudLayout readHud(const Node& h) {
   hud.accentSecondary = h["accentSecondary"].color();
   hud.panel = h["panel"].color();
   hud.barBack = h["barBack"].color();
-  hud.healthColor = h["healthColor"].color();
-  hud.flashColor = h["flashColor"].color();
   const Node rects = h["rects"];
   for (std::string_view name : battleHudRects) hud.rects.emplace(std::string(name), rects[name].rect());
   hud.comboLostText = h["comboLostText"].text();

@@ -79,8 +79,6 @@ struct HudLayout {
   platform::Color accentSecondary;
   platform::Color panel;
   platform::Color barBack;
-  platform::Color healthColor;
-  platform::Color flashColor;  // the damage flash; the fighter sets its alpha
   std::map<std::string, platform::Rect, std::less<>> rects;
   std::string comboLostText;
   std::string blastbeatText;

@@ -11,6 +11,7 @@
 #include "combat/ScorePopup.h"
 #include "combat/StrikeRange.h"
 #include "combat/UiPulses.h"
+#include "content/CombatSounds.h"
 #include "platform/AudioSourceComponent.h"
 #include "platform/Image.h"
 #include "platform/MixerGroup.h"
@@ -67,19 +68,14 @@ platform::AudioSource& soundSource(platform::Object& parent, const char* name, p
 
 void wireDisplays(combat::PlayerFighter& fighter, const FighterData& data, const FighterHud& hud,
                   platform::Scene& scene) {
+  // Health, charges, the weapon panel and the flash are drawn by the battle view from the
+  // fighter's own state; the canvas keeps the score and the miss marker.
   combat::FighterDisplays& d = fighter.displays;
-  d.healthBar = hud.healthBar;
-  d.healthText = hud.healthText;
-  d.chargeBar = hud.chargeBar;
   if (hud.scoreText != nullptr) d.scoreTexts = {hud.scoreText};
-  d.weaponPanel = hud.weaponPanel;
-  d.weaponIcon = hud.weaponIcon;
   d.katanaSprite = data.katanaSprite;
   d.discSprite = data.discSprite;
   d.scytheSprite = data.scytheSprite;
-  d.weaponUsesText = hud.weaponUsesText;
   d.missMarker = hud.missMarker;
-  if (hud.damageFlash != nullptr) d.flashImages = {hud.damageFlash};
   d.shieldVisual = &fighter.object().createChild("Shield");
   d.shieldVisual->setActive(false);
   d.scorePopupTemplate = platform::Template("ScorePopup", [](platform::Object& popup) {
@@ -106,9 +102,7 @@ combat::PlayerFighter& buildFighter(platform::Scene& scene, const BattleSceneDat
   shake.smoothness = data.fighter.shakeSmoothness;
 
   auto& pulses = object.addComponent<combat::UiPulses>();
-  pulses.healthPulse = hud.healthPulse;
   pulses.healthPulseSeconds = data.fighter.healthPulseSeconds;
-  if (hud.chargePulse != nullptr) pulses.chargePulses = {{hud.chargePulse, nullptr}};
 
   auto& fighter = object.addComponent<combat::PlayerFighter>();
   fighter.config = data.fighter.config;
@@ -121,6 +115,10 @@ combat::PlayerFighter& buildFighter(platform::Scene& scene, const BattleSceneDat
   fighter.audioSource = &soundSource(object, "Voice", mixer);
   fighter.strikeSounds.firstSource = &soundSource(object, "StrikeSoundA", mixer);
   fighter.strikeSounds.secondSource = &soundSource(object, "StrikeSoundB", mixer);
+  const content::CombatSoundSet& sounds = content::combatSounds();
+  content::assignStrikeClips(fighter.strikeSounds, sounds);
+  fighter.hurtSound = sounds.hurtSound;
+  fighter.missSound = sounds.missSound;
   fighter.uiPulses = &pulses;
   fighter.cameraShake = &shake;
   fighter.discLauncher.container = &scene.createObject("Discs");

@@ -1,6 +1,7 @@
 // Builds the Battle scene's fighter from the scene data: the "Fighter" object with its strike
-// range, body and facing anchors, animator, sound sources, display pulses, the camera rig's
-// shake, the disc launcher and the score popups, wired to the HUD's fighter displays. Main thread.
+// range, body and facing anchors, animator, sound sources with the synthesized combat sounds,
+// display pulses, the camera rig's shake, the disc launcher and the score popups, wired to the
+// HUD's fighter displays. Main thread.
 #pragma once
 
 namespace dojo::platform {

@@ -135,8 +135,11 @@ TEST_F(BattleSceneTest, QuickBattleAssemblesFromTheSceneData) {
   for (const combat::MoveEntry& entry : combat::moveTable)
     EXPECT_TRUE(fighter->animator->hasState(entry.state)) << entry.state;
   EXPECT_EQ(fighter->animator->currentClip().name, fighter->idleClips[0].name);
-  EXPECT_TRUE(fighter->displays.healthBar && fighter->displays.chargeBar && fighter->uiPulses &&
+  EXPECT_TRUE(!fighter->displays.scoreTexts.empty() && fighter->displays.missMarker && fighter->uiPulses &&
               fighter->cameraShake && fighter->discLauncher.container);
+  EXPECT_TRUE(fighter->hurtSound && fighter->missSound && fighter->strikeSounds.firstSource &&
+              fighter->strikeSounds.secondSource && fighter->strikeSounds.powerClipA);
+  EXPECT_EQ(fighter->strikeSounds.handComboClips.size(), 5u);
   EXPECT_EQ(tuning->stunBeats, data.stunBeats);
   const session::CombatHooks& hooks = director->combat;
   EXPECT_TRUE(hooks.fighterBeat && hooks.setFighterAnimationSpeed && hooks.setUpDownLocked && hooks.playVictory &&
