@@ -34,7 +34,8 @@ constexpr float lateInBeat = 0.7f;
 bool lenientGate() {
   const session::GameSession* session = session::GameSession::instance();
   if (session == nullptr || session->isCustomTrack) return false;
-  return session->difficulty == session::Difficulty::Practice || session->difficulty == session::Difficulty::Normal;
+  return session->difficulty == session::Difficulty::Practice ||
+         session->difficulty == session::Difficulty::Normal;
 }
 
 // Whether the gate would take an action now, without asking it (asking counts as an action):
@@ -81,7 +82,8 @@ std::optional<BotAction> perfectBotAction() {
   const combat::PlayerFighter* fighter = combat::PlayerFighter::instance();
   const session::SpawnDirector* spawner = session::SpawnDirector::instance();
   const combat::StrikeRange* range = combat::StrikeRange::instance();
-  if (director == nullptr || fighter == nullptr || spawner == nullptr || range == nullptr) return std::nullopt;
+  if (director == nullptr || fighter == nullptr || spawner == nullptr || range == nullptr)
+    return std::nullopt;
   if (!fightRunning(*director, *fighter) || !gateOpen(*director)) return std::nullopt;
   // The warm-up counts strikes and nothing is in the field yet.
   if (director->warmUpActive) return BotAction::Left;
@@ -93,7 +95,9 @@ std::optional<BotAction> perfectBotAction() {
   const bool charged = fighter->charges > 0;
   const bool canCharge = !fighter->upLocked && fighter->charges < combat::PlayerFighter::maxCharges;
   // Nearest first; a side the strike at hand would not hurt comes second.
-  auto suits = [&](const combat::Enemy* enemy) { return charged ? !refusesCharge(*enemy) : !needsCharge(*enemy); };
+  auto suits = [&](const combat::Enemy* enemy) {
+    return charged ? !refusesCharge(*enemy) : !needsCharge(*enemy);
+  };
   std::vector<std::pair<const combat::Enemy*, BotAction>> targets;
   if (leftInReach) targets.emplace_back(left, BotAction::Left);
   if (rightInReach) targets.emplace_back(right, BotAction::Right);
@@ -109,7 +113,8 @@ std::optional<BotAction> perfectBotAction() {
   // Nothing to strike: keep the combo going and prepare for what is coming, late in the beat
   // where the gate allows it so that a strike can still come first.
   if (lenientGate() && director->beatTimer < lateInBeat * director->beatDuration) return std::nullopt;
-  const bool chargeWanted = (left != nullptr && needsCharge(*left)) || (right != nullptr && needsCharge(*right));
+  const bool chargeWanted =
+      (left != nullptr && needsCharge(*left)) || (right != nullptr && needsCharge(*right));
   if (chargeWanted && !charged && canCharge) return BotAction::Up;
   if (!fighter->downLocked) return BotAction::Down;
   if (canCharge) return BotAction::Up;

@@ -20,12 +20,13 @@ struct AutoplayOptions {
   std::string difficulty = "Normal";
   std::string bot = "perfect";
   bool json = false;
+  bool timings = false;
 };
 
 const std::map<std::string, session::Difficulty> difficulties{{"Practice", session::Difficulty::Practice},
-                                                               {"Normal", session::Difficulty::Normal},
-                                                               {"Hard", session::Difficulty::Hard},
-                                                               {"Expert", session::Difficulty::Expert}};
+                                                              {"Normal", session::Difficulty::Normal},
+                                                              {"Hard", session::Difficulty::Hard},
+                                                              {"Expert", session::Difficulty::Expert}};
 const std::map<std::string, BotKind> bots{
     {"perfect", BotKind::Perfect}, {"random", BotKind::Random}, {"idle", BotKind::Idle}};
 
@@ -48,11 +49,16 @@ int play(const AutoplayOptions& options, std::ostream& out, std::ostream& err) {
     err << "downbeat autoplay: " << outcome.error << "\n";
     return outcome.exitCode;
   }
+  const AutoplayResults& r = *outcome.results;
   if (options.json) {
-    out << resultsJson(*outcome.results) << "\n";
+    out << resultsJson(r) << "\n";
   } else {
-    printSummary(out, options, *outcome.results);
+    printSummary(out, options, r);
   }
+  // Wall times differ from run to run: never part of the results.
+  if (options.timings)
+    err << "autoplay wall time: level start " << r.startSeconds << " s, " << r.frames << " frames "
+        << r.frameSeconds << " s\n";
   return 0;
 }
 
@@ -85,11 +91,14 @@ void addAutoplayCommand(CLI::App& app, std::ostream& out, std::ostream& err) {
       ->check(CLI::IsMember({"Practice", "Normal", "Hard", "Expert"}));
   autoplay->add_option("--bot", options->bot, "perfect (default), random or idle")
       ->check(CLI::IsMember({"perfect", "random", "idle"}));
-  autoplay->add_option("--seed", options->request.seed, "Seed of the game's and the random bot's draws (default 1)");
+  autoplay->add_option("--seed", options->request.seed,
+                       "Seed of the game's and the random bot's draws (default 1)");
   autoplay->add_option("--data-dir", options->request.dataDir,
                        "Keep preferences, log and analysis cache here (default: a temporary folder, removed "
                        "afterwards; the player's own data are never touched)");
   autoplay->add_flag("--json", options->json, "Print the results as one JSON object");
+  autoplay->add_flag("--timings", options->timings,
+                     "Also print the wall time of the level's start and frames to stderr");
   autoplay->callback([options, &out, &err] { throw CLI::RuntimeError(play(*options, out, err)); });
 }
 

@@ -4,14 +4,14 @@
 
 #include <charconv>
 #include <chrono>
-#include <thread>
 #include <filesystem>
 #include <memory>
 #include <system_error>
+#include <thread>
 
+#include "analysis/RhythmAnalyzer.h"
 #include "app/BattleScene.h"
 #include "app/CatalogueSongs.h"
-#include "analysis/RhythmAnalyzer.h"
 #include "app/GameHost.h"
 #include "platform/AudioDevice.h"
 #include "platform/DataFolders.h"
@@ -113,7 +113,8 @@ platform::Status playToResults(platform::Engine& engine, std::int64_t limit, std
   while (!resultsShown()) {
     if (trackReady()) {
       if (++fightFrames > limit)
-        return platform::Error{"the level did not reach its results within " + std::to_string(limit) + " frames"};
+        return platform::Error{"the level did not reach its results within " + std::to_string(limit) +
+                               " frames"};
     } else {
       if (std::chrono::steady_clock::now() - waitStart > trackWait)
         return platform::Error{"the level's track never became ready"};
@@ -169,10 +170,17 @@ AutoplayOutcome runAutoplay(const AutoplayRequest& request) {
   AutoplayResults results;
   results.expBefore = store.getExp();
 
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point startBegin = Clock::now();
   if (platform::Status started = startCatalogueQuickBattle(services, songs, level); !started)
     return failed(1, "the level does not start: " + started.error());
-  const auto limit = static_cast<std::int64_t>((level.songSeconds() + extraSeconds) / GameHost::headlessFrameSeconds);
-  if (platform::Status played = playToResults(engine, limit, results.frames); !played) return failed(1, played.error());
+  const Clock::time_point framesBegin = Clock::now();
+  results.startSeconds = std::chrono::duration<double>(framesBegin - startBegin).count();
+  const auto limit =
+      static_cast<std::int64_t>((level.songSeconds() + extraSeconds) / GameHost::headlessFrameSeconds);
+  if (platform::Status played = playToResults(engine, limit, results.frames); !played)
+    return failed(1, played.error());
+  results.frameSeconds = std::chrono::duration<double>(Clock::now() - framesBegin).count();
   const session::ResultsPanel* panel = resultsPanel(engine);
   const session::LevelDirector* director = session::LevelDirector::instance();
   if (panel == nullptr || director == nullptr) return failed(1, "the Battle scene has no results panel");
@@ -187,8 +195,9 @@ AutoplayOutcome runAutoplay(const AutoplayRequest& request) {
   results.damage = number(view.damageText);
   results.maxCombo = number(view.maxComboText);
   results.songTime = director->songTime;
-  results.expAfter = session::ExperienceStore::instance() != nullptr ? session::ExperienceStore::instance()->getExp()
-                                                                      : results.expBefore;
+  results.expAfter = session::ExperienceStore::instance() != nullptr
+                         ? session::ExperienceStore::instance()->getExp()
+                         : results.expBefore;
   return {results, 0, {}};
 }
 

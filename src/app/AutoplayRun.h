@@ -39,6 +39,9 @@ struct AutoplayResults {
   int expBefore = 0;
   int expAfter = 0;
   std::int64_t frames = 0;  // frames run, from the first to the results
+  // Wall time: the level's start (song synthesis included), and its frames to the results.
+  double startSeconds = 0;
+  double frameSeconds = 0;
 };
 
 struct AutoplayOutcome {

@@ -92,7 +92,8 @@ session::LevelResults resultsSoFar(bool isVictory, const combat::PlayerFighter& 
   return results;
 }
 
-void bindResults(LevelDirector& director, session::ResultsPanel& panel, const combat::PlayerFighter& fighter) {
+void bindResults(LevelDirector& director, session::ResultsPanel& panel,
+                 const combat::PlayerFighter& fighter) {
   session::ResultsHooks& hooks = director.results;
   hooks.reportStat = [](session::StatKind kind, int count) {
     if (auto* store = session::ExperienceStore::instance()) store->reportStat(kind, count);

@@ -126,9 +126,10 @@ EnemyVariant variantOf(const Node& node) {
   for (const auto& [text, variant] : variants) {
     if (name == text) return variant;
   }
-  throw BadField(node.raw().dump() +
-                 " is not a variant (plain, hitAndRun, patternMiniboss, sideSwitcher, bonusCrate, chargeProof, "
-                 "chargeOnly)");
+  throw BadField(
+      node.raw().dump() +
+      " is not a variant (plain, hitAndRun, patternMiniboss, sideSwitcher, bonusCrate, chargeProof, "
+      "chargeOnly)");
 }
 
 combat::EnemyBonus crateBonusOf(const Node& node) {
@@ -272,7 +273,8 @@ FighterData readFighter(const Node& f) {
   const Node popup = f["scorePopup"];
   c.scorePopup = {popup["startX"].number(), popup["endX"].number(), popup["speed"].number()};
   fighter.healthPulseSeconds = f["healthPulseSeconds"].number();
-  if (c.maxHealth < 1 || c.strikeTravelTime <= 0) throw BadField("fighter: maxHealth and strikeTravelTime must be above 0");
+  if (c.maxHealth < 1 || c.strikeTravelTime <= 0)
+    throw BadField("fighter: maxHealth and strikeTravelTime must be above 0");
 
   fighter.animations = readAnimations(f["animations"], "fighter.animations");
   auto given = [&](std::string_view state) {

@@ -15,8 +15,8 @@
 #include "combat/FighterConfig.h"
 #include "combat/PatternMiniboss.h"
 #include "combat/SideSwitcher.h"
-#include "platform/Animator.h"
 #include "frontend/BattleViewLayout.h"
+#include "platform/Animator.h"
 #include "platform/DrawList.h"
 #include "platform/Result.h"
 
@@ -27,7 +27,15 @@ class Resources;
 namespace dojo::app {
 
 // Which enemy class a pool's copies are.
-enum class EnemyVariant { Plain, HitAndRun, PatternMiniboss, SideSwitcher, BonusCrate, ChargeProof, ChargeOnly };
+enum class EnemyVariant {
+  Plain,
+  HitAndRun,
+  PatternMiniboss,
+  SideSwitcher,
+  BonusCrate,
+  ChargeProof,
+  ChargeOnly
+};
 
 // One kind of pooled enemy. Several kinds may name one pool key: their copies share that
 // key's pool, interleaved (see EnemyPools.h).

@@ -81,7 +81,8 @@ void buildCopy(platform::Object& clone, const PoolBlueprint& blueprint) {
   const EnemyKindData& kind = blueprint.kinds[blueprint.order[copy]];
   // The name keeps the pool key first: the spawner returns an enemy to its pool by name.
   if (kind.variant != EnemyVariant::Plain)
-    clone.setName(blueprint.key + "_" + std::string(variantName(kind.variant)) + std::string(platform::cloneSuffix));
+    clone.setName(blueprint.key + "_" + std::string(variantName(kind.variant)) +
+                  std::string(platform::cloneSuffix));
   platform::Object& body = clone.createChild("Body");
   platform::Object& armor = clone.createChild("Armor");
   platform::Object& strong = clone.createChild("Strong");

@@ -78,16 +78,16 @@ void wireDisplays(combat::PlayerFighter& fighter, const FighterData& data, const
   d.missMarker = hud.missMarker;
   d.shieldVisual = &fighter.object().createChild("Shield");
   d.shieldVisual->setActive(false);
-  d.scorePopupTemplate = platform::Template("ScorePopup", [](platform::Object& popup) {
-    popup.addComponent<combat::ScorePopup>();
-  });
+  d.scorePopupTemplate = platform::Template(
+      "ScorePopup", [](platform::Object& popup) { popup.addComponent<combat::ScorePopup>(); });
   d.scorePopupParent = &scene.createObject("ScorePopups");
 }
 
 }  // namespace
 
-combat::PlayerFighter& buildFighter(platform::Scene& scene, const BattleSceneData& data, const FighterHud& hud,
-                                    platform::Mixer& mixer, platform::TouchControls* controls) {
+combat::PlayerFighter& buildFighter(platform::Scene& scene, const BattleSceneData& data,
+                                    const FighterHud& hud, platform::Mixer& mixer,
+                                    platform::TouchControls* controls) {
   platform::Object& object = scene.createObject("Fighter");
   object.transform().localPosition.x = data.fighter.x;
   buildStrikeRange(object, data);

@@ -20,7 +20,8 @@ struct BattleSceneData;
 struct FighterHud;
 
 // `controls` may be null: the fighter then reads no actions (tests drive it themselves).
-combat::PlayerFighter& buildFighter(platform::Scene& scene, const BattleSceneData& data, const FighterHud& hud,
-                                    platform::Mixer& mixer, platform::TouchControls* controls);
+combat::PlayerFighter& buildFighter(platform::Scene& scene, const BattleSceneData& data,
+                                    const FighterHud& hud, platform::Mixer& mixer,
+                                    platform::TouchControls* controls);
 
 }  // namespace dojo::app

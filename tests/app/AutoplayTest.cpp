@@ -53,16 +53,19 @@ TEST(Autoplay, TheIdleBotLosesOnHard) {
 }
 
 TEST(Autoplay, TheSameSeedPrintsTheSameResults) {
-  const AutoplayRequest request{
-      .level = 1, .difficulty = Difficulty::Normal, .bot = BotKind::Random, .seed = 7, .songBars = shortSongBars};
+  const AutoplayRequest request{.level = 1,
+                                .difficulty = Difficulty::Normal,
+                                .bot = BotKind::Random,
+                                .seed = 7,
+                                .songBars = shortSongBars};
   const std::string first = resultsJson(play(request));
   EXPECT_EQ(resultsJson(play(request)), first);
 
   const nlohmann::ordered_json parsed = nlohmann::ordered_json::parse(first);
   std::vector<std::string> keys;
   for (const auto& [key, value] : parsed.items()) keys.push_back(key);
-  EXPECT_EQ(keys, (std::vector<std::string>{"victory", "score", "finalScore", "kills", "misses", "beats", "damage",
-                                            "maxCombo", "songTime", "expBefore", "expAfter"}));
+  EXPECT_EQ(keys, (std::vector<std::string>{"victory", "score", "finalScore", "kills", "misses", "beats",
+                                            "damage", "maxCombo", "songTime", "expBefore", "expAfter"}));
   EXPECT_GT(parsed["misses"].get<int>(), 0) << "the random bot pressed nothing off the beat";
 }
 
@@ -80,7 +83,8 @@ TEST(AutoplayCommand, ALevelOutsideTheCatalogueIsAClearErrorWithExitCode2) {
   for (const char* level : {"0", "7", "99"}) {
     const CommandOutcome outcome = runAutoplayCommand({"autoplay", "--level", level, "--json"});
     EXPECT_EQ(outcome.exitCode, 2) << level;
-    EXPECT_NE(outcome.errors.find(std::string("no catalogue level ") + level), std::string::npos) << outcome.errors;
+    EXPECT_NE(outcome.errors.find(std::string("no catalogue level ") + level), std::string::npos)
+        << outcome.errors;
     EXPECT_TRUE(outcome.output.empty()) << outcome.output;
   }
   EXPECT_EQ(runAutoplayCommand({"autoplay", "--level", "1", "--bot", "lucky"}).exitCode, 2);

@@ -114,15 +114,16 @@ TEST_F(BattleSceneTest, QuickBattleAssemblesFromTheSceneData) {
       const std::string made = typeid(*enemy).name();
       classesSeen.insert(made);
       const bool matchesAKind = std::ranges::any_of(data.enemyKinds, [&](const EnemyKindData& kind) {
-        return kind.key == key && kind.config.maxHealth == enemy->maxHealth && kind.config.walkSpeed == enemy->walkSpeed;
+        return kind.key == key && kind.config.maxHealth == enemy->maxHealth &&
+               kind.config.walkSpeed == enemy->walkSpeed;
       });
       EXPECT_TRUE(matchesAKind) << clone->name();
       EXPECT_TRUE(enemy->animator && enemy->animator->hasState("death_weapon3"));
     }
   }
-  for (const std::type_info* kind : {&typeid(combat::HitAndRunEnemy), &typeid(combat::SideSwitcher),
-                                     &typeid(combat::ChargeProofEnemy), &typeid(combat::ChargeOnlyEnemy),
-                                     &typeid(combat::PatternMiniboss), &typeid(combat::Enemy)})
+  for (const std::type_info* kind :
+       {&typeid(combat::HitAndRunEnemy), &typeid(combat::SideSwitcher), &typeid(combat::ChargeProofEnemy),
+        &typeid(combat::ChargeOnlyEnemy), &typeid(combat::PatternMiniboss), &typeid(combat::Enemy)})
     EXPECT_TRUE(classesSeen.contains(kind->name())) << kind->name();
 
   // The fighter, with its designer values and a pose for every move.
@@ -142,8 +143,9 @@ TEST_F(BattleSceneTest, QuickBattleAssemblesFromTheSceneData) {
   EXPECT_EQ(fighter->strikeSounds.handComboClips.size(), 5u);
   EXPECT_EQ(tuning->stunBeats, data.stunBeats);
   const session::CombatHooks& hooks = director->combat;
-  EXPECT_TRUE(hooks.fighterBeat && hooks.setFighterAnimationSpeed && hooks.setUpDownLocked && hooks.playVictory &&
-              hooks.returnToIdle && hooks.reportWeaponKills && hooks.fighterScore && hooks.damageTaken);
+  EXPECT_TRUE(hooks.fighterBeat && hooks.setFighterAnimationSpeed && hooks.setUpDownLocked &&
+              hooks.playVictory && hooks.returnToIdle && hooks.reportWeaponKills && hooks.fighterScore &&
+              hooks.damageTaken);
   EXPECT_EQ(spawner->maxActiveEnemies, data.maxActiveEnemies);
   EXPECT_EQ(spawner->pushBackBeats, data.pushBackBeats);
   EXPECT_EQ(tuning->enemySpeedMultiplier, data.enemySpeedMultiplier);
