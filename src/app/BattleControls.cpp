@@ -3,6 +3,7 @@
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
+#include "platform/TouchControls.h"
 #include "platform/UiCanvas.h"
 #include "session/GameSession.h"
 #include "session/LevelDirector.h"
@@ -23,7 +24,7 @@ void BattleControls::update() {
   session::LevelDirector* director = session::LevelDirector::instance();
   if (session == nullptr || director == nullptr) return;
   if (canvas != nullptr && canvas->isEditingText()) return;
-  if (input_.keyDown(session->pauseKey)) {
+  if (pausePressed()) {
     if (pauseMenu != nullptr && pauseMenu->visible) {
       director->togglePauseMenu();
     } else {
@@ -33,7 +34,19 @@ void BattleControls::update() {
   }
   // While the pause menu is open its focused button takes the submit key.
   const bool menuOpen = pauseMenu != nullptr && pauseMenu->visible;
-  if (!menuOpen && input_.keyDown(session->restartKey)) act("Restart");
+  if (!menuOpen && restartPressed()) act("Restart");
+}
+
+bool BattleControls::pausePressed() const {
+  if (touch_ != nullptr) return touch_->pausePressed();
+  const session::GameSession* session = session::GameSession::instance();
+  return session != nullptr && input_.keyDown(session->pauseKey);
+}
+
+bool BattleControls::restartPressed() const {
+  if (touch_ != nullptr) return touch_->restartPressed();
+  const session::GameSession* session = session::GameSession::instance();
+  return session != nullptr && input_.keyDown(session->restartKey);
 }
 
 void BattleControls::act(const std::string& action) {

@@ -1,4 +1,5 @@
-// The Battle scene's pause and restart keys (the session's bindings) and the pause menu's
+// The Battle scene's pause and restart keys (the session's bindings, and the pad's pause
+// button through the touch controls) and the pause menu's
 // actions; also keeps the game-over banner the level director shows. Main thread.
 #pragma once
 
@@ -9,6 +10,7 @@
 
 namespace dojo::platform {
 class Input;
+class TouchControls;
 class UiCanvas;
 class UiElement;
 }  // namespace dojo::platform
@@ -17,7 +19,10 @@ namespace dojo::app {
 
 class BattleControls : public platform::Component {
  public:
-  explicit BattleControls(const platform::Input& input) : input_(input) {}
+  // With touch controls, pause and restart come from them (keys and the pad's pause button);
+  // without, from the session's keys.
+  BattleControls(const platform::Input& input, const platform::TouchControls* touch)
+      : input_(input), touch_(touch) {}
 
   session::GameOverBanner banner;
   platform::UiElement* pauseMenu = nullptr;
@@ -32,7 +37,11 @@ class BattleControls : public platform::Component {
  private:
   void exitToMenu();
 
+  bool pausePressed() const;
+  bool restartPressed() const;
+
   const platform::Input& input_;
+  const platform::TouchControls* touch_;
 };
 
 }  // namespace dojo::app

@@ -95,11 +95,23 @@ void buildResults(UiElement& root, const HudLayout& layout, BattleHud& hud) {
   view.nameInput = &entry.add<platform::InputField>(layout.rect("nameInput"));
 }
 
+void buildFighterDisplays(UiElement& root, const HudLayout& layout, FighterHud& hud) {
+  hud.scoreText =
+      &text(root, layout, "scoreText", "0", layout.font * 1.6f, layout.text, platform::TextAlign::Right);
+  UiElement& miss = root.add<UiElement>(layout.rect("missMarker"));
+  miss.visible = false;
+  Text& missText = miss.add<Text>(platform::Rect{0, 0, miss.rect.w, miss.rect.h}, layout.missText);
+  missText.color = layout.accent;
+  missText.align = platform::TextAlign::Center;
+  hud.missMarker = &miss;
+}
+
 }  // namespace
 
 BattleHud buildBattleHud(UiElement& root, const HudLayout& layout,
                          std::function<void(const std::string&)> onAction) {
   BattleHud hud;
+  buildFighterDisplays(root, layout, hud.fighter);
   hud.songProgressBar = &bar(root, layout, "songProgressBack", "songProgressBar", layout.accentSecondary);
   hud.levelTitle = &text(root, layout, "levelTitle", "", layout.font * 0.8f, layout.mutedText);
   hud.beatCounterText =

@@ -1,7 +1,8 @@
 // The Battle scene's interface, built from the HUD layout into a canvas: song progress, beat
 // counter, combo bar and multiplier, warm-up panel, combo-lost popup, blastbeat banner, pause
-// menu, game-over banner and the results panel with its name entry. Hands back the controls
-// the level director, spawner and results panel write to. Main thread.
+// menu, game-over banner, the results panel with its name entry, and the fighter's score and
+// miss marker. Hands back the controls the
+// level director, spawner, results panel and fighter write to. Main thread.
 #pragma once
 
 #include <functional>
@@ -19,6 +20,13 @@ class UiElement;
 namespace dojo::app {
 
 struct HudLayout;
+
+// What the fighter keeps up to date in the canvas. Its health and charge bars, weapon panel
+// and damage flash are drawn by the battle view from the fighter's state instead.
+struct FighterHud {
+  platform::Text* scoreText = nullptr;
+  platform::UiElement* missMarker = nullptr;
+};
 
 struct BattleHud {
   platform::Image* songProgressBar = nullptr;
@@ -38,6 +46,7 @@ struct BattleHud {
   platform::Image* bannerLeft = nullptr;
   platform::Image* bannerRight = nullptr;
   session::ResultsPanelView results;
+  FighterHud fighter;
 };
 
 // Pause-menu buttons report the action their layout names.

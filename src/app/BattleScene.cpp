@@ -10,11 +10,11 @@
 #include "app/BattleHud.h"
 #include "app/BattleSceneData.h"
 #include "app/CatalogueSongs.h"
-#include "combat/Enemy.h"
-#include "combat/HitAndRunEnemy.h"
-#include "combat/PatternMiniboss.h"
+#include "app/EnemyPools.h"
+#include "app/FighterAssembly.h"
+#include "app/KeyBindings.h"
+#include "combat/PlayerFighter.h"
 #include "combat/StrikeRange.h"
-#include "combat/TrainingDummyFighter.h"
 #include "content/MetronomeClick.h"
 #include "frontend/BattleView.h"
 #include "platform/AudioSourceComponent.h"
@@ -51,48 +51,6 @@ const platform::Resources& resourcesOf(const BattleServices& services) {
   return services.resources != nullptr ? *services.resources : platform::Resources::shared();
 }
 
-// What a pooled enemy of one kind is built from.
-struct EnemyBlueprint {
-  EnemyVariant variant;
-  combat::EnemyKindConfig config;
-  combat::PatternMinibossConfig miniboss;
-  std::vector<AnimationData> animations;
-};
-
-combat::Enemy& addEnemy(platform::Object& clone, const EnemyBlueprint& blueprint) {
-  switch (blueprint.variant) {
-    case EnemyVariant::HitAndRun:
-      return clone.addComponent<combat::HitAndRunEnemy>(blueprint.config);
-    case EnemyVariant::PatternMiniboss: {
-      auto& boss = clone.addComponent<combat::PatternMiniboss>(blueprint.config, blueprint.miniboss);
-      boss.guardVisual = &clone.createChild("Guard");
-      return boss;
-    }
-    case EnemyVariant::Plain:
-      break;
-  }
-  return clone.addComponent<combat::Enemy>(blueprint.config);
-}
-
-platform::Template enemyTemplate(const EnemyKindData& kind, const std::vector<AnimationData>& animations) {
-  return platform::Template::withData(
-      kind.key, EnemyBlueprint{kind.variant, kind.config, kind.miniboss, animations},
-      [](platform::Object& clone, const EnemyBlueprint& blueprint) {
-        platform::Object& body = clone.createChild("Body");
-        platform::Object& armor = clone.createChild("Armor");
-        platform::Object& strong = clone.createChild("Strong");
-        platform::Object& marker = clone.createChild("SideMarker");
-        combat::Enemy& enemy = addEnemy(clone, blueprint);
-        enemy.body = &body;
-        enemy.armorVisual = &armor;
-        enemy.strongVisual = &strong;
-        enemy.sideMarker = &marker;
-        platform::Animator& animator = enemy.animator.emplace();
-        for (const AnimationData& clip : blueprint.animations)
-          animator.addState({clip.state, {clip.state, clip.length, clip.loop}, ""});
-      });
-}
-
 // The session's choices and the director's numbers as the results read them.
 session::RunSummary runSummary(const session::LevelResults& results) {
   session::RunSummary run;
@@ -120,7 +78,7 @@ session::RunSummary runSummary(const session::LevelResults& results) {
   return run;
 }
 
-session::LevelResults resultsSoFar(bool isVictory, const combat::TrainingDummyFighter& dummy) {
+session::LevelResults resultsSoFar(bool isVictory, const combat::PlayerFighter& fighter) {
   session::LevelResults results;
   if (const LevelDirector* director = LevelDirector::instance()) {
     results.kills = director->kills;
@@ -128,13 +86,14 @@ session::LevelResults resultsSoFar(bool isVictory, const combat::TrainingDummyFi
     results.beatsPlayed = director->beatCount;
     results.maxCombo = director->maxCombo;
   }
-  results.damage = dummy.damageTaken;
+  results.score = fighter.score;
+  results.damage = fighter.damageTaken;
   results.isVictory = isVictory;
   return results;
 }
 
 void bindResults(LevelDirector& director, session::ResultsPanel& panel,
-                 const combat::TrainingDummyFighter& dummy) {
+                 const combat::PlayerFighter& fighter) {
   session::ResultsHooks& hooks = director.results;
   hooks.reportStat = [](session::StatKind kind, int count) {
     if (auto* store = session::ExperienceStore::instance()) store->reportStat(kind, count);
@@ -143,13 +102,13 @@ void bindResults(LevelDirector& director, session::ResultsPanel& panel,
     const auto* store = session::ExperienceStore::instance();
     return store != nullptr ? store->getExp() : 0;
   };
-  hooks.rewardExperience = [&dummy](bool isVictory) {
+  hooks.rewardExperience = [&fighter](bool isVictory) {
     if (auto* store = session::ExperienceStore::instance())
-      session::rewardExperience(*store, runSummary(resultsSoFar(isVictory, dummy)));
+      session::rewardExperience(*store, runSummary(resultsSoFar(isVictory, fighter)));
   };
-  hooks.submitCustomScore = [&dummy] {
+  hooks.submitCustomScore = [&fighter] {
     const session::CustomScoreSubmission entry =
-        session::submitCustomScore(runSummary(resultsSoFar(true, dummy)));
+        session::submitCustomScore(runSummary(resultsSoFar(true, fighter)));
     GameSession* game = GameSession::instance();
     if (game != nullptr && entry.sessionLeaderboardName)
       game->leaderboardName = *entry.sessionLeaderboardName;
@@ -203,27 +162,20 @@ void bindSpawner(LevelDirector& director) {
   };
 }
 
-combat::TrainingDummyFighter& buildFighter(platform::Scene& scene, const BattleSceneData& data) {
-  platform::Object& fighter = scene.createObject("Fighter");
-  fighter.transform().localPosition.x = data.fighterX;
-  auto& dummy = fighter.addComponent<combat::TrainingDummyFighter>();
-  dummy.maxHealth = data.fighterMaxHealth;
-  dummy.travelTime = data.strikeTravelTime;
-  auto& range = fighter.addComponent<combat::StrikeRange>();
-  range.stageWidth = data.stageWidth;
-  range.fieldWidth = data.fieldWidth;
-  range.baseLeft = data.baseLeft;
-  range.baseRight = data.baseRight;
-  range.reachStep = data.reachStep;
-  range.normalColor = data.normalColor;
-  range.highlightColor = data.highlightColor;
-  range.leftMarker = &fighter.createChild("LeftMarker");
-  range.rightMarker = &fighter.createChild("RightMarker");
-  combat::StageSprite zone;
-  zone.color = data.normalColor;
-  range.leftZoneSprites.assign(static_cast<std::size_t>(data.zoneSprites), zone);
-  range.rightZoneSprites = range.leftZoneSprites;
-  return dummy;
+void bindCombat(LevelDirector& director, combat::PlayerFighter& fighter) {
+  session::CombatHooks& hooks = director.combat;
+  hooks.strikeRangeBeat = [] {
+    if (auto* range = combat::StrikeRange::instance()) range->abilityBeat();
+  };
+  hooks.fighterBeat = [&fighter] { fighter.onBeat(); };
+  hooks.setFighterAnimationSpeed = [&fighter](float speed) { fighter.setAnimationSpeed(speed); };
+  // The warm-up asks for strikes: charges and reach wait until it is over.
+  hooks.setUpDownLocked = [&fighter](bool locked) { fighter.upLocked = fighter.downLocked = locked; };
+  hooks.playVictory = [&fighter] { fighter.playVictory(); };
+  hooks.returnToIdle = [&fighter] { fighter.returnToIdle(); };
+  hooks.reportWeaponKills = [&fighter] { fighter.reportWeaponKills(); };
+  hooks.fighterScore = [&fighter] { return fighter.score; };
+  hooks.damageTaken = [&fighter] { return fighter.damageTaken; };
 }
 
 }  // namespace
@@ -232,15 +184,21 @@ void assembleBattle(platform::Scene& scene, BattleServices& services, const Batt
   if (session::ExperienceStore::instance() == nullptr)
     scene.createObject("Experience").addComponent<session::ExperienceStore>(services.preferences);
 
-  combat::TrainingDummyFighter& dummy = buildFighter(scene, data);
-  platform::Object& enemies = scene.createObject("Enemies");
+  GameSession* game = GameSession::instance();
+  if (game != nullptr) {
+    loadKeyBindings(services.preferences, *game);
+    if (services.touchControls != nullptr) applyKeyBindings(*game, *services.touchControls);
+  }
 
   // The stage: drawing, interface, results, distortion and keys.
   platform::Object& stage = scene.createObject("Stage");
   auto& view = stage.addComponent<frontend::BattleView>(data.view, &services.input);
-  auto& controls = stage.addComponent<BattleControls>(services.input);
+  auto& controls = stage.addComponent<BattleControls>(services.input, services.touchControls);
   const BattleHud hud = buildBattleHud(view.canvas().root(), data.hud,
                                        [&controls](const std::string& action) { controls.act(action); });
+  combat::PlayerFighter& fighter =
+      buildFighter(scene, data, hud.fighter, services.mixer, services.touchControls);
+  platform::Object& enemies = scene.createObject("Enemies");
   auto& panel = stage.addComponent<session::ResultsPanel>(services.preferences);
   panel.view = hud.results;
   panel.victoryColor = data.hud.victoryColor;
@@ -261,7 +219,6 @@ void assembleBattle(platform::Scene& scene, BattleServices& services, const Batt
   controls.canvas = &view.canvas();
   view.canvas().defaultSelected = hud.firstPauseButton;
   view.enemyContainer = &enemies;
-  view.dummy = &dummy;
   view.banner = &banner;
   view.gameOverPanel = hud.gameOverPanel;
   view.victoryColor = data.hud.victoryColor;
@@ -269,7 +226,8 @@ void assembleBattle(platform::Scene& scene, BattleServices& services, const Batt
   view.hudText = data.hud.text;
   view.hideAfter(hud.comboLostPopup, data.hud.comboLostSeconds);
   view.hideAfter(hud.blastbeatBanner, data.hud.blastbeatSeconds);
-  if (const GameSession* game = GameSession::instance(); game != nullptr && hud.levelTitle != nullptr)
+  view.hideAfter(hud.fighter.missMarker, data.hud.missSeconds);
+  if (game != nullptr && hud.levelTitle != nullptr)
     hud.levelTitle->text = game->levelDescription.empty()
                                ? game->levelName
                                : game->levelName + "  \u00b7  " + game->levelDescription;
@@ -297,14 +255,11 @@ void assembleBattle(platform::Scene& scene, BattleServices& services, const Batt
   director.metronome = &metronome;
   bindHud(director, hud, banner, distortion);
   bindSpawner(director);
-  bindResults(director, panel, dummy);
+  bindResults(director, panel, fighter);
+  bindCombat(director, fighter);
   hud.results.nameInput->onEndEdit = [](const std::string&) {
     if (auto* d = LevelDirector::instance()) d->submitLocalScore();
   };
-  director.combat.strikeRangeBeat = [] {
-    if (auto* range = combat::StrikeRange::instance()) range->abilityBeat();
-  };
-  director.combat.damageTaken = [&dummy] { return dummy.damageTaken; };
 
   auto& tuning = directors.addComponent<session::GameTuning>();
   tuning.enemySpeedMultiplier = data.enemySpeedMultiplier;
@@ -319,8 +274,7 @@ void assembleBattle(platform::Scene& scene, BattleServices& services, const Batt
   spawner.missSlowFactor = data.missSlowFactor;
   spawner.pushBackBeats = data.pushBackBeats;
   spawner.difficultyText = hud.difficultyText;
-  for (const EnemyKindData& kind : data.enemyKinds)
-    spawner.poolSpecs.push_back({kind.key, enemyTemplate(kind, data.animations), kind.count});
+  spawner.poolSpecs = enemyPoolSpecs(data.enemyKinds, data.animations);
   directors.setActive(true);
 }
 

@@ -1,7 +1,7 @@
 // Assembles the game scenes "Battle" and "QuickBattle" from data/scenes/Battle.json: the level
 // director with its analyzer and music, the tuning, the spawn director and its enemy pools, the
-// stand-in fighter with its strike range, the drawing and the HUD, the results and the keys;
-// and starts a catalogue level as a quick battle. Main thread.
+// fighter with its strike range, the drawing and the HUD, the results and the keys; and starts
+// a catalogue level as a quick battle. Main thread.
 #pragma once
 
 #include <filesystem>
@@ -15,6 +15,7 @@ class Mixer;
 class Preferences;
 class Resources;
 class Scene;
+class TouchControls;
 }  // namespace dojo::platform
 
 namespace dojo::session {
@@ -35,6 +36,9 @@ struct BattleServices {
   const platform::Resources* resources = nullptr;
   // Where track analyses are cached; empty: the persistent data folder.
   std::filesystem::path analysisCache;
+  // The six actions, pause and restart the fighter and the pause menu read; null: none are read
+  // (tests drive the fight themselves). The session's key bindings are applied to it.
+  platform::TouchControls* touchControls = nullptr;
 };
 
 // Builds the Battle scene's objects into `scene` (both scene names build the same fight).

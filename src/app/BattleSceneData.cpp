@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "combat/MoveTable.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
 
@@ -17,7 +18,7 @@ const std::vector<std::string_view> battleHudRects{
     "pauseMenu",        "pauseTitle",      "pauseButtons", "gameOverPanel",    "gameOverTitle",
     "gameOverLeft",     "gameOverRight",   "resultsPanel", "resultsOutline",   "resultsTitle",
     "resultsRows",      "rankLabel",       "rankBack",     "rankFill",         "rankProgress",
-    "nameEntry",        "nameInput"};
+    "nameEntry",        "nameInput",       "scoreText",    "missMarker"};
 
 platform::Rect HudLayout::rect(std::string_view name) const {
   auto found = rects.find(name);
@@ -113,11 +114,70 @@ frontend::EnemyShape shapeOf(const Node& node) {
 }
 
 EnemyVariant variantOf(const Node& node) {
+  static constexpr std::pair<std::string_view, EnemyVariant> variants[] = {
+      {"plain", EnemyVariant::Plain},
+      {"hitAndRun", EnemyVariant::HitAndRun},
+      {"patternMiniboss", EnemyVariant::PatternMiniboss},
+      {"sideSwitcher", EnemyVariant::SideSwitcher},
+      {"bonusCrate", EnemyVariant::BonusCrate},
+      {"chargeProof", EnemyVariant::ChargeProof},
+      {"chargeOnly", EnemyVariant::ChargeOnly}};
   const std::string name = node.text();
-  if (name == "plain") return EnemyVariant::Plain;
-  if (name == "hitAndRun") return EnemyVariant::HitAndRun;
-  if (name == "patternMiniboss") return EnemyVariant::PatternMiniboss;
-  throw BadField(node.raw().dump() + " is not a variant (plain, hitAndRun, patternMiniboss)");
+  for (const auto& [text, variant] : variants) {
+    if (name == text) return variant;
+  }
+  throw BadField(
+      node.raw().dump() +
+      " is not a variant (plain, hitAndRun, patternMiniboss, sideSwitcher, bonusCrate, chargeProof, "
+      "chargeOnly)");
+}
+
+combat::EnemyBonus crateBonusOf(const Node& node) {
+  const std::string name = node.text();
+  if (name == "reach") return combat::EnemyBonus::ReachBonus;
+  if (name == "health") return combat::EnemyBonus::HealthBonus;
+  if (name == "charge") return combat::EnemyBonus::ChargeBonus;
+  throw BadField(node.raw().dump() + " is not a crate bonus (reach, health, charge)");
+}
+
+// The values only one variant has, and the rules that variant puts on the kind's health.
+void readVariantValues(const Node& n, EnemyKindData& kind) {
+  const std::string& key = kind.key;
+  switch (kind.variant) {
+    case EnemyVariant::PatternMiniboss: {
+      const Node m = n["miniboss"];
+      kind.miniboss.baseSpeed = m["baseSpeed"].number();
+      kind.miniboss.speedAfterSwitch = m["speedAfterSwitch"].number();
+      kind.miniboss.boostFactor = m["boostFactor"].number();
+      kind.miniboss.guardKnockback = m["guardKnockback"].number();
+      kind.miniboss.switchMargin = m["switchMargin"].number();
+      // Its preview shows four steps after the first: fewer cannot be formed.
+      if (kind.config.maxHealth < combat::PatternMiniboss::minimumHealth)
+        throw BadField(key + ": a pattern miniboss needs maxHealth " +
+                       std::to_string(combat::PatternMiniboss::minimumHealth) + " or more");
+      break;
+    }
+    case EnemyVariant::SideSwitcher: {
+      const Node plan = n["switchPlan"];
+      for (std::size_t i = 0; i < plan.size(); ++i) kind.switcher.switchPlan.push_back(plan.at(i).boolean());
+      if (static_cast<int>(kind.switcher.switchPlan.size()) < kind.config.maxHealth - 1)
+        throw BadField(key + ": a side switcher needs a switchPlan entry per non-lethal hit (maxHealth - 1)");
+      break;
+    }
+    case EnemyVariant::BonusCrate: {
+      const Node c = n["crate"];
+      kind.crate.crateBonus = crateBonusOf(c["bonus"]);
+      kind.crate.healthAmount = c["healthAmount"].integer();
+      kind.crate.reachSize = c["reachSize"].integer();
+      kind.crate.reachBeats = c["reachBeats"].integer();
+      break;
+    }
+    case EnemyVariant::Plain:
+    case EnemyVariant::HitAndRun:
+    case EnemyVariant::ChargeProof:
+    case EnemyVariant::ChargeOnly:
+      break;
+  }
 }
 
 EnemyKindData readKind(const Node& n) {
@@ -125,14 +185,6 @@ EnemyKindData readKind(const Node& n) {
   kind.key = n["key"].text();
   kind.count = n["count"].integer();
   kind.variant = variantOf(n["variant"]);
-  if (kind.variant == EnemyVariant::PatternMiniboss) {
-    const Node m = n["miniboss"];
-    kind.miniboss.baseSpeed = m["baseSpeed"].number();
-    kind.miniboss.speedAfterSwitch = m["speedAfterSwitch"].number();
-    kind.miniboss.boostFactor = m["boostFactor"].number();
-    kind.miniboss.guardKnockback = m["guardKnockback"].number();
-    kind.miniboss.switchMargin = m["switchMargin"].number();
-  }
   combat::EnemyKindConfig& c = kind.config;
   c.maxHealth = n["maxHealth"].integer();
   c.walkSpeed = n["walkSpeed"].number();
@@ -150,6 +202,7 @@ EnemyKindData readKind(const Node& n) {
   kind.look.shape = shapeOf(look["shape"]);
   if (kind.count < 0 || c.maxHealth < 1)
     throw BadField(n["key"].text() + ": count below 0 or maxHealth below 1");
+  readVariantValues(n, kind);
   return kind;
 }
 
@@ -192,6 +245,74 @@ frontend::BattleViewLayout readView(const Node& v, const Node& strikeRange) {
   return view;
 }
 
+platform::AnimationClip clipOf(const Node& n) {
+  return {n["name"].text(), n["length"].number(), n["loop"].boolean()};
+}
+
+std::vector<AnimationData> readAnimations(const Node& animations, const std::string& path) {
+  if (!animations.raw().is_object()) throw BadField(path + " is not an object");
+  std::vector<AnimationData> clips;
+  for (const auto& [state, value] : animations.raw().items()) {
+    const Node clip(value, path + "." + state);
+    clips.push_back({state, clip["length"].number(), clip["loop"].boolean()});
+  }
+  return clips;
+}
+
+FighterData readFighter(const Node& f) {
+  FighterData fighter;
+  fighter.x = f["x"].number();
+  combat::FighterConfig& c = fighter.config;
+  c.maxHealth = f["maxHealth"].integer();
+  c.strikeTravelTime = f["strikeTravelTime"].number();
+  c.strikeOffset = f["strikeOffset"].number();
+  c.shieldDuration = f["shieldDuration"].number();
+  const Node fill = f["chargeFill"];
+  if (fill.size() != c.chargeFill.size()) throw BadField("fighter.chargeFill needs 10 entries");
+  for (std::size_t i = 0; i < c.chargeFill.size(); ++i) c.chargeFill[i] = fill.at(i).number();
+  const Node popup = f["scorePopup"];
+  c.scorePopup = {popup["startX"].number(), popup["endX"].number(), popup["speed"].number()};
+  fighter.healthPulseSeconds = f["healthPulseSeconds"].number();
+  if (c.maxHealth < 1 || c.strikeTravelTime <= 0)
+    throw BadField("fighter: maxHealth and strikeTravelTime must be above 0");
+
+  fighter.animations = readAnimations(f["animations"], "fighter.animations");
+  auto given = [&](std::string_view state) {
+    for (const AnimationData& clip : fighter.animations) {
+      if (clip.state == state) return;
+    }
+    throw BadField("fighter.animations." + std::string(state) + " is missing");
+  };
+  for (const combat::MoveEntry& entry : combat::moveTable) given(entry.state);
+  for (std::string_view state : combat::obtainStates) given(state);
+
+  const Node transitions = f["transitions"];
+  for (std::size_t i = 0; i < transitions.size(); ++i) {
+    const Node t = transitions.at(i);
+    platform::AnimatorTransition rule;
+    rule.from = t["from"].text();
+    rule.to = t["to"].text();
+    rule.parameter = std::string(combat::animationParameter);
+    rule.value = t["equals"].integer();
+    rule.atEnd = t["atEnd"].boolean();
+    fighter.transitions.push_back(std::move(rule));
+  }
+  const Node idle = f["idleClips"];
+  if (idle.size() != fighter.idleClips.size())
+    throw BadField("fighter.idleClips needs one clip per weapon (none, katana, disc, scythe)");
+  for (std::size_t i = 0; i < fighter.idleClips.size(); ++i) fighter.idleClips[i] = clipOf(idle.at(i));
+  const Node sprites = f["weaponSprites"];
+  fighter.katanaSprite = sprites["katana"].text();
+  fighter.discSprite = sprites["disc"].text();
+  fighter.scytheSprite = sprites["scythe"].text();
+  const Node shake = f["cameraShake"];
+  fighter.shakeAmount = shake["amount"].number();
+  fighter.shakeDuration = shake["duration"].number();
+  fighter.shakeSmooth = shake["smooth"].boolean();
+  fighter.shakeSmoothness = shake["smoothness"].number();
+  return fighter;
+}
+
 HudLayout readHud(const Node& h) {
   HudLayout hud;
   hud.font = h["font"].number();
@@ -207,6 +328,8 @@ HudLayout readHud(const Node& h) {
   hud.blastbeatText = h["blastbeatText"].text();
   hud.warmUpText = h["warmUpText"].text();
   hud.pauseText = h["pauseText"].text();
+  hud.missText = h["missText"].text();
+  hud.missSeconds = h["missSeconds"].number();
   const Node buttons = h["pauseButtons"];
   for (std::size_t i = 0; i < buttons.size(); ++i)
     hud.pauseButtons.push_back({buttons.at(i)["label"].text(), buttons.at(i)["action"].text()});
@@ -243,27 +366,20 @@ BattleSceneData read(const Node& root) {
   d.normalColor = range["normalColor"].color();
   d.highlightColor = range["highlightColor"].color();
 
-  const Node fighter = root["fighter"];
-  d.fighterX = fighter["x"].number();
-  d.fighterMaxHealth = fighter["maxHealth"].integer();
-  d.strikeTravelTime = fighter["strikeTravelTime"].number();
+  d.fighter = readFighter(root["fighter"]);
 
   const Node metronome = root["metronome"];
   d.metronomeFrequency = metronome["frequency"].number();
   d.metronomeSeconds = metronome["seconds"].number();
   d.metronomeVolume = metronome["volume"].number();
 
-  const Node animations = root["animations"];
-  if (!animations.raw().is_object()) throw BadField("animations is not an object");
-  for (const auto& [state, value] : animations.raw().items()) {
-    const Node clip(value, "animations." + state);
-    d.animations.push_back({state, clip["length"].number(), clip["loop"].boolean()});
-  }
+  d.animations = readAnimations(root["animations"], "animations");
 
   const Node kinds = root["enemyKinds"];
   for (std::size_t i = 0; i < kinds.size(); ++i) d.enemyKinds.push_back(readKind(kinds.at(i)));
   d.view = readView(root["view"], range);
-  for (const EnemyKindData& kind : d.enemyKinds) d.view.looks[kind.key] = kind.look;
+  // Kinds sharing a pool key are drawn with the first one's look.
+  for (const EnemyKindData& kind : d.enemyKinds) d.view.looks.try_emplace(kind.key, kind.look);
   d.hud = readHud(root["hud"]);
   return d;
 }

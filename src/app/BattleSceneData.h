@@ -1,16 +1,22 @@
 // The Battle scene's designer values, read from data/scenes/Battle.json: tuning factors, the
-// spawner's limits, the strike range, the stand-in fighter, the metronome click, the enemy
-// animations and kinds (with their pools), the drawing and the HUD layout. Main thread.
+// spawner's limits, the strike range, the fighter with its animations and camera shake, the
+// metronome click, the enemy animations and kinds (with their pools), the drawing and the HUD
+// layout. Main thread.
 #pragma once
 
+#include <array>
 #include <map>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "combat/BonusCrate.h"
 #include "combat/EnemyKindConfig.h"
+#include "combat/FighterConfig.h"
 #include "combat/PatternMiniboss.h"
+#include "combat/SideSwitcher.h"
 #include "frontend/BattleViewLayout.h"
+#include "platform/Animator.h"
 #include "platform/DrawList.h"
 #include "platform/Result.h"
 
@@ -21,14 +27,26 @@ class Resources;
 namespace dojo::app {
 
 // Which enemy class a pool's copies are.
-enum class EnemyVariant { Plain, HitAndRun, PatternMiniboss };
+enum class EnemyVariant {
+  Plain,
+  HitAndRun,
+  PatternMiniboss,
+  SideSwitcher,
+  BonusCrate,
+  ChargeProof,
+  ChargeOnly
+};
 
+// One kind of pooled enemy. Several kinds may name one pool key: their copies share that
+// key's pool, interleaved (see EnemyPools.h).
 struct EnemyKindData {
   std::string key;  // pool key
   int count = 0;    // pooled copies
   EnemyVariant variant = EnemyVariant::Plain;
   combat::EnemyKindConfig config;
   combat::PatternMinibossConfig miniboss;  // PatternMiniboss only
+  combat::SideSwitcherConfig switcher;     // SideSwitcher only
+  combat::BonusCrateConfig crate;          // BonusCrate only
   frontend::EnemyLook look;
 };
 
@@ -36,6 +54,24 @@ struct AnimationData {
   std::string state;
   float length = 0;
   bool loop = false;
+};
+
+// The fighter: its designer values, where it stands, its animator and the camera shake.
+struct FighterData {
+  float x = 0;
+  combat::FighterConfig config;
+  float healthPulseSeconds = 0;
+  // Every state of the move table and the weapon pick-ups; the parser checks they are all given.
+  std::vector<AnimationData> animations;
+  std::vector<platform::AnimatorTransition> transitions;  // on "animationNumber"
+  std::array<platform::AnimationClip, 4> idleClips;       // by WeaponKind
+  std::string katanaSprite;
+  std::string discSprite;
+  std::string scytheSprite;
+  float shakeAmount = 0;  // the camera rig's defaults
+  float shakeDuration = 0;
+  bool shakeSmooth = false;
+  float shakeSmoothness = 0;
 };
 
 struct HudButtonData {
@@ -56,6 +92,8 @@ struct HudLayout {
   std::string blastbeatText;
   std::string warmUpText;
   std::string pauseText;
+  std::string missText;
+  float missSeconds = 0;
   std::vector<HudButtonData> pauseButtons;
   float comboLostSeconds = 0;
   float blastbeatSeconds = 0;
@@ -88,10 +126,7 @@ struct BattleSceneData {
   int zoneSprites = 0;  // per side
   platform::Color normalColor;
   platform::Color highlightColor;
-  // The stand-in fighter.
-  float fighterX = 0;
-  int fighterMaxHealth = 0;
-  float strikeTravelTime = 0;
+  FighterData fighter;
   // The metronome's click.
   float metronomeFrequency = 0;
   float metronomeSeconds = 0;

@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "app/AnalyzeCommand.h"
+#include "app/AutoplayCommand.h"
 #include "app/CheckPngCommand.h"
 #include "app/Game.h"
 #include "app/LevelSetCommand.h"
@@ -17,6 +18,7 @@ namespace {
 // Every tool of the command line; a new one adds its line here (see Subcommand.h).
 constexpr SubcommandRegistration subcommands[] = {
     addAnalyzeCommand,
+    addAutoplayCommand,
     addCheckPngCommand,
     addLevelSetCommand,
 };

@@ -65,6 +65,7 @@ std::unique_ptr<Game> Game::start(const LaunchOptions& options,
     platform::log::info("Scene " + scene.name() + " with quality level " + std::to_string(level));
   });
   game->battle_.reset(new BattleServices{host.engine(), game->preferences_, host.input(), host.audio().mixer()});
+  game->battle_->touchControls = &host.touchControls();
   registerBattleScenes(*game->battle_);
   registerMenuScenes(*game->services_, [g = game.get()]() -> platform::Status {
     auto catalogue = session::loadLevelCatalog();

@@ -2,13 +2,21 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <map>
 #include <set>
 #include <string>
 
 #include "app/BattleSceneData.h"
 #include "app/CatalogueSongs.h"
 #include "combat/Enemy.h"
+#include "combat/GuardedEnemy.h"
+#include "combat/HitAndRunEnemy.h"
+#include "combat/MoveTable.h"
+#include "combat/PatternMiniboss.h"
+#include "combat/PlayerFighter.h"
+#include "combat/SideSwitcher.h"
 #include "combat/StrikeRange.h"
 #include "frontend/BattleView.h"
 #include "platform/DrawList.h"
@@ -90,20 +98,54 @@ TEST_F(BattleSceneTest, QuickBattleAssemblesFromTheSceneData) {
   const combat::StrikeRange* range = combat::StrikeRange::instance();
   ASSERT_TRUE(spawner && director && tuning && range);
 
-  ASSERT_EQ(data.enemyKinds.size(), 5u);
-  for (const EnemyKindData& kind : data.enemyKinds) {
-    auto pool = spawner->pools.find(kind.key);
-    ASSERT_NE(pool, spawner->pools.end()) << kind.key;
-    EXPECT_EQ(pool->second.size(), static_cast<std::size_t>(kind.count)) << kind.key;
+  // Kinds sharing a pool key fill one pool together, each copy the class its kind names.
+  std::map<std::string, int> copies;
+  for (const EnemyKindData& kind : data.enemyKinds) copies[kind.key] += kind.count;
+  ASSERT_EQ(spawner->pools.size(), copies.size());
+  std::set<std::string> classesSeen;
+  for (const auto& [key, count] : copies) {
+    auto pool = spawner->pools.find(key);
+    ASSERT_NE(pool, spawner->pools.end()) << key;
+    EXPECT_EQ(pool->second.size(), static_cast<std::size_t>(count)) << key;
     for (const platform::Object* clone : pool->second) {
-      EXPECT_NE(clone->name().find(kind.key), std::string::npos) << clone->name();
+      EXPECT_EQ(clone->name().rfind(key, 0), 0u) << clone->name();
       const auto* enemy = clone->getComponent<combat::Enemy>();
       ASSERT_NE(enemy, nullptr);
-      EXPECT_EQ(enemy->maxHealth, kind.config.maxHealth);
-      EXPECT_EQ(enemy->walkSpeed, kind.config.walkSpeed);
+      const std::string made = typeid(*enemy).name();
+      classesSeen.insert(made);
+      const bool matchesAKind = std::ranges::any_of(data.enemyKinds, [&](const EnemyKindData& kind) {
+        return kind.key == key && kind.config.maxHealth == enemy->maxHealth &&
+               kind.config.walkSpeed == enemy->walkSpeed;
+      });
+      EXPECT_TRUE(matchesAKind) << clone->name();
       EXPECT_TRUE(enemy->animator && enemy->animator->hasState("death_weapon3"));
     }
   }
+  for (const std::type_info* kind :
+       {&typeid(combat::HitAndRunEnemy), &typeid(combat::SideSwitcher), &typeid(combat::ChargeProofEnemy),
+        &typeid(combat::ChargeOnlyEnemy), &typeid(combat::PatternMiniboss), &typeid(combat::Enemy)})
+    EXPECT_TRUE(classesSeen.contains(kind->name())) << kind->name();
+
+  // The fighter, with its designer values and a pose for every move.
+  const combat::PlayerFighter* fighter = combat::PlayerFighter::instance();
+  ASSERT_NE(fighter, nullptr);
+  EXPECT_EQ(fighter->config.strikeOffset, data.fighter.config.strikeOffset);
+  EXPECT_EQ(fighter->config.chargeFill, data.fighter.config.chargeFill);
+  EXPECT_EQ(fighter->maxHealth, data.fighter.config.maxHealth);
+  ASSERT_TRUE(fighter->animator.has_value());
+  for (const combat::MoveEntry& entry : combat::moveTable)
+    EXPECT_TRUE(fighter->animator->hasState(entry.state)) << entry.state;
+  EXPECT_EQ(fighter->animator->currentClip().name, fighter->idleClips[0].name);
+  EXPECT_TRUE(!fighter->displays.scoreTexts.empty() && fighter->displays.missMarker && fighter->uiPulses &&
+              fighter->cameraShake && fighter->discLauncher.container);
+  EXPECT_TRUE(fighter->hurtSound && fighter->missSound && fighter->strikeSounds.firstSource &&
+              fighter->strikeSounds.secondSource && fighter->strikeSounds.powerClipA);
+  EXPECT_EQ(fighter->strikeSounds.handComboClips.size(), 5u);
+  EXPECT_EQ(tuning->stunBeats, data.stunBeats);
+  const session::CombatHooks& hooks = director->combat;
+  EXPECT_TRUE(hooks.fighterBeat && hooks.setFighterAnimationSpeed && hooks.setUpDownLocked &&
+              hooks.playVictory && hooks.returnToIdle && hooks.reportWeaponKills && hooks.fighterScore &&
+              hooks.damageTaken);
   EXPECT_EQ(spawner->maxActiveEnemies, data.maxActiveEnemies);
   EXPECT_EQ(spawner->pushBackBeats, data.pushBackBeats);
   EXPECT_EQ(tuning->enemySpeedMultiplier, data.enemySpeedMultiplier);
@@ -231,6 +273,10 @@ TEST(BattleSceneData, BadFieldsAreNamed) {
       {"\"tuning\": {", "\"tuning\": [", "JSON"},
       {"\"songProgressBar\": [340, 22, 600, 10]", "\"songProgressBar\": [340, 22]",
        "hud.rects.songProgressBar"},
+      {"\"maxHealth\": 8,", "\"maxHealth\": 4,", "a pattern miniboss needs maxHealth 5"},
+      {"\"switchPlan\": [true, false]", "\"switchPlan\": [true]", "a switchPlan entry per non-lethal hit"},
+      {"\"death\": {\"length\": 1.0, \"loop\": false},", "", "fighter.animations.death is missing"},
+      {"\"variant\": \"chargeOnly\"", "\"variant\": \"chargeless\"", "is not a variant"},
   };
   for (const Case& c : cases) {
     std::string changed = *text;

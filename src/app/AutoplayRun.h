@@ -1,0 +1,55 @@
+// One catalogue level played headless by a bot through the game's own scene code: a headless
+// host (fixed 1/60 s frames, virtual sound device, null renderer), the Battle scene from its
+// data, the bot pressing the session's keys, and the numbers the results panel shows once the
+// level is over. Main thread; one run at a time (the scene managers are singletons).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "app/AutoplayBot.h"
+#include "session/Difficulty.h"
+
+namespace dojo::app {
+
+struct AutoplayRequest {
+  int level = 1;  // catalogue number
+  session::Difficulty difficulty = session::Difficulty::Normal;
+  BotKind bot = BotKind::Perfect;
+  std::uint32_t seed = 1;  // the shared random generator's and the random bot's
+  // Preferences, log and analysis cache go here (DIR/data, DIR/cache). Empty: a temporary
+  // folder made for the run and removed after it, so the player's own data stay untouched.
+  std::string dataDir;
+  // A shorter song of this many bars instead of the level's own (tests).
+  std::optional<int> songBars;
+};
+
+// What the results panel shows, with the experience before and after the run.
+struct AutoplayResults {
+  bool victory = false;
+  int score = 0;
+  int finalScore = 0;
+  int kills = 0;
+  int misses = 0;
+  int beats = 0;
+  int damage = 0;
+  int maxCombo = 0;
+  float songTime = 0;  // seconds fought
+  int expBefore = 0;
+  int expAfter = 0;
+  std::int64_t frames = 0;  // frames run, from the first to the results
+  // Wall time: the level's start (song synthesis included), and its frames to the results.
+  double startSeconds = 0;
+  double frameSeconds = 0;
+};
+
+struct AutoplayOutcome {
+  std::optional<AutoplayResults> results;
+  int exitCode = 0;   // 0 with results; 2 a level outside the catalogue; 1 the run failed
+  std::string error;  // why there are no results
+};
+
+AutoplayOutcome runAutoplay(const AutoplayRequest& request);
+
+}  // namespace dojo::app

@@ -1,0 +1,25 @@
+// The keyboard bindings of the fight: the six stored keys ("leftKey", "rightKey", "upKey",
+// "downKey", "pauseKey", "restartKey", each the name of a key) read into the game session, and
+// the session's bindings handed to the touch controls that the fighter reads. Main thread.
+#pragma once
+
+namespace dojo::platform {
+class Preferences;
+class TouchControls;
+}  // namespace dojo::platform
+
+namespace dojo::session {
+class GameSession;
+}
+
+namespace dojo::app {
+
+// An absent key, or one naming no key, leaves the session's binding as it was (logged when
+// the name is not a key).
+void loadKeyBindings(const platform::Preferences& preferences, session::GameSession& session);
+
+// Left and Right strike; Up and Down play on the right-hand actions (UpR, DownR). The
+// controller's buttons are left as they are.
+void applyKeyBindings(const session::GameSession& session, platform::TouchControls& controls);
+
+}  // namespace dojo::app
