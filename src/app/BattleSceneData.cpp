@@ -223,9 +223,6 @@ frontend::BattleViewLayout readView(const Node& v, const Node& strikeRange) {
   view.floor = v["floor"].color();
   view.floorLine = v["floorLine"].color();
   view.floorStripes = v["floorStripes"].color();
-  view.fighterBody = v["fighterBody"].color();
-  view.fighterTrim = v["fighterTrim"].color();
-  view.fighterHurt = v["fighterHurt"].color();
   view.armor = v["armorColor"].color();
   view.strong = v["strongColor"].color();
   const Node bonus = v["bonusColors"];

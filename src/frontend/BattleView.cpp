@@ -10,7 +10,6 @@
 #include "combat/PatternMiniboss.h"
 #include "combat/PlayerFighter.h"
 #include "combat/StrikeRange.h"
-#include "combat/TrainingDummyFighter.h"
 #include "frontend/EnemyFigure.h"
 #include "frontend/FighterFigure.h"
 #include "frontend/FighterHud.h"
@@ -174,10 +173,7 @@ void BattleView::drawStrikeRange(platform::DrawList& list) const {
 
 void BattleView::drawFighter(platform::DrawList& list) const {
   const combat::PlayerFighter* fighter = combat::PlayerFighter::instance();
-  if (fighter == nullptr) {
-    drawTrainingDummy(list);
-    return;
-  }
+  if (fighter == nullptr) return;
   drawFighterFigure(list, camera_, layout_.fighter, figureStateOf(*fighter, fighterMotion_, beatPulse()));
   const platform::Object* discs = fighter->discLauncher.container;
   if (discs == nullptr) return;
@@ -217,29 +213,6 @@ void BattleView::drawPatternPanel(platform::DrawList& list) const {
     if (boss == nullptr || !object.activeInHierarchy() || boss->killed || boss->pattern.empty()) continue;
     drawPatternPreview(list, layout_, *boss);
     return;
-  }
-}
-
-void BattleView::drawTrainingDummy(platform::DrawList& list) const {
-  if (combat::FighterTarget::instance() == nullptr) return;
-  const float x = fighterX();
-  const session::LevelDirector* director = session::LevelDirector::instance();
-  const float pulse = director != nullptr ? director->beatPulse : 0.0f;
-  const bool hurt = dummy != nullptr && dummy->secondsSinceHit >= 0 && dummy->secondsSinceHit < 0.2f;
-  const Color body = hurt ? layout_.fighterHurt : layout_.fighterBody;
-  const float bob = 3 * pulse;
-  // A training dummy on its post: a stake, a padded body, a round head, crossed arms.
-  camera_.fillRect(list, {x, 40}, {16, 80}, layout_.fighterTrim);
-  camera_.fillRect(list, {x, 120 + bob}, {76, 90}, body);
-  camera_.fillRect(list, {x, 130 + bob}, {120, 18}, body);
-  camera_.fillRect(list, {x, 100 + bob}, {78, 8}, layout_.fighterTrim);
-  camera_.circle(list, {x, 190 + bob}, 28, body, true);
-  camera_.circle(list, {x, 190 + bob}, 28, layout_.fighterTrim, false);
-  if (dummy != nullptr) {
-    const Vec2 top = camera_.worldToScreen({x, 235});
-    list.add(platform::TextCommand{
-        "Training dummy " + std::to_string(dummy->health) + "/" + std::to_string(dummy->maxHealth), top.x,
-        top.y - 24, 18, platform::withAlpha(hudText, 0.8f), platform::TextAlign::Center});
   }
 }
 

@@ -1,5 +1,5 @@
 // Turns the Battle scene's state into the frame's drawing: the stage, the strike range's zones
-// and markers, the fighter (the scene's PlayerFighter, else the training dummy) with its HUD,
+// and markers, the fighter (the scene's PlayerFighter) with its HUD,
 // every enemy by kind and pose with its bars and markers, the miniboss's pattern preview, the
 // interface (HUD, pause menu, banners, results) and the screen distortion. Also keeps the
 // interface canvas up to date with the frame's input. Main thread.
@@ -22,7 +22,6 @@ struct DrawList;
 }  // namespace dojo::platform
 
 namespace dojo::combat {
-class TrainingDummyFighter;
 }
 
 namespace dojo::session {
@@ -43,7 +42,6 @@ class BattleView : public DrawableComponent {
 
   // Scene references, set when the scene is assembled; absent ones are not drawn.
   platform::Object* enemyContainer = nullptr;
-  const combat::TrainingDummyFighter* dummy = nullptr;
   const session::GameOverBanner* banner = nullptr;
   platform::UiElement* gameOverPanel = nullptr;
   platform::Color victoryColor;
@@ -68,7 +66,6 @@ class BattleView : public DrawableComponent {
   void drawStage(platform::DrawList& list) const;
   void drawStrikeRange(platform::DrawList& list) const;
   void drawFighter(platform::DrawList& list) const;
-  void drawTrainingDummy(platform::DrawList& list) const;
   void drawEnemies(platform::DrawList& list) const;
   void drawFighterInterface(platform::DrawList& list) const;
   void drawPatternPanel(platform::DrawList& list) const;

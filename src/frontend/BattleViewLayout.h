@@ -38,9 +38,6 @@ struct BattleViewLayout {
   platform::Color floor;
   platform::Color floorLine;
   platform::Color floorStripes;
-  platform::Color fighterBody;
-  platform::Color fighterTrim;
-  platform::Color fighterHurt;
   platform::Color armor;
   platform::Color strong;
   std::array<platform::Color, 7> bonusColors{};  // by EnemyBonus value
