@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <map>
 #include <numbers>
+#include <span>
 #include <vector>
 
 namespace dojo::content {
@@ -32,58 +34,90 @@ class PatternRandom {
 
 float noteFrequency(int midiNote) { return 440.0f * std::pow(2.0f, float(midiNote - 69) / 12.0f); }
 
+// The song's stereo output. Every sound is computed as a mono tone first and then mixed in,
+// so the tones a song repeats (the kick, each chord, each bass and lead note) are computed once.
 struct Stereo {
   std::vector<float>& samples;
   std::int64_t frames;
-  void add(std::int64_t frame, float left, float right) {
-    if (frame < 0 || frame >= frames) return;
-    samples[std::size_t(frame) * 2] += left;
-    samples[std::size_t(frame) * 2 + 1] += right;
+  // Adds tone[i] × (left, right) at start + i (start is never negative); what lies past the
+  // song's end is dropped.
+  void mix(std::int64_t start, std::span<const float> tone, float left, float right) {
+    const auto count = std::size_t(std::clamp<std::int64_t>(frames - start, 0, std::int64_t(tone.size())));
+    float* out = samples.data() + std::size_t(start) * 2;
+    for (std::size_t i = 0; i < count; ++i) {
+      out[2 * i] += tone[i] * left;
+      out[2 * i + 1] += tone[i] * right;
+    }
   }
-  void addCentre(std::int64_t frame, float value) { add(frame, value, value); }
 };
 
-// Kick: a sine whose pitch falls from 110 to 45 Hz, with a short click on top.
-void kick(Stereo& out, std::int64_t start, int rate, float gain) {
-  const int length = rate * 35 / 100;
+// Kick: a sine whose pitch falls from 110 to 45 Hz, with a short click on top; unit gain.
+std::vector<float> kickTone(int rate) {
+  std::vector<float> tone(std::size_t(rate * 35 / 100));
   float phase = 0;
-  for (int i = 0; i < length; ++i) {
+  for (std::size_t i = 0; i < tone.size(); ++i) {
     const float t = float(i) / float(rate);
     const float frequency = 45.0f + 65.0f * std::exp(-t * 30.0f);
     phase += twoPi * frequency / float(rate);
-    const float click = i < rate / 500 ? 0.4f : 0.0f;
-    out.addCentre(start + i, gain * (std::sin(phase) * std::exp(-t * 9.0f) + click));
+    const float click = int(i) < rate / 500 ? 0.4f : 0.0f;
+    tone[i] = std::sin(phase) * std::exp(-t * 9.0f) + click;
   }
+  return tone;
 }
 
-// Snare: a tone body plus a noise burst.
-void snare(Stereo& out, std::int64_t start, int rate, float gain, PatternRandom& noise) {
-  const int length = rate / 5;
-  for (int i = 0; i < length; ++i) {
-    const float t = float(i) / float(rate);
-    const float body = std::sin(twoPi * 190.0f * t) * std::exp(-t * 25.0f);
-    const float rattle = noise.noise() * std::exp(-t * 18.0f);
-    out.addCentre(start + i, gain * (0.5f * body + 0.6f * rattle));
-  }
+// exp(-t × perSecond) for the first `length` frames.
+std::vector<float> decayCurve(int length, int rate, float perSecond) {
+  std::vector<float> curve(std::size_t(std::max(0, length)));
+  for (std::size_t i = 0; i < curve.size(); ++i) curve[i] = std::exp(-(float(i) / float(rate)) * perSecond);
+  return curve;
 }
+
+// Snare: a tone body plus a noise burst. The noise differs every hit; the body and both
+// envelopes are the same, computed once.
+class Snare {
+ public:
+  explicit Snare(int rate) : body(decayCurve(rate / 5, rate, 25.0f)), rattleDecay(decayCurve(rate / 5, rate, 18.0f)) {
+    for (std::size_t i = 0; i < body.size(); ++i) body[i] *= std::sin(twoPi * 190.0f * (float(i) / float(rate)));
+    scratch.resize(body.size());
+  }
+  void hit(Stereo& out, std::int64_t start, float gain, PatternRandom& noise) {
+    for (std::size_t i = 0; i < scratch.size(); ++i) {
+      const float rattle = noise.noise() * rattleDecay[i];
+      scratch[i] = gain * (0.5f * body[i] + 0.6f * rattle);
+    }
+    out.mix(start, scratch, 1.0f, 1.0f);
+  }
+
+ private:
+  std::vector<float> body, rattleDecay, scratch;
+};
 
 // Hi-hat: differenced noise (a crude high-pass) with a very short decay, panned slightly right.
-void hat(Stereo& out, std::int64_t start, int rate, float gain, bool open, PatternRandom& noise) {
-  const int length = rate * (open ? 20 : 5) / 100;
-  const float decay = open ? 14.0f : 60.0f;
-  float previous = 0;
-  for (int i = 0; i < length; ++i) {
-    const float t = float(i) / float(rate);
-    const float white = noise.noise();
-    const float high = white - previous;
-    previous = white;
-    const float v = gain * 0.25f * high * std::exp(-t * decay);
-    out.add(start + i, 0.8f * v, v);
+class Hat {
+ public:
+  explicit Hat(int rate)
+      : closedDecay(decayCurve(rate * 5 / 100, rate, 60.0f)), openDecay(decayCurve(rate * 20 / 100, rate, 14.0f)) {
+    scratch.resize(openDecay.size());
   }
-}
+  void hit(Stereo& out, std::int64_t start, float gain, bool open, PatternRandom& noise) {
+    const std::vector<float>& decay = open ? openDecay : closedDecay;
+    float previous = 0;
+    for (std::size_t i = 0; i < decay.size(); ++i) {
+      const float white = noise.noise();
+      const float high = white - previous;
+      previous = white;
+      scratch[i] = gain * 0.25f * high * decay[i];
+    }
+    out.mix(start, std::span(scratch).first(decay.size()), 0.8f, 1.0f);
+  }
+
+ private:
+  std::vector<float> closedDecay, openDecay, scratch;
+};
 
 // Bass: a saw through a one-pole low-pass, plucked envelope.
-void bass(Stereo& out, std::int64_t start, int length, int rate, int note, float gain) {
+std::vector<float> bassTone(int length, int rate, int note, float gain) {
+  std::vector<float> tone(std::size_t(std::max(0, length)));
   const float frequency = noteFrequency(note);
   float phase = 0, filtered = 0;
   const float coefficient = 1.0f - std::exp(-twoPi * 500.0f / float(rate));
@@ -93,29 +127,40 @@ void bass(Stereo& out, std::int64_t start, int length, int rate, int note, float
     phase -= std::floor(phase);
     filtered += coefficient * ((2.0f * phase - 1.0f) - filtered);
     const float release = std::min(1.0f, float(length - i) / float(rate / 200 + 1));
-    out.addCentre(start + i, gain * filtered * std::exp(-t * 3.0f) * release);
+    tone[std::size_t(i)] = gain * filtered * std::exp(-t * 3.0f) * release;
   }
+  return tone;
 }
 
 // Chord pad: three detuned triangle voices with a soft attack, spread across the stereo field.
-void pad(Stereo& out, std::int64_t start, int length, int rate, const std::array<int, 3>& notes, float gain) {
+struct PadTone {
+  static constexpr std::size_t voices = 3;
+  std::array<std::vector<float>, voices> voice;
+  std::array<float, voices> pan{};
+};
+
+PadTone padTone(int length, int rate, const std::array<int, 3>& notes, float gain) {
+  PadTone pad;
   const int attack = rate / 20;
-  for (std::size_t v = 0; v < notes.size(); ++v) {
+  for (std::size_t v = 0; v < PadTone::voices; ++v) {
     const float frequency = noteFrequency(notes[v]) * (1.0f + 0.002f * float(v));
-    const float pan = 0.3f + 0.2f * float(v);
+    pad.pan[v] = 0.3f + 0.2f * float(v);
+    auto& tone = pad.voice[v];
+    tone.resize(std::size_t(std::max(0, length)));
     for (int i = 0; i < length; ++i) {
       float phase = frequency * float(i) / float(rate);
       phase -= std::floor(phase);
       const float triangle = 4.0f * std::abs(phase - 0.5f) - 1.0f;
       const float envelope = std::min(1.0f, float(i) / float(attack)) * std::min(1.0f, float(length - i) / float(attack));
-      const float value = gain * triangle * envelope;
-      out.add(start + i, value * (1.0f - pan), value * pan);
+      tone[std::size_t(i)] = gain * triangle * envelope;
     }
   }
+  return pad;
 }
 
 // Lead: a pulse wave with a little vibrato, panned slightly left.
-void lead(Stereo& out, std::int64_t start, int length, int rate, int note, float gain) {
+std::vector<float> leadTone(int length, int rate, int note, float gain) {
+  std::vector<float> tone(std::size_t(std::max(0, length)));
   const float frequency = noteFrequency(note);
   for (int i = 0; i < length; ++i) {
     const float t = float(i) / float(rate);
@@ -123,9 +168,46 @@ void lead(Stereo& out, std::int64_t start, int length, int rate, int note, float
     phase -= std::floor(phase);
     const float pulse = phase < 0.3f ? 1.0f : -1.0f;
     const float envelope = std::exp(-t * 4.0f) * std::min(1.0f, float(length - i) / float(rate / 100 + 1));
-    const float value = gain * pulse * envelope;
-    out.add(start + i, value, 0.7f * value);
+    tone[std::size_t(i)] = gain * pulse * envelope;
   }
+  return tone;
+}
+
+// Tones by what tells them apart within one song (a note, a chord), computed on first use.
+template <class Key, class Tone>
+class ToneCache {
+ public:
+  template <class Render>
+  const Tone& get(const Key& key, Render render) {
+    auto found = tones.find(key);
+    if (found == tones.end()) found = tones.emplace(key, render()).first;
+    return found->second;
+  }
+
+ private:
+  std::map<Key, Tone> tones;
+};
+
+// tanh to within a few float ulps, cheap enough for every sample of a song: an odd rational
+// approximation over ±7.9, beyond which tanh rounds to ±1 in float.
+float softClip(float x) {
+  constexpr float limit = 7.90531110763549805f;
+  // Written as selects rather than std::clamp so that the song's loop over it vectorises.
+  const float high = x < limit ? x : limit;
+  const float clamped = high > -limit ? high : -limit;
+  const float x2 = clamped * clamped;
+  float p = -2.76076847742355e-16f;
+  p = p * x2 + 2.00018790482477e-13f;
+  p = p * x2 + -8.60467152213735e-11f;
+  p = p * x2 + 5.12229709037114e-08f;
+  p = p * x2 + 1.48572235717979e-05f;
+  p = p * x2 + 6.37261928875436e-04f;
+  p = p * x2 + 4.89352455891786e-03f;
+  float q = 1.19825839466702e-06f;
+  q = q * x2 + 1.18534705686654e-04f;
+  q = q * x2 + 2.26843463243900e-03f;
+  q = q * x2 + 4.89352518554385e-03f;
+  return clamped * p / q;
 }
 
 constexpr std::array<int, 7> minorScale{0, 2, 3, 5, 7, 8, 10};
@@ -140,6 +222,21 @@ int scaleNote(const SongRecipe& recipe, int degree) {
   const int octave = degree >= 0 ? degree / 7 : (degree - 6) / 7;
   const int index = degree - octave * 7;
   return recipe.rootNote + 12 * octave + scale[std::size_t(index)];
+}
+
+// The largest magnitude, kept in independent lanes so the loop vectorises.
+float peakLevel(std::span<const float> samples) {
+  constexpr std::size_t lanes = 8;
+  std::array<float, lanes> peak{};
+  std::size_t i = 0;
+  for (; i + lanes <= samples.size(); i += lanes) {
+    for (std::size_t k = 0; k < lanes; ++k) {
+      const float magnitude = std::abs(samples[i + k]);
+      peak[k] = magnitude > peak[k] ? magnitude : peak[k];
+    }
+  }
+  for (; i < samples.size(); ++i) peak[0] = std::max(peak[0], std::abs(samples[i]));
+  return *std::max_element(peak.begin(), peak.end());
 }
 
 }  // namespace
@@ -168,6 +265,12 @@ platform::AudioClip renderSong(const SongRecipe& recipe) {
   bassRhythm[0] = 1;
   const bool sixteenthHats = recipe.bpm < 120 && pattern.chance(0.6f);
 
+  const std::vector<float> kick = kickTone(rate);
+  Snare snare(rate);
+  Hat hat(rate);
+  ToneCache<std::array<int, 3>, PadTone> pads;
+  ToneCache<int, std::vector<float>> basses, leads;
+
   for (int bar = 0; bar < recipe.bars; ++bar) {
     const int degree = progression[std::size_t(bar % 4)];
     const double barStart = bar * 4.0;
@@ -178,45 +281,46 @@ platform::AudioClip renderSong(const SongRecipe& recipe) {
       const double beat = barStart + b;
       // Every beat is marked: kicks on 1 and 3, snare plus a softer kick on 2 and 4.
       if (b % 2 == 0) {
-        kick(out, frameAt(beat), rate, 0.9f);
+        out.mix(frameAt(beat), kick, 0.9f, 0.9f);
       } else {
-        kick(out, frameAt(beat), rate, 0.45f);
-        if (!intro) snare(out, frameAt(beat), rate, 0.55f, noise);
+        out.mix(frameAt(beat), kick, 0.45f, 0.45f);
+        if (!intro) snare.hit(out, frameAt(beat), 0.55f, noise);
       }
     }
     for (int e = 0; e < 8; ++e) {
       const double at = barStart + e / 2 + eighthOffset(e);
-      if (!intro && extraKick[std::size_t(e)]) kick(out, frameAt(at), rate, 0.35f);
-      hat(out, frameAt(at), rate, e % 2 == 0 ? 0.7f : 0.45f, e == 7 && fill, noise);
-      if (sixteenthHats) hat(out, frameAt(at + 0.25), rate, 0.25f, false, noise);
-      if (fill && e >= 5) snare(out, frameAt(at + 0.25), rate, 0.3f, noise);
+      if (!intro && extraKick[std::size_t(e)]) out.mix(frameAt(at), kick, 0.35f, 0.35f);
+      hat.hit(out, frameAt(at), e % 2 == 0 ? 0.7f : 0.45f, e == 7 && fill, noise);
+      if (sixteenthHats) hat.hit(out, frameAt(at + 0.25), 0.25f, false, noise);
+      if (fill && e >= 5) snare.hit(out, frameAt(at + 0.25), 0.3f, noise);
     }
     if (intro) continue;
 
     const std::array<int, 3> chord{scaleNote(recipe, degree) + 12, scaleNote(recipe, degree + 2) + 12,
                                    scaleNote(recipe, degree + 4) + 12};
-    pad(out, frameAt(barStart), beatLength * 4, rate, chord, 0.06f);
+    const PadTone& pad = pads.get(chord, [&] { return padTone(beatLength * 4, rate, chord, 0.06f); });
+    for (std::size_t v = 0; v < PadTone::voices; ++v)
+      out.mix(frameAt(barStart), pad.voice[v], 1.0f - pad.pan[v], pad.pan[v]);
     for (int e = 0; e < 8; ++e) {
       if (bassRhythm[std::size_t(e)] == 0) continue;
       const int note = scaleNote(recipe, degree) + (e == 6 ? 7 : 0);
-      bass(out, frameAt(barStart + e / 2 + eighthOffset(e)), beatLength / 2, rate, note, 0.35f);
+      const auto& tone = basses.get(note, [&] { return bassTone(beatLength / 2, rate, note, 0.35f); });
+      out.mix(frameAt(barStart + e / 2 + eighthOffset(e)), tone, 1.0f, 1.0f);
     }
     // The lead plays from the fifth bar on, in phrases of two bars with rests between.
     if (bar >= 4 && bar % 4 < 2) {
       for (int e = 0; e < 8; ++e) {
         if (!pattern.chance(0.55f)) continue;
-        const int step = degree + 7 + pattern.below(5);
-        lead(out, frameAt(barStart + e / 2 + eighthOffset(e)), beatLength / 2, rate, scaleNote(recipe, step) + 12, 0.08f);
+        const int note = scaleNote(recipe, degree + 7 + pattern.below(5)) + 12;
+        const auto& tone = leads.get(note, [&] { return leadTone(beatLength / 2, rate, note, 0.08f); });
+        out.mix(frameAt(barStart + e / 2 + eighthOffset(e)), tone, 1.0f, 0.7f);
       }
     }
   }
 
   // Soft clip, then normalise the peak to 0.9.
-  float peak = 0;
-  for (float& s : clip.samples) {
-    s = std::tanh(s);
-    peak = std::max(peak, std::abs(s));
-  }
+  for (float& s : clip.samples) s = softClip(s);
+  const float peak = peakLevel(clip.samples);
   if (peak > 0) {
     const float scale = 0.9f / peak;
     for (float& s : clip.samples) s *= scale;

@@ -209,8 +209,10 @@ void BattleView::drawPatternPanel(platform::DrawList& list) const {
   if (enemyContainer == nullptr) return;
   for (std::size_t i = 0; i < enemyContainer->childCount(); ++i) {
     const platform::Object& object = enemyContainer->child(i);
+    // Most of the pool is inactive: the cheap flag first, the component search only for the few in play.
+    if (!object.activeInHierarchy()) continue;
     const auto* boss = object.getComponent<combat::PatternMiniboss>();
-    if (boss == nullptr || !object.activeInHierarchy() || boss->killed || boss->pattern.empty()) continue;
+    if (boss == nullptr || boss->killed || boss->pattern.empty()) continue;
     drawPatternPreview(list, layout_, *boss);
     return;
   }

@@ -117,10 +117,11 @@ Pose poseOf(const combat::Enemy& enemy, const BattleViewLayout& layout, const En
 
 void drawEnemyFigure(platform::DrawList& list, const platform::Camera& camera, const BattleViewLayout& layout,
                      const EnemyLook& look, const combat::Enemy& enemy) {
-  if (drawBonusCrate(list, camera, layout, enemy)) return;
+  const EnemyVariant variant(enemy);
+  if (drawBonusCrate(list, camera, layout, enemy, variant)) return;
   Pose pose = poseOf(enemy, layout, look);
-  pose.alpha *= variantAlpha(enemy);
-  if (variantDashing(enemy)) {
+  pose.alpha *= variantAlpha(enemy, variant);
+  if (variantDashing(variant)) {
     pose.lean = -0.25f * look.width;
     pose.streaks = true;
     pose.legSwing = -0.8f;
@@ -229,7 +230,7 @@ void drawEnemyFigure(platform::DrawList& list, const platform::Camera& camera, c
   frame.headHeight = headH;
   frame.hand = {armX + (0.125f + 0.25f * pose.armReach) * w, armY};
   frame.alpha = pose.alpha;
-  drawVariantMarks(list, camera, layout, look, enemy, frame);
+  drawVariantMarks(list, camera, layout, look, enemy, variant, frame);
 
   // Bonus icon and health bar float above the head, in screen pixels.
   const Vec2 top = camera.worldToScreen({x + face * headX, headY + headH / 2});

@@ -153,9 +153,18 @@ void minibossGuard(platform::DrawList& list, const platform::Camera& camera, con
 
 }  // namespace
 
+EnemyVariant::EnemyVariant(const combat::Enemy& enemy) {
+  // The variants derive from Enemy side by side, so the first match is the only one.
+  if ((crate = dynamic_cast<const combat::BonusCrate*>(&enemy))) return;
+  if ((switcher = dynamic_cast<const combat::SideSwitcher*>(&enemy))) return;
+  if ((boss = dynamic_cast<const combat::PatternMiniboss*>(&enemy))) return;
+  if ((thrower = dynamic_cast<const combat::HitAndRunEnemy*>(&enemy))) return;
+  guarded = dynamic_cast<const combat::GuardedEnemy*>(&enemy);
+}
+
 bool drawBonusCrate(platform::DrawList& list, const platform::Camera& camera, const BattleViewLayout& layout,
-                    const combat::Enemy& enemy) {
-  const auto* crate = dynamic_cast<const combat::BonusCrate*>(&enemy);
+                    const combat::Enemy& enemy, const EnemyVariant& variant) {
+  const combat::BonusCrate* crate = variant.crate;
   if (crate == nullptr) return false;
   const float x = enemy.object().transform().localPosition.x +
                   (enemy.body != nullptr ? enemy.body->transform().localPosition.x : 0.0f);
@@ -185,41 +194,34 @@ bool drawBonusCrate(platform::DrawList& list, const platform::Camera& camera, co
   return true;
 }
 
-float variantAlpha(const combat::Enemy& enemy) {
-  if (const auto* switcher = dynamic_cast<const combat::SideSwitcher*>(&enemy)) {
+float variantAlpha(const combat::Enemy& enemy, const EnemyVariant& variant) {
+  if (const combat::SideSwitcher* switcher = variant.switcher) {
     if (switcher->switching || switcher->switchPending) return 0.3f;
     if (inState(enemy, "fade_out")) return 1 - progressOf(enemy);
     if (inState(enemy, "fade_in")) return std::max(0.3f, progressOf(enemy));
   }
-  if (const auto* boss = dynamic_cast<const combat::PatternMiniboss*>(&enemy);
-      boss != nullptr && boss->switchingSides)
-    return 0.4f;
-  if (const auto* thrower = dynamic_cast<const combat::HitAndRunEnemy*>(&enemy);
-      thrower != nullptr && thrower->struck)
-    return 0.55f;
+  if (variant.boss != nullptr && variant.boss->switchingSides) return 0.4f;
+  if (variant.thrower != nullptr && variant.thrower->struck) return 0.55f;
   return 1;
 }
 
-bool variantDashing(const combat::Enemy& enemy) {
-  const auto* thrower = dynamic_cast<const combat::HitAndRunEnemy*>(&enemy);
-  return thrower != nullptr && thrower->struck;
+bool variantDashing(const EnemyVariant& variant) {
+  return variant.thrower != nullptr && variant.thrower->struck;
 }
 
 void drawVariantMarks(platform::DrawList& list, const platform::Camera& camera,
                       const BattleViewLayout& layout, const EnemyLook& look, const combat::Enemy& enemy,
-                      const EnemyFrame& frame) {
+                      const EnemyVariant& variant, const EnemyFrame& frame) {
   const Color trim = faded(look.trim, frame.alpha);
   const Color steel = faded(layout.armor, frame.alpha);
   const Color charge = faded(layout.fighter.charge, frame.alpha);
-  if (dynamic_cast<const combat::SideSwitcher*>(&enemy) != nullptr) {
+  if (variant.switcher != nullptr) {
     const auto bonus = static_cast<std::size_t>(combat::EnemyBonus::ReachBonus);
     sideSwitcherMark(list, camera, frame, faded(layout.bonusColors[bonus], frame.alpha));
   }
-  if (const auto* thrower = dynamic_cast<const combat::HitAndRunEnemy*>(&enemy))
-    throwerMarks(list, camera, *thrower, frame, trim, steel);
+  if (variant.thrower != nullptr) throwerMarks(list, camera, *variant.thrower, frame, trim, steel);
   if (enemy.killed) return;
-  if (const auto* guarded = dynamic_cast<const combat::GuardedEnemy*>(&enemy);
-      guarded != nullptr && shown(guarded->guardVisual)) {
+  if (variant.guarded != nullptr && shown(variant.guarded->guardVisual)) {
     const float time = enemy.animator ? enemy.animator->stateTime() : 0.0f;
     if (enemy.isChargeProof()) {
       towerShield(list, camera, frame, steel, trim, charge);
@@ -227,8 +229,7 @@ void drawVariantMarks(platform::DrawList& list, const platform::Camera& camera,
       chargeBubble(list, camera, frame, charge, time);
     }
   }
-  if (const auto* boss = dynamic_cast<const combat::PatternMiniboss*>(&enemy);
-      boss != nullptr && boss->guarded)
+  if (variant.boss != nullptr && variant.boss->guarded)
     minibossGuard(list, camera, frame, steel, trim, charge);
 }
 

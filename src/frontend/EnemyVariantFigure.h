@@ -12,8 +12,13 @@ struct DrawList;
 }  // namespace dojo::platform
 
 namespace dojo::combat {
+class BonusCrate;
 class Enemy;
-}
+class GuardedEnemy;
+class HitAndRunEnemy;
+class PatternMiniboss;
+class SideSwitcher;
+}  // namespace dojo::combat
 
 namespace dojo::frontend {
 
@@ -37,18 +42,29 @@ struct EnemyFrame {
   float alpha = 1;
 };
 
+// Which variant the enemy is (at most one is set), found once per drawing: every type test
+// walks the enemy's class hierarchy, and a figure asks several times a frame.
+struct EnemyVariant {
+  explicit EnemyVariant(const combat::Enemy& enemy);
+  const combat::BonusCrate* crate = nullptr;
+  const combat::SideSwitcher* switcher = nullptr;
+  const combat::PatternMiniboss* boss = nullptr;
+  const combat::HitAndRunEnemy* thrower = nullptr;
+  const combat::GuardedEnemy* guarded = nullptr;
+};
+
 // True when the enemy is a bonus crate, which it then draws in place of a figure.
 bool drawBonusCrate(platform::DrawList& list, const platform::Camera& camera, const BattleViewLayout& layout,
-                    const combat::Enemy& enemy);
+                    const combat::Enemy& enemy, const EnemyVariant& variant);
 
 // How opaque a variant is drawn this frame (the side switcher fading, the thrower leaving).
-float variantAlpha(const combat::Enemy& enemy);
+float variantAlpha(const combat::Enemy& enemy, const EnemyVariant& variant);
 // Whether the variant's pose is a dash away (the thrower after its one strike).
-bool variantDashing(const combat::Enemy& enemy);
+bool variantDashing(const EnemyVariant& variant);
 
 // The variant's marks over the figure: emblems, held knives, guards.
 void drawVariantMarks(platform::DrawList& list, const platform::Camera& camera,
                       const BattleViewLayout& layout, const EnemyLook& look, const combat::Enemy& enemy,
-                      const EnemyFrame& frame);
+                      const EnemyVariant& variant, const EnemyFrame& frame);
 
 }  // namespace dojo::frontend

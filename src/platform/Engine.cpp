@@ -92,7 +92,8 @@ void Engine::callHooks(FrameHook stage) {
 
 void Engine::collectComponents() {
   components_.clear();
-  for (Object* object : scenes_.liveObjects()) {
+  scenes_.collectLiveObjects(live_);
+  for (Object* object : live_) {
     for (std::size_t i = 0; i < object->componentCount(); ++i) components_.push_back(&object->component(i));
   }
 }
@@ -118,7 +119,8 @@ void Engine::forEachEnabled(Call call) {
 void Engine::resumeSequences(SequenceStage stage) {
   sequences_.resume(stage);
   runners_.clear();
-  for (Object* object : scenes_.liveObjects()) {
+  scenes_.collectLiveObjects(live_);
+  for (Object* object : live_) {
     for (std::size_t i = 0; i < object->componentCount(); ++i) {
       Component& c = object->component(i);
       if (c.sequences_ && c.awoken_) runners_.push_back(&c);

@@ -76,6 +76,7 @@ class Engine {
   std::vector<Hook> hooks_;
   std::uint64_t nextHookId_ = 0;
   bool callingHooks_ = false;
+  std::vector<Object*> live_;           // the objects of the latest snapshot (a reused buffer)
   std::vector<Component*> components_;  // this stage's snapshot
   std::vector<Component*> runners_;     // components with sequences, this stage
   bool inFrame_ = false;

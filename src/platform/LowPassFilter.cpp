@@ -46,7 +46,6 @@ void LowPassFilter::updateCoefficients() {
 }
 
 void LowPassFilter::process(float* left, float* right, std::size_t frames) {
-  float* channels[2] = {left, right};
   for (std::size_t start = 0; start < frames; start += stepFrames) {
     if (logCutoff != logTarget) {
       const double distance = logTarget - logCutoff;
@@ -54,19 +53,23 @@ void LowPassFilter::process(float* left, float* right, std::size_t frames) {
       updateCoefficients();
     }
     const std::size_t end = std::min(frames, start + stepFrames);
-    for (int c = 0; c < 2; ++c) {
-      float* x = channels[c];
-      float s1 = z1[c], s2 = z2[c];
-      for (std::size_t i = start; i < end; ++i) {
-        const float in = x[i];
-        const float out = b0 * in + s1;
-        s1 = b1 * in - a1 * out + s2;
-        s2 = b2 * in - a2 * out;
-        x[i] = out;
-      }
-      z1[c] = s1;
-      z2[c] = s2;
+    // Both channels in one pass: their recurrences are independent, so they overlap in the CPU.
+    float l1 = z1[0], l2 = z2[0], r1 = z1[1], r2 = z2[1];
+    for (std::size_t i = start; i < end; ++i) {
+      const float inL = left[i], inR = right[i];
+      const float outL = b0 * inL + l1;
+      const float outR = b0 * inR + r1;
+      l1 = b1 * inL - a1 * outL + l2;
+      r1 = b1 * inR - a1 * outR + r2;
+      l2 = b2 * inL - a2 * outL;
+      r2 = b2 * inR - a2 * outR;
+      left[i] = outL;
+      right[i] = outR;
     }
+    z1[0] = l1;
+    z2[0] = l2;
+    z1[1] = r1;
+    z2[1] = r2;
   }
   for (int c = 0; c < 2; ++c) {
     flushDenormal(z1[c]);

@@ -91,10 +91,15 @@ void SceneManager::addSceneLoadedHook(std::function<void(Scene&)> hook) {
 
 std::vector<Object*> SceneManager::liveObjects() const {
   std::vector<Object*> live;
-  for (const Scene* scene : {active_.get(), persistent_.get()}) {
-    for (const auto& root : scene->roots_) collectLive(*root, live);
-  }
+  collectLiveObjects(live);
   return live;
+}
+
+void SceneManager::collectLiveObjects(std::vector<Object*>& into) const {
+  into.clear();
+  for (const Scene* scene : {active_.get(), persistent_.get()}) {
+    for (const auto& root : scene->roots_) collectLive(*root, into);
+  }
 }
 
 void SceneManager::endOfFrame() {

@@ -71,6 +71,8 @@ class SceneManager {
 
   // Every object that receives calls this frame: the active scene's, then the persistent ones.
   std::vector<Object*> liveObjects() const;
+  // The same into a buffer the caller keeps, so the engine's several snapshots a frame reuse it.
+  void collectLiveObjects(std::vector<Object*>& into) const;
 
   // The engine's side, once a frame after drawing: destroys what was destroyed, advances a
   // background load, switches scenes.
