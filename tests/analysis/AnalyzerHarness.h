@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "analysis/RhythmAnalyzer.h"
+#include "support/RunUntil.h"
 #include "platform/AudioClip.h"
 #include "platform/AudioSource.h"
 #include "platform/AudioSourceComponent.h"
@@ -65,10 +66,9 @@ struct AnalyzerScene {
   }
 
   void frame(double seconds = kFrameSeconds) { engine.runFrame(seconds); }
-  // Frames run until ready (at most maxFrames); true when it became ready.
-  bool runUntilReady(int maxFrames = 20000) {
-    for (int i = 0; i < maxFrames && !analyzer.isReady(); ++i) frame();
-    return analyzer.isReady();
+  // Frames run until ready; true when it became ready.
+  bool runUntilReady() {
+    return dojo::test::runFramesUntil([this] { frame(); }, [this] { return analyzer.isReady(); });
   }
   // Puts the playback clock exactly on `frame` (+ fraction) in one displayed frame: the source
   // holds its position at pitch 0 and the frame clock is clamped to half a frame around it.

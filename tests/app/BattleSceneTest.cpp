@@ -1,3 +1,4 @@
+#include "support/RunUntil.h"
 #include "app/BattleScene.h"
 
 #include <gtest/gtest.h>
@@ -167,7 +168,7 @@ TEST_F(BattleSceneTest, LevelOneCountsInWarmsUpSpawnsOnTheBeatAndEnds) {
   SpawnDirector* spawner = SpawnDirector::instance();
   ASSERT_TRUE(director && spawner);
 
-  runUntil([&] { return director->timerRunning; });
+  dojo::test::runFramesUntil([&] { engine.runFrame(frame); }, [&] { return director->timerRunning; });
   ASSERT_TRUE(director->timerRunning) << "the track never became ready";
   EXPECT_TRUE(director->introRunning);
   // The start pause: four beats, no beat counted and nothing spawned.

@@ -1,3 +1,4 @@
+#include "support/RunUntil.h"
 #include "session/LevelDirector.h"
 
 #include <gtest/gtest.h>
@@ -81,7 +82,7 @@ class LevelDirectorTest : public ::testing::Test {
     banner.victoryTitle = "victory";
     banner.defeatTitle = "defeat";
     ASSERT_TRUE(engine.scenes().loadScene("Battle"));
-    engine.runHeadless(frame, 20000, [this] { return director->timerRunning; });
+    dojo::test::runFramesUntil([this] { engine.runFrame(frame); }, [this] { return director->timerRunning; });
     ASSERT_TRUE(director->timerRunning) << "the track never became ready";
   }
 
