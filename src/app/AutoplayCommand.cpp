@@ -103,25 +103,7 @@ void addAutoplayCommand(CLI::App& app, std::ostream& out, std::ostream& err) {
 }
 
 CommandOutcome runAutoplayCommand(const std::vector<std::string>& args) {
-  std::ostringstream out;
-  std::ostringstream err;
-  CLI::App app{"downbeat"};
-  addAutoplayCommand(app, out, err);
-  std::vector<std::string> reversed(args.rbegin(), args.rend());  // CLI11 takes them back to front
-  CommandOutcome outcome;
-  try {
-    app.parse(reversed);
-  } catch (const CLI::RuntimeError& e) {
-    outcome.exitCode = e.get_exit_code();
-  } catch (const CLI::CallForHelp& e) {
-    outcome.exitCode = app.exit(e, out, err);
-  } catch (const CLI::ParseError& e) {
-    app.exit(e, out, err);
-    outcome.exitCode = 2;
-  }
-  outcome.output = out.str();
-  outcome.errors = err.str();
-  return outcome;
+  return runSubcommand(static_cast<SubcommandRegistrationTo>(addAutoplayCommand), args);
 }
 
 }  // namespace dojo::app

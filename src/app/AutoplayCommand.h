@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/LevelSetCommand.h"
+#include "app/Subcommand.h"
 
 namespace CLI {
 class App;

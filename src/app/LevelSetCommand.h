@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "app/Subcommand.h"
+
 namespace CLI {
 class App;
 }
@@ -18,12 +20,6 @@ namespace dojo::app {
 // is no set; template — 0 written, 2 not written.
 void addLevelSetCommand(CLI::App& app);
 void addLevelSetCommand(CLI::App& app, std::ostream& out, std::ostream& err);
-
-struct CommandOutcome {
-  int exitCode = 0;
-  std::string output;  // what went to stdout
-  std::string errors;  // what went to stderr
-};
 
 // Runs "downbeat" + args (args start with "levelset") the way the command line does.
 CommandOutcome runLevelSetCommand(const std::vector<std::string>& args);

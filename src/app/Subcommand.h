@@ -5,6 +5,10 @@
 // means exit code 0. When no subcommand is chosen the game starts.
 #pragma once
 
+#include <iosfwd>
+#include <string>
+#include <vector>
+
 namespace CLI {
 class App;
 }
@@ -12,5 +16,17 @@ class App;
 namespace dojo::app {
 
 using SubcommandRegistration = void (*)(CLI::App& cli);
+// The same, printing to the given streams instead of stdout and stderr (for tests).
+using SubcommandRegistrationTo = void (*)(CLI::App& cli, std::ostream& out, std::ostream& err);
+
+struct CommandOutcome {
+  int exitCode = 0;
+  std::string output;  // what went to stdout
+  std::string errors;  // what went to stderr
+};
+
+// Parses args (without the program name) with only this tool added and returns what it
+// printed and its exit code, as the program would answer (2 for arguments it cannot understand).
+CommandOutcome runSubcommand(SubcommandRegistrationTo add, const std::vector<std::string>& args);
 
 }  // namespace dojo::app

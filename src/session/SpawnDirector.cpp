@@ -87,18 +87,18 @@ void SpawnDirector::start() {
 
 void SpawnDirector::buildPools() {
   sampleEnemies.clear();
-  for (const PoolSpec& spec : poolSpecs) {
-    auto [slot, added] = pools.try_emplace(spec.key);
+  for (const PoolSpec& poolSpec : poolSpecs) {
+    auto [slot, added] = pools.try_emplace(poolSpec.key);
     if (!added) {
-      platform::log::error("Enemy pool key used twice: " + spec.key);
+      platform::log::error("Enemy pool key used twice: " + poolSpec.key);
       continue;
     }
-    for (int i = 0; i < spec.count; ++i) {
+    for (int i = 0; i < poolSpec.count; ++i) {
       platform::Transform parked;
       parked.localPosition = {parkedX, 0, 0};
       platform::Object& copy = enemyContainer != nullptr
-                                   ? spec.enemyTemplate.instantiate(*enemyContainer, parked)
-                                   : spec.enemyTemplate.instantiate(scene(), parked);
+                                   ? poolSpec.enemyTemplate.instantiate(*enemyContainer, parked)
+                                   : poolSpec.enemyTemplate.instantiate(scene(), parked);
       slot->second.push_back(&copy);
       copy.setActive(false);
       if (i == 0) {
