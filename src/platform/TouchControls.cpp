@@ -55,7 +55,8 @@ void TouchControls::update(const Input& input) {
     heldNext[index(b.action)] = heldNext[index(b.action)] || input.button(b.button);
     wentDown[index(b.action)] = wentDown[index(b.action)] || input.buttonDown(b.button);
   }
-  if (visible) {
+  for (const auto& touch : input.touches()) touchScreen = touchScreen || touch.began;
+  if (onScreenButtonsShown()) {
     const Point pointer = input.pointerPosition();
     for (std::size_t i = 0; i < layout.size(); ++i) {
       const Rect& r = layout[i];
@@ -79,7 +80,7 @@ void TouchControls::update(const Input& input) {
 }
 
 void TouchControls::draw(DrawList& list) const {
-  if (!visible) return;
+  if (!onScreenButtonsShown()) return;
   for (std::size_t i = 0; i < layout.size(); ++i) {
     const Rect& r = layout[i];
     const std::uint8_t alpha = heldNow[i] ? 150 : 60;

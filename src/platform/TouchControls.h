@@ -58,8 +58,14 @@ class TouchControls {
   KeyCode restartKey = KeyCode::Return;
   ControllerButton pauseButton = ControllerButton::Start;
   std::array<Rect, touchActionCount> layout;
-  // Shows the on-screen buttons; while clear they are neither drawn nor pressable.
+  // The game's flag that shows the on-screen buttons; while clear they are neither drawn nor
+  // pressable.
   bool visible = false;
+  // Whether this is a touch screen: set by the first touch. A desktop played with keys or a pad
+  // never shows the on-screen buttons over the fight.
+  bool touchScreen = false;
+
+  bool onScreenButtonsShown() const { return visible && touchScreen; }
 
   void update(const Input& input);
 

@@ -105,6 +105,16 @@ TEST(TouchControls, OnScreenButtonsRespondToPointerAndTouchOnlyWhenShown) {
   EXPECT_FALSE(run(hidden, controls, TouchAction::UpL, 3)[1].pressed) << "hidden buttons take no press";
 
   controls.visible = true;
+  ScriptedInput keysOnly;
+  keysOnly.click(1, inside);
+  EXPECT_FALSE(run(keysOnly, controls, TouchAction::UpL, 3)[1].pressed)
+      << "no buttons over the fight before the screen has been touched";
+  ScriptedInput firstTouch;
+  firstTouch.at(1, TouchEvent{2, TouchPhase::Began, {640, 100}});
+  firstTouch.at(2, TouchEvent{2, TouchPhase::Ended, {640, 100}});
+  run(firstTouch, controls, TouchAction::UpL, 3);
+  EXPECT_TRUE(controls.touchScreen);
+
   ScriptedInput pointer;
   pointer.at(1, PointerButtonEvent{0, true, inside});
   pointer.at(4, PointerButtonEvent{0, false, inside});
@@ -140,6 +150,9 @@ TEST(TouchControls, PauseAndRestartAndDrawing) {
   controls.draw(list);
   EXPECT_TRUE(list.commands.empty());
   controls.visible = true;
+  controls.draw(list);
+  EXPECT_TRUE(list.commands.empty()) << "not a touch screen yet";
+  controls.touchScreen = true;
   controls.draw(list);
   EXPECT_EQ(std::count_if(list.commands.begin(), list.commands.end(),
                           [](const DrawCommand& c) { return std::holds_alternative<TextCommand>(c); }),
