@@ -194,6 +194,24 @@ void UiCanvas::handlePointer(const Input& input) {
   }
 }
 
+namespace {
+
+// A key tapped and released within one frame leaves nothing held, so the axes miss it; the
+// presses of the frame still count as one move.
+int tappedDirection(const Input& input) {
+  const auto tapped = [&](KeyCode a, KeyCode b, ControllerButton pad) {
+    return input.keyDown(a) || input.keyDown(b) || input.buttonDown(pad);
+  };
+  if (tapped(KeyCode::LeftArrow, KeyCode::A, ControllerButton::DPadLeft)) return static_cast<int>(MoveDirection::Left);
+  if (tapped(KeyCode::RightArrow, KeyCode::D, ControllerButton::DPadRight))
+    return static_cast<int>(MoveDirection::Right);
+  if (tapped(KeyCode::UpArrow, KeyCode::W, ControllerButton::DPadUp)) return static_cast<int>(MoveDirection::Up);
+  if (tapped(KeyCode::DownArrow, KeyCode::S, ControllerButton::DPadDown)) return static_cast<int>(MoveDirection::Down);
+  return -1;
+}
+
+}  // namespace
+
 void UiCanvas::handleNavigation(const Input& input, float deltaTime) {
   if (auto* field = dynamic_cast<InputField*>(current); field && field->isEditing()) {
     field->editFrame(input);
@@ -207,6 +225,7 @@ void UiCanvas::handleNavigation(const Input& input, float deltaTime) {
         static_cast<int>(std::abs(h) >= std::abs(v) ? (h > 0 ? MoveDirection::Right : MoveDirection::Left)
                                                     : (v > 0 ? MoveDirection::Up : MoveDirection::Down));
   }
+  if (direction < 0) direction = tappedDirection(input);
   if (direction != heldDirection) {
     heldDirection = direction;
     repeatTimer = moveRepeatDelay;

@@ -70,6 +70,24 @@ TEST(UiCanvas, KeysAndGamepadNavigateSkipDisabledAndSubmit) {
   EXPECT_EQ(clicks, 2);
 }
 
+TEST(UiCanvas, AKeyTappedWithinOneFrameStillMovesTheSelection) {
+  Grid grid;
+  grid.canvas.setSelected(grid.at[0][0]);
+  ScriptedInput script;
+  // Pressed and released between two frames: nothing is held when the frame looks.
+  script.at(0, KeyEvent{KeyCode::DownArrow, true});
+  script.at(0, KeyEvent{KeyCode::DownArrow, false});
+  script.at(2, ControllerButtonEvent{ControllerButton::DPadRight, true});
+  script.at(2, ControllerButtonEvent{ControllerButton::DPadRight, false});
+  Input input;
+  const char* expected[] = {"r1c0", "r1c0", "r1c1", "r1c1"};
+  for (int f = 0; f < 4; ++f) {
+    script.pollFrame(input);
+    grid.canvas.update(input, 1.0f / 60);
+    EXPECT_EQ(grid.canvas.selected()->name, expected[f]) << "frame " << f;
+  }
+}
+
 TEST(UiCanvas, HeldDirectionRepeatsAfterTheDelay) {
   Grid grid;
   grid.canvas.setSelected(grid.at[0][0]);
