@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/Component.h"
+#include "platform/ComponentCast.h"
 #include "platform/Transform.h"
 
 namespace dojo::platform {
@@ -60,7 +61,7 @@ class Object {
   template <class T>
   T* getComponent() const {
     for (const auto& c : components_) {
-      if (auto* found = dynamic_cast<T*>(c.get())) return found;
+      if (auto* found = componentAs<T>(c.get())) return found;
     }
     return nullptr;
   }
@@ -68,7 +69,7 @@ class Object {
   std::vector<T*> getComponents() const {
     std::vector<T*> found;
     for (const auto& c : components_) {
-      if (auto* f = dynamic_cast<T*>(c.get())) found.push_back(f);
+      if (auto* f = componentAs<T>(c.get())) found.push_back(f);
     }
     return found;
   }

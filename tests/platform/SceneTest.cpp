@@ -341,5 +341,37 @@ TEST(SceneTest, MessagesReachHandlersByNameAndAMissingReceiverIsNoError) {
   EXPECT_EQ(sendMessage(listening, "OnReadyToPlay"), 0u);
 }
 
+struct Shape : Component {};
+struct Circle : Shape {};
+struct Tagged {
+  virtual ~Tagged() = default;
+  int tag = 7;
+};
+struct TaggedCircle : Tagged, Circle {};
+struct Unrelated : Component {};
+
+// Lookups by base type find derived components, in the order they were added, however often
+// the same pair of types is asked about.
+TEST(SceneTest, ComponentLookupFindsDerivedTypesInOrder) {
+  EngineRig rig;
+  Object& a = rig.scene().createObject("a");
+  Object& b = rig.scene().createObject("b");
+  auto& unrelated = a.addComponent<Unrelated>();
+  auto& tagged = a.addComponent<TaggedCircle>();
+  auto& circle = a.addComponent<Circle>();
+  auto& shape = b.addComponent<Shape>();
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_EQ(a.getComponent<Shape>(), &tagged);
+    EXPECT_EQ(a.getComponent<Circle>(), &tagged);
+    EXPECT_EQ(a.getComponent<const Circle>(), &tagged);
+    EXPECT_EQ(a.getComponent<TaggedCircle>()->tag, 7);
+    EXPECT_EQ(a.getComponent<Unrelated>(), &unrelated);
+    EXPECT_EQ(a.getComponents<Circle>(), (std::vector<Circle*>{&tagged, &circle}));
+    EXPECT_EQ(b.getComponent<Shape>(), &shape);
+    EXPECT_EQ(b.getComponent<Circle>(), nullptr);
+    EXPECT_EQ(b.getComponent<Unrelated>(), nullptr);
+  }
+}
+
 }  // namespace
 }  // namespace dojo::platform
