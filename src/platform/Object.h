@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -90,6 +91,9 @@ class Object {
   void destroy();
   // This object or an ancestor is waiting to be destroyed.
   bool isDestroying() const;
+  // Changes whenever an object's isDestroying() may have turned true (a destroy, a move to
+  // another parent), so a snapshot of live objects stays known to be live until then.
+  static std::uint64_t destroyingVersion();
 
  private:
   friend class Scene;

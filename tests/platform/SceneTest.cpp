@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <any>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -370,6 +372,50 @@ TEST(SceneTest, ComponentLookupFindsDerivedTypesInOrder) {
     EXPECT_EQ(b.getComponent<Shape>(), &shape);
     EXPECT_EQ(b.getComponent<Circle>(), nullptr);
     EXPECT_EQ(b.getComponent<Unrelated>(), nullptr);
+  }
+}
+
+class OnUpdate : public Component {
+ public:
+  OnUpdate(std::function<void()> beforeUpdates, std::function<void()> act)
+      : beforeUpdates_(std::move(beforeUpdates)), act_(std::move(act)) {}
+
+ protected:
+  void fixedUpdate() override { beforeUpdates_(); }
+  void update() override { act_(); }
+
+ private:
+  std::function<void()> beforeUpdates_, act_;
+};
+
+// An object destroyed, or moved under one being destroyed, by a component earlier in the same
+// pass gets no more calls in that pass.
+TEST(SceneTest, ObjectsDestroyedDuringAPassAreSkippedForTheRestOfIt) {
+  for (const bool move : {false, true}) {
+    EngineRig rig;
+    Object& first = rig.scene().createObject("first");
+    Object& victim = rig.scene().createObject("victim");
+    Object& sink = rig.scene().createObject("sink");
+    bool act = false;
+    first.addComponent<OnUpdate>(
+        [&] {
+          if (act && move) sink.destroy();  // before this frame's update snapshot
+        },
+        [&] {
+          if (!act) return;
+          if (move) {
+            victim.setParent(&sink);
+          } else {
+            victim.destroy();
+          }
+        });
+    victim.addComponent<Recorder>(rig.events, "victim");
+    rig.engine.runFrame(0.1);
+    rig.events.clear();
+    act = true;
+    rig.engine.runFrame(0.1);
+    EXPECT_EQ(rig.events, (Events{"victim fixedUpdate", "victim onDisable", "victim onDestroy"}))
+        << (move ? "moved" : "destroyed");
   }
 }
 
