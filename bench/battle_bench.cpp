@@ -57,7 +57,8 @@ void BM_FullLevel(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     platform::Preferences preferences(folder / "preferences.db");
-    platform::HeadlessAudioDevice device;
+    platform::HeadlessAudioDevice device(platform::HeadlessAudioDevice::defaultSampleRate,
+                                         platform::HeadlessAudioDevice::Output::Skipped);
     platform::Input input;
     auto engine = std::make_unique<platform::Engine>();
     app::BattleServices services{*engine, preferences, input, device.mixer(), nullptr, folder / "cache"};

@@ -59,7 +59,8 @@ struct AnalysisCache {
   // Refuses truncated, malformed or inconsistent input with an error text; never throws.
   static platform::Result<AnalysisCache> Decode(std::span<const std::uint8_t> bytes);
 
-  // 64-bit FNV-1a over the bit patterns of the samples, one 32-bit word at a time.
+  // A 64-bit hash of the samples' bit patterns, eight bytes at a time in four lanes; only ever
+  // compared with itself, so a change to it needs a new file format.
   static std::uint64_t HashSamples(std::span<const float> samples);
 };
 

@@ -24,8 +24,9 @@ class AudioDevice {
   virtual void advance(double seconds) = 0;
 };
 
-// Headless: a HeadlessAudioDevice. Otherwise the SDL device (falling back to SDL's dummy
-// driver when no device opens), and the headless device if even that fails.
+// Headless: a HeadlessAudioDevice that only moves the sources on (nobody hears it). Otherwise
+// the SDL device (falling back to SDL's dummy driver when no device opens), and the headless
+// device if even that fails.
 std::unique_ptr<AudioDevice> openAudioDevice(bool headless);
 
 }  // namespace dojo::platform

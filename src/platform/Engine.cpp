@@ -92,15 +92,21 @@ void Engine::callHooks(FrameHook stage) {
 
 void Engine::collectComponents() {
   components_.clear();
+  snapshotDestroying_ = Object::destroyingVersion();
   scenes_.collectLiveObjects(live_);
   for (Object* object : live_) {
     for (std::size_t i = 0; i < object->componentCount(); ++i) components_.push_back(&object->component(i));
   }
 }
 
+bool Engine::destroyedSinceSnapshot(const Component& c) const {
+  // Every snapshot object was live when it was taken; only a later destroy or move can change that.
+  return Object::destroyingVersion() != snapshotDestroying_ && c.object().isDestroying();
+}
+
 void Engine::startPending() {
   for (Component* c : components_) {
-    if (c->enabledNow_ && !c->started_ && !c->object().isDestroying()) {
+    if (c->enabledNow_ && !c->started_ && !destroyedSinceSnapshot(*c)) {
       c->started_ = true;
       c->start();
     }
@@ -112,7 +118,7 @@ void Engine::forEachEnabled(Call call) {
   // Components are only ever deleted at the end of the frame, so the snapshot stays valid; each
   // is asked again because an earlier one may have disabled or destroyed it.
   for (Component* c : components_) {
-    if (c->enabledNow_ && c->started_ && !c->object().isDestroying()) call(*c);
+    if (c->enabledNow_ && c->started_ && !destroyedSinceSnapshot(*c)) call(*c);
   }
 }
 

@@ -67,6 +67,7 @@ class Engine {
   void callHooks(FrameHook stage);
   void collectComponents();
   void startPending();
+  bool destroyedSinceSnapshot(const Component& c) const;
   template <class Call>
   void forEachEnabled(Call call);
   void resumeSequences(SequenceStage stage);
@@ -78,6 +79,7 @@ class Engine {
   bool callingHooks_ = false;
   std::vector<Object*> live_;           // the objects of the latest snapshot (a reused buffer)
   std::vector<Component*> components_;  // this stage's snapshot
+  std::uint64_t snapshotDestroying_ = 0;  // Object::destroyingVersion() when it was taken
   std::vector<Component*> runners_;     // components with sequences, this stage
   bool inFrame_ = false;
   bool quitRequested_ = false;

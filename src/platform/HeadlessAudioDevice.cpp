@@ -5,7 +5,7 @@
 
 namespace dojo::platform {
 
-HeadlessAudioDevice::HeadlessAudioDevice(int sampleRate) : mix(sampleRate) {}
+HeadlessAudioDevice::HeadlessAudioDevice(int sampleRate, Output output) : mix(sampleRate), mode(output) {}
 
 void HeadlessAudioDevice::advance(double seconds) {
   mix.pump();
@@ -16,6 +16,10 @@ void HeadlessAudioDevice::advance(double seconds) {
   const double exact = seconds * mix.sampleRate() + remainder;
   const double frames = std::max(0.0, std::round(exact));
   remainder = exact - frames;
+  if (mode == Output::Skipped) {
+    mix.skip(std::size_t(frames));
+    return;
+  }
   output.assign(std::size_t(frames) * 2, 0.0f);
   mix.render(output);
 }

@@ -1,5 +1,6 @@
 // An audio device without sound: advance(seconds) mixes exactly that much time, so headless
-// runs and tests have a virtual audio clock; tests read what was mixed.
+// runs and tests have a virtual audio clock; tests read what was mixed. Where nobody reads
+// the output (autoplay, benchmarks, the headless game) it only moves the sources on.
 #pragma once
 
 #include <cstdint>
@@ -15,8 +16,11 @@ namespace dojo::platform {
 class HeadlessAudioDevice final : public AudioDevice {
  public:
   static constexpr int defaultSampleRate = 48000;
+  enum class Output { Mixed, Skipped };
 
-  explicit HeadlessAudioDevice(int sampleRate = defaultSampleRate);
+  // Skipped: advance() calls Mixer::skip() instead of render(); positions and play states
+  // come out the same, lastOutput() stays empty.
+  explicit HeadlessAudioDevice(int sampleRate = defaultSampleRate, Output output = Output::Mixed);
 
   Mixer& mixer() override { return mix; }
   int sampleRate() const override { return mix.sampleRate(); }
@@ -27,11 +31,12 @@ class HeadlessAudioDevice final : public AudioDevice {
   // Negative or non-number durations mix nothing.
   void advance(double seconds) override;
 
-  // Interleaved stereo mixed by the last advance().
+  // Interleaved stereo mixed by the last advance() (nothing when skipped).
   std::span<const float> lastOutput() const { return output; }
 
  private:
   Mixer mix;
+  Output mode;
   double remainder = 0;
   std::vector<float> output;
 };

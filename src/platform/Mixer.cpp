@@ -97,15 +97,18 @@ struct OneShotVoice {
 // Adds the voice's next `frames` output frames to left/right: linear interpolation between
 // clip frames, `step` clip frames per output frame, gain ramping from g0 to g1.
 // Returns false when a non-looping voice ran off its end (its position is then 0).
+// Without Render it moves the position through the very same arithmetic and touches no sample,
+// so a voice that is only advanced ends up exactly where a mixed one would.
+template <bool Render>
 bool mixVoice(Voice& v, double step, bool loop, float g0, float g1, float* left, float* right, int frames) {
   if (!(step > 0)) return true;  // pitch 0 holds the position and makes no sound
   const AudioClip& clip = *v.clip;
   const std::int64_t length = clip.frames;
-  const std::size_t stride = std::size_t(clip.channels);
-  const std::size_t rightOffset = stride > 1 ? 1 : 0;
-  const float* s = clip.samples.data();
-  const float gainStep = (g1 - g0) / float(frames);
-  float gain = g0;
+  [[maybe_unused]] const std::size_t stride = std::size_t(clip.channels);
+  [[maybe_unused]] const std::size_t rightOffset = stride > 1 ? 1 : 0;
+  [[maybe_unused]] const float* s = clip.samples.data();
+  [[maybe_unused]] const float gainStep = (g1 - g0) / float(frames);
+  [[maybe_unused]] float gain = g0;
   double p = v.position;
   int k = 0;
   while (k < frames) {
@@ -120,25 +123,29 @@ bool mixVoice(Voice& v, double step, bool loop, float g0, float g1, float* left,
     const double room = double(length - 1) - p;
     int run = room > 0 ? int(std::min(double(frames - k), std::ceil(room / step) - 1.0)) : 0;
     for (int end = k + std::max(run, 0); k < end; ++k) {
-      const auto i = std::size_t(p);
-      const float f = float(p - double(i));
-      const float* a = s + i * stride;
-      left[k] += (a[0] + (a[stride] - a[0]) * f) * gain;
-      right[k] += (a[rightOffset] + (a[stride + rightOffset] - a[rightOffset]) * f) * gain;
-      gain += gainStep;
+      if constexpr (Render) {
+        const auto i = std::size_t(p);
+        const float f = float(p - double(i));
+        const float* a = s + i * stride;
+        left[k] += (a[0] + (a[stride] - a[0]) * f) * gain;
+        right[k] += (a[rightOffset] + (a[stride + rightOffset] - a[rightOffset]) * f) * gain;
+        gain += gainStep;
+      }
       p += step;
     }
     if (k == frames) break;
     // One frame near the end, where the second point wraps (loop) or holds.
     if (p < double(length)) {
-      const auto i = std::int64_t(p);
-      const std::int64_t next = i + 1 < length ? i + 1 : (loop ? 0 : i);
-      const float f = float(p - double(i));
-      const float* a = s + std::size_t(i) * stride;
-      const float* b = s + std::size_t(next) * stride;
-      left[k] += (a[0] + (b[0] - a[0]) * f) * gain;
-      right[k] += (a[rightOffset] + (b[rightOffset] - a[rightOffset]) * f) * gain;
-      gain += gainStep;
+      if constexpr (Render) {
+        const auto i = std::int64_t(p);
+        const std::int64_t next = i + 1 < length ? i + 1 : (loop ? 0 : i);
+        const float f = float(p - double(i));
+        const float* a = s + std::size_t(i) * stride;
+        const float* b = s + std::size_t(next) * stride;
+        left[k] += (a[0] + (b[0] - a[0]) * f) * gain;
+        right[k] += (a[rightOffset] + (b[rightOffset] - a[rightOffset]) * f) * gain;
+        gain += gainStep;
+      }
       p += step;
       ++k;
     }
@@ -200,6 +207,11 @@ struct Mixer::State {
   void endOneShot(OneShotVoice& shot);
   void stopOneShotsOf(int slot);
   void renderBlock(float* out, int frames);
+  void skipBlock(int frames);
+  // The part of a block both share: every sounding source and one-shot moves on by `frames`
+  // (mixed into the buses when Render); sources with a capture are always mixed for it.
+  template <bool Render>
+  void playSources(int frames);
 };
 
 // --- main thread ---------------------------------------------------------------------------
@@ -460,12 +472,9 @@ void Mixer::State::apply(const Command& c) {
   }
 }
 
-void Mixer::State::renderBlock(float* out, int frames) {
+template <bool Render>
+void Mixer::State::playSources(int frames) {
   const auto n = std::size_t(frames);
-  for (auto& group : bus) {
-    std::fill_n(group[0], n, 0.0f);
-    std::fill_n(group[1], n, 0.0f);
-  }
   const double rate = sampleRate;
 
   for (std::size_t slot = 0; slot < sources.size(); ++slot) {
@@ -485,15 +494,19 @@ void Mixer::State::renderBlock(float* out, int frames) {
       const double step = s.voice.clip->sampleRate / rate * double(c.pitch.load(std::memory_order_relaxed));
       const float target = c.volume.load(std::memory_order_relaxed);
       const bool loop = c.loop.load(std::memory_order_relaxed);
-      if (!mixVoice(s.voice, step, loop, s.voice.appliedGain, target, left, right, frames))
-        s.voice.active = false;
+      const bool alive = s.capture || Render
+                             ? mixVoice<true>(s.voice, step, loop, s.voice.appliedGain, target, left, right, frames)
+                             : mixVoice<false>(s.voice, step, loop, s.voice.appliedGain, target, left, right, frames);
+      if (!alive) s.voice.active = false;
       s.voice.appliedGain = target;
     }
     if (s.capture) {
       s.capture->append(left, right, n);
-      for (std::size_t i = 0; i < n; ++i) {
-        bus[group][0][i] += left[i];
-        bus[group][1][i] += right[i];
+      if constexpr (Render) {
+        for (std::size_t i = 0; i < n; ++i) {
+          bus[group][0][i] += left[i];
+          bus[group][1][i] += right[i];
+        }
       }
     }
   }
@@ -506,11 +519,28 @@ void Mixer::State::renderBlock(float* out, int frames) {
     const int group = std::clamp(c.group.load(std::memory_order_relaxed), 0, mixerGroupCount - 1);
     const double step = shot.voice.clip->sampleRate / rate * double(c.pitch.load(std::memory_order_relaxed));
     const float target = shot.volume * c.volume.load(std::memory_order_relaxed);
-    const bool alive = mixVoice(shot.voice, step, false, shot.voice.appliedGain, target, bus[group][0],
-                                bus[group][1], frames);
+    const bool alive = mixVoice<Render>(shot.voice, step, false, shot.voice.appliedGain, target, bus[group][0],
+                                        bus[group][1], frames);
     shot.voice.appliedGain = target;
     if (!alive) endOneShot(shot);
   }
+}
+
+void Mixer::State::skipBlock(int frames) {
+  playSources<false>(frames);
+  for (int g = 0; g < mixerGroupCount; ++g) {
+    appliedGroupGain[std::size_t(g)] =
+        decibelsToGain(groupDecibels[std::size_t(g)].load(std::memory_order_relaxed));
+  }
+}
+
+void Mixer::State::renderBlock(float* out, int frames) {
+  const auto n = std::size_t(frames);
+  for (auto& group : bus) {
+    std::fill_n(group[0], n, 0.0f);
+    std::fill_n(group[1], n, 0.0f);
+  }
+  playSources<true>(frames);
 
   lowPass.setTarget(cutoff.load(std::memory_order_relaxed));
   lowPass.process(bus[int(MixerGroup::Music)][0], bus[int(MixerGroup::Music)][1], n);
@@ -540,18 +570,35 @@ void Mixer::State::renderBlock(float* out, int frames) {
 }
 
 void Mixer::render(std::span<float> out) {
-  State& s = *state;
-  Command command;
-  while (s.queue.pop(command)) s.apply(command);
-
+  applyChanges();
   const std::size_t frames = out.size() / 2;
   for (std::size_t done = 0; done < frames;) {
     const std::size_t count = std::min<std::size_t>(blockFrames, frames - done);
-    s.renderBlock(out.data() + 2 * done, int(count));
+    state->renderBlock(out.data() + 2 * done, int(count));
     done += count;
   }
   if (out.size() % 2) out.back() = 0.0f;
+  publish(frames);
+}
 
+void Mixer::skip(std::size_t frames) {
+  applyChanges();
+  // The same block steps as render(), so gain ramps and end-of-clip checks fall alike.
+  for (std::size_t done = 0; done < frames;) {
+    const std::size_t count = std::min<std::size_t>(blockFrames, frames - done);
+    state->skipBlock(int(count));
+    done += count;
+  }
+  publish(frames);
+}
+
+void Mixer::applyChanges() {
+  Command command;
+  while (state->queue.pop(command)) state->apply(command);
+}
+
+void Mixer::publish(std::size_t frames) {
+  State& s = *state;
   for (std::size_t slot = 0; slot < s.sources.size(); ++slot) {
     const SourceVoice& v = s.sources[slot];
     PublishedSource& p = s.published[slot];

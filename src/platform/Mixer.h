@@ -2,18 +2,19 @@
 // through the Effects, Music (with low-pass) and Master groups. An AudioDevice drives it.
 //
 // Realtime contract
-//   - render() runs on the audio thread (the device callback, or the main thread for the
-//     headless device). It never locks, allocates, frees, logs or touches a file. It takes
-//     the main thread's changes from a fixed-size single-producer single-consumer queue at
-//     the start of each call and reads levels, cutoff, pitch, volume, loop and group from
-//     atomics; it publishes positions and play states through atomics at the end of each call.
+//   - render() and skip() run on the audio thread (the device callback, or the main thread
+//     for the headless device). They never lock, allocate, free, log or touch a file. They
+//     take the main thread's changes from a fixed-size single-producer single-consumer queue
+//     at the start of each call and read levels, cutoff, pitch, volume, loop and group from
+//     atomics; they publish positions and play states through atomics at the end of each call.
 //   - Everything else (the public operations below and every AudioSource operation) is for
 //     the main thread only. Clips and capture buffers the audio thread may still read are kept
 //     alive on the main thread until the audio thread has applied the change that dropped them,
 //     so the last reference never dies in the callback.
 //   - Positions are what the mixer has consumed: a source advances only by the frames render()
-//     mixed, never by wall time. The device reports its output latency separately.
-//   - The device must stop calling render() before the mixer is destroyed, and the mixer
+//     mixed or skip() passed over, never by wall time. The device reports its output latency
+//     separately.
+//   - The device must stop calling render() and skip() before the mixer is destroyed, and the mixer
 //     must outlive its sources.
 #pragma once
 
@@ -75,6 +76,11 @@ class Mixer {
 
   // Audio thread: mixes interleaved stereo frames (out.size() / 2 of them) into `out`.
   void render(std::span<float> out);
+  // Audio thread, in place of render() where nobody listens: moves every source on by
+  // `frames` exactly as render() would (positions, loops, ends, one-shots, published states)
+  // without mixing. Sources with a capture are still mixed into it; the master output is
+  // not, so getSpectrumData() then sees nothing new.
+  void skip(std::size_t frames);
 
  private:
   friend class AudioSource;
@@ -102,6 +108,10 @@ class Mixer {
   void setSourceCapture(int slot, AudioCapture* capture);
   SourceReport sourceReport(int slot) const;
   bool sourceSpectrum(const AudioCapture& capture, std::span<float> out, int channel, FftWindow window);
+
+  // The two halves of render() and skip() around the mixing itself.
+  void applyChanges();
+  void publish(std::size_t frames);
 
   std::unique_ptr<State> state;
 };

@@ -7,6 +7,13 @@
 #include "platform/SceneManager.h"
 
 namespace dojo::platform {
+namespace {
+
+std::uint64_t destroyingChanges = 0;  // main thread only, like the objects
+
+}  // namespace
+
+std::uint64_t Object::destroyingVersion() { return destroyingChanges; }
 
 Object::Object(Scene& scene, Object* parent, std::string name)
     : scene_(&scene), parent_(parent), name_(std::move(name)) {}
@@ -35,6 +42,7 @@ Object& Object::createChild(std::string name) {
 
 void Object::setParent(Object* newParent) {
   if (newParent == parent_) return;
+  ++destroyingChanges;
   for (const Object* o = newParent; o != nullptr; o = o->parent_) {
     if (o == this) {
       log::error("Object: " + name_ + " cannot become a child of itself or of its own descendant");
@@ -76,6 +84,7 @@ Object* Object::findChild(std::string_view path) const {
 
 void Object::destroy() {
   if (destroyRequested_) return;
+  ++destroyingChanges;
   destroyRequested_ = true;
   scene_->manager().requestDestroy(*this);
 }

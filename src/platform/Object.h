@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "platform/Component.h"
+#include "platform/ComponentCast.h"
 #include "platform/Transform.h"
 
 namespace dojo::platform {
@@ -60,7 +62,7 @@ class Object {
   template <class T>
   T* getComponent() const {
     for (const auto& c : components_) {
-      if (auto* found = dynamic_cast<T*>(c.get())) return found;
+      if (auto* found = componentAs<T>(c.get())) return found;
     }
     return nullptr;
   }
@@ -68,7 +70,7 @@ class Object {
   std::vector<T*> getComponents() const {
     std::vector<T*> found;
     for (const auto& c : components_) {
-      if (auto* f = dynamic_cast<T*>(c.get())) found.push_back(f);
+      if (auto* f = componentAs<T>(c.get())) found.push_back(f);
     }
     return found;
   }
@@ -89,6 +91,9 @@ class Object {
   void destroy();
   // This object or an ancestor is waiting to be destroyed.
   bool isDestroying() const;
+  // Changes whenever an object's isDestroying() may have turned true (a destroy, a move to
+  // another parent), so a snapshot of live objects stays known to be live until then.
+  static std::uint64_t destroyingVersion();
 
  private:
   friend class Scene;

@@ -16,12 +16,6 @@ void collectComponents(Object& object, std::vector<Component*>& into) {
   for (std::size_t i = 0; i < object.childCount(); ++i) collectComponents(object.child(i), into);
 }
 
-void collectLive(Object& object, std::vector<Object*>& into) {
-  if (!object.activeSelf() || object.isDestroying()) return;
-  into.push_back(&object);
-  for (std::size_t i = 0; i < object.childCount(); ++i) collectLive(object.child(i), into);
-}
-
 // Counts the manager busy while it runs callbacks, so that a scene switch asked for from inside
 // one waits until the objects being called are no longer in use.
 class Busy {
@@ -93,6 +87,13 @@ std::vector<Object*> SceneManager::liveObjects() const {
   std::vector<Object*> live;
   collectLiveObjects(live);
   return live;
+}
+
+void SceneManager::collectLive(Object& object, std::vector<Object*>& into) {
+  // Every ancestor is active and not being destroyed, so the object's own flags decide.
+  if (!object.active_ || object.destroyRequested_) return;
+  into.push_back(&object);
+  for (const auto& child : object.children_) collectLive(*child, into);
 }
 
 void SceneManager::collectLiveObjects(std::vector<Object*>& into) const {

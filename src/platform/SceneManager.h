@@ -86,6 +86,9 @@ class SceneManager {
   friend class Scene;
   friend class CreationBatch;
 
+  // Appends a live object and its live descendants; the caller has checked its ancestors.
+  static void collectLive(Object& object, std::vector<Object*>& into);
+
   struct PendingLoad {
     std::unique_ptr<Scene> scene;
     std::vector<BuildStep> steps;

@@ -1,6 +1,8 @@
 #include "platform/UiCanvas.h"
 
+#include <algorithm>
 #include <cmath>
+#include <span>
 
 #include "platform/CanvasGroup.h"
 #include "platform/Dropdown.h"
@@ -30,14 +32,17 @@ T* nearest(UiElement* element) {
   return nullptr;
 }
 
-UiElement* topmostHit(const UiElement& element, Point p) {
+// `groups`: the tree's canvas groups.
+UiElement* topmostHit(const UiElement& element, Point p, std::span<const CanvasGroup* const> groups) {
   if (!element.visible) return nullptr;
-  if (const auto* group = dynamic_cast<const CanvasGroup*>(&element); group && !group->blocksRaycasts)
-    return nullptr;
+  if (!groups.empty()) {
+    const auto group = std::find(groups.begin(), groups.end(), &element);
+    if (group != groups.end() && !(*group)->blocksRaycasts) return nullptr;
+  }
   if (element.clipsChildren() && !element.screenRect().contains(p.x, p.y)) return nullptr;
   const auto children = element.children();
   for (auto it = children.rbegin(); it != children.rend(); ++it) {
-    if (auto* hit = topmostHit(**it, p)) return hit;
+    if (auto* hit = topmostHit(**it, p, groups)) return hit;
   }
   return element.hits(p) ? const_cast<UiElement*>(&element) : nullptr;
 }
@@ -70,6 +75,8 @@ bool UiCanvas::inTree(const UiElement* element) const {
 // Callbacks may remove controls from the tree at any time; a pointer to one that is gone is
 // dropped before anything can use it.
 void UiCanvas::forgetDetached() {
+  const std::uint64_t version = UiElement::structureVersion();
+  if (checked && version == checkedVersion && defaultSelected == checkedDefault) return;
   if (current && !inTree(current)) current = nullptr;
   if (hovered && !inTree(hovered)) hovered = nullptr;
   if (pressed && !inTree(pressed)) pressed = nullptr;
@@ -78,6 +85,26 @@ void UiCanvas::forgetDetached() {
     scrolling = false;
   }
   if (defaultSelected && !inTree(defaultSelected)) defaultSelected = nullptr;
+  checked = true;
+  checkedVersion = version;
+  checkedDefault = defaultSelected;
+}
+
+void UiCanvas::refreshFound() const {
+  const std::uint64_t version = UiElement::structureVersion();
+  if (found && version == foundVersion) return;
+  dropdowns.clear();
+  scrollViews.clear();
+  canvasGroups.clear();
+  walk(rootElement, [&](const UiElement& e) {
+    auto& element = const_cast<UiElement&>(e);
+    if (auto* dropdown = dynamic_cast<Dropdown*>(&element)) dropdowns.push_back(dropdown);
+    if (auto* view = dynamic_cast<ScrollView*>(&element)) scrollViews.push_back(view);
+    if (auto* group = dynamic_cast<const CanvasGroup*>(&element)) canvasGroups.push_back(group);
+    return false;
+  });
+  found = true;
+  foundVersion = version;
 }
 
 void UiCanvas::setSelected(Selectable* selectable) {
@@ -87,7 +114,10 @@ void UiCanvas::setSelected(Selectable* selectable) {
   if (previous) previous->deselected();
 }
 
-UiElement* UiCanvas::hitTest(Point p) const { return topmostHit(rootElement, p); }
+UiElement* UiCanvas::hitTest(Point p) const {
+  refreshFound();
+  return topmostHit(rootElement, p, canvasGroups);
+}
 
 Selectable* UiCanvas::selectableAt(Point p) const {
   Selectable* control = nearest<Selectable>(hitTest(p));
@@ -95,14 +125,11 @@ Selectable* UiCanvas::selectableAt(Point p) const {
 }
 
 Dropdown* UiCanvas::openDropdown() const {
-  Dropdown* open = nullptr;
-  walk(rootElement, [&](const UiElement& e) {
-    const auto* dropdown = dynamic_cast<const Dropdown*>(&e);
-    if (dropdown && dropdown->isListOpen() && dropdown->visibleInHierarchy())
-      open = const_cast<Dropdown*>(dropdown);
-    return open != nullptr;
-  });
-  return open;
+  refreshFound();
+  for (Dropdown* dropdown : dropdowns) {
+    if (dropdown->isListOpen() && dropdown->visibleInHierarchy()) return dropdown;
+  }
+  return nullptr;
 }
 
 bool UiCanvas::isEditingText() const {
@@ -139,12 +166,13 @@ void UiCanvas::update(const Input& input, float deltaTime) {
   forgetDetached();
   handleNavigation(input, deltaTime);
   forgetDetached();
-  walk(rootElement, [&](const UiElement& e) {
-    if (auto* view = dynamic_cast<const ScrollView*>(&e); view && view->visibleInHierarchy()) {
-      const_cast<ScrollView*>(view)->update(deltaTime);
-    }
-    return false;
-  });
+  refreshFound();
+  // By index: should an update change the tree, the list is found again before going on.
+  for (std::size_t i = 0; i < scrollViews.size(); ++i) {
+    ScrollView* view = scrollViews[i];
+    if (view->visibleInHierarchy()) view->update(deltaTime);
+    refreshFound();
+  }
 }
 
 void UiCanvas::handlePointer(const Input& input) {

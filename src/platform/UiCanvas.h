@@ -4,6 +4,9 @@
 // whole tree into a DrawList. One per screen; main thread.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "platform/UiElement.h"
 
 namespace dojo::platform {
@@ -13,6 +16,7 @@ class Selectable;
 class ScrollView;
 class Dropdown;
 class InputField;
+class CanvasGroup;
 
 class UiCanvas {
  public:
@@ -52,6 +56,8 @@ class UiCanvas {
   void handlePointer(const Input& input);
   void handleNavigation(const Input& input, float deltaTime);
   void moveSelection(MoveDirection direction);
+  // Finds the tree's dropdowns, scroll views and canvas groups again when the tree changed.
+  void refreshFound() const;
 
   UiElement rootElement;
   Selectable* current = nullptr;
@@ -62,6 +68,18 @@ class UiCanvas {
   Point pressStart;
   int heldDirection = -1;
   float repeatTimer = 0;
+
+  // The pointers above were last checked against the tree at this structure version, with
+  // this defaultSelected; until either changes they are known to be in the tree.
+  std::uint64_t checkedVersion = 0;
+  const Selectable* checkedDefault = nullptr;
+  bool checked = false;
+  // What the per-frame passes look for, in walk order, as of foundVersion.
+  mutable std::uint64_t foundVersion = 0;
+  mutable bool found = false;
+  mutable std::vector<Dropdown*> dropdowns;
+  mutable std::vector<ScrollView*> scrollViews;
+  mutable std::vector<const CanvasGroup*> canvasGroups;
 };
 
 }  // namespace dojo::platform

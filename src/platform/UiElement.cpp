@@ -4,11 +4,18 @@
 #include <cmath>
 
 namespace dojo::platform {
+namespace {
 
+std::uint64_t structureChanges = 0;  // main thread only, like the trees
+
+}  // namespace
 
 UiElement::~UiElement() = default;
 
+std::uint64_t UiElement::structureVersion() { return structureChanges; }
+
 UiElement& UiElement::adopt(std::unique_ptr<UiElement> child) {
+  ++structureChanges;
   child->parentElement = this;
   childElements.push_back(std::move(child));
   return *childElements.back();
@@ -18,13 +25,17 @@ std::unique_ptr<UiElement> UiElement::release(const UiElement& child) {
   auto it = std::find_if(childElements.begin(), childElements.end(),
                          [&](const auto& c) { return c.get() == &child; });
   if (it == childElements.end()) return nullptr;
+  ++structureChanges;
   auto released = std::move(*it);
   childElements.erase(it);
   released->parentElement = nullptr;
   return released;
 }
 
-void UiElement::clearChildren() { childElements.clear(); }
+void UiElement::clearChildren() {
+  ++structureChanges;
+  childElements.clear();
+}
 
 void UiElement::setSiblingIndex(const UiElement& child, std::size_t index) {
   auto owned = release(child);

@@ -3,6 +3,7 @@
 // emitting into a DrawList; usable without any renderer. Main thread.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
@@ -55,6 +56,9 @@ class UiElement {
   void setSiblingIndex(const UiElement& child, std::size_t index);
   UiElement* parent() const { return parentElement; }
   std::span<const std::unique_ptr<UiElement>> children() const { return childElements; }
+  // Changes whenever any tree gains, loses or reorders an element, so a canvas can keep what
+  // it found in its tree until the next change.
+  static std::uint64_t structureVersion();
   // First element of that name in this subtree, depth first.
   UiElement* find(std::string_view elementName);
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -125,6 +126,33 @@ TEST(AnalysisCache, FilesThatDoNotFitTheTrackAreIgnoredAndReplaced) {
     EXPECT_EQ(rewritten->sampleHash, hash);
     EXPECT_EQ(rewritten->analyses.size(), 4u);
   }
+}
+
+// Any one changed sample, in any lane or in the tail, a swap of two samples or one more sample
+// gives another hash; equal samples give equal hashes.
+TEST(AnalysisCache, SampleHashSeesEveryChange) {
+  std::vector<float> samples(8 * 5 + 3);
+  for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = std::sin(float(i) * 0.37f);
+  const std::uint64_t original = AnalysisCache::HashSamples(samples);
+  EXPECT_EQ(AnalysisCache::HashSamples(std::vector<float>(samples)), original);
+  for (std::size_t i = 0; i < samples.size(); ++i) {
+    for (float changed : {samples[i] + 1e-7f, -samples[i], 0.0f}) {
+      if (changed == samples[i]) continue;
+      std::vector<float> other = samples;
+      other[i] = changed;
+      EXPECT_NE(AnalysisCache::HashSamples(other), original) << "sample " << i;
+    }
+    if (i + 1 < samples.size()) {
+      std::vector<float> swapped = samples;
+      std::swap(swapped[i], swapped[i + 1]);
+      EXPECT_NE(AnalysisCache::HashSamples(swapped), original) << "swap at " << i;
+    }
+  }
+  std::vector<float> longer = samples;
+  longer.push_back(0.0f);
+  EXPECT_NE(AnalysisCache::HashSamples(longer), original);
+  std::vector<float> zeros(16, 0.0f);
+  EXPECT_NE(AnalysisCache::HashSamples(zeros), AnalysisCache::HashSamples(std::span(zeros).first(8)));
 }
 
 TEST(AnalysisCache, EncodingKeepsEveryBitAndTheFileStaysInItsFolder) {

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <any>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -339,6 +341,82 @@ TEST(SceneTest, MessagesReachHandlersByNameAndAMissingReceiverIsNoError) {
 
   listening.destroy();
   EXPECT_EQ(sendMessage(listening, "OnReadyToPlay"), 0u);
+}
+
+struct Shape : Component {};
+struct Circle : Shape {};
+struct Tagged {
+  virtual ~Tagged() = default;
+  int tag = 7;
+};
+struct TaggedCircle : Tagged, Circle {};
+struct Unrelated : Component {};
+
+// Lookups by base type find derived components, in the order they were added, however often
+// the same pair of types is asked about.
+TEST(SceneTest, ComponentLookupFindsDerivedTypesInOrder) {
+  EngineRig rig;
+  Object& a = rig.scene().createObject("a");
+  Object& b = rig.scene().createObject("b");
+  auto& unrelated = a.addComponent<Unrelated>();
+  auto& tagged = a.addComponent<TaggedCircle>();
+  auto& circle = a.addComponent<Circle>();
+  auto& shape = b.addComponent<Shape>();
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_EQ(a.getComponent<Shape>(), &tagged);
+    EXPECT_EQ(a.getComponent<Circle>(), &tagged);
+    EXPECT_EQ(a.getComponent<const Circle>(), &tagged);
+    EXPECT_EQ(a.getComponent<TaggedCircle>()->tag, 7);
+    EXPECT_EQ(a.getComponent<Unrelated>(), &unrelated);
+    EXPECT_EQ(a.getComponents<Circle>(), (std::vector<Circle*>{&tagged, &circle}));
+    EXPECT_EQ(b.getComponent<Shape>(), &shape);
+    EXPECT_EQ(b.getComponent<Circle>(), nullptr);
+    EXPECT_EQ(b.getComponent<Unrelated>(), nullptr);
+  }
+}
+
+class OnUpdate : public Component {
+ public:
+  OnUpdate(std::function<void()> beforeUpdates, std::function<void()> act)
+      : beforeUpdates_(std::move(beforeUpdates)), act_(std::move(act)) {}
+
+ protected:
+  void fixedUpdate() override { beforeUpdates_(); }
+  void update() override { act_(); }
+
+ private:
+  std::function<void()> beforeUpdates_, act_;
+};
+
+// An object destroyed, or moved under one being destroyed, by a component earlier in the same
+// pass gets no more calls in that pass.
+TEST(SceneTest, ObjectsDestroyedDuringAPassAreSkippedForTheRestOfIt) {
+  for (const bool move : {false, true}) {
+    EngineRig rig;
+    Object& first = rig.scene().createObject("first");
+    Object& victim = rig.scene().createObject("victim");
+    Object& sink = rig.scene().createObject("sink");
+    bool act = false;
+    first.addComponent<OnUpdate>(
+        [&] {
+          if (act && move) sink.destroy();  // before this frame's update snapshot
+        },
+        [&] {
+          if (!act) return;
+          if (move) {
+            victim.setParent(&sink);
+          } else {
+            victim.destroy();
+          }
+        });
+    victim.addComponent<Recorder>(rig.events, "victim");
+    rig.engine.runFrame(0.1);
+    rig.events.clear();
+    act = true;
+    rig.engine.runFrame(0.1);
+    EXPECT_EQ(rig.events, (Events{"victim fixedUpdate", "victim onDisable", "victim onDestroy"}))
+        << (move ? "moved" : "destroyed");
+  }
 }
 
 }  // namespace

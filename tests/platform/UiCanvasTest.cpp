@@ -4,6 +4,8 @@
 
 #include "platform/Button.h"
 #include "platform/CanvasGroup.h"
+#include "platform/Dropdown.h"
+#include "platform/DrawList.h"
 #include "platform/Image.h"
 #include "platform/Input.h"
 #include "platform/ScriptedInput.h"
@@ -169,6 +171,44 @@ TEST(UiCanvas, PressReleasedOutsideDoesNotClickAndAClickMayRemoveItsPanel) {
   EXPECT_EQ(clicks, 1);
   EXPECT_EQ(canvas.selected(), nullptr);
   EXPECT_TRUE(canvas.root().children().empty());
+}
+
+// The canvas keeps the dropdowns and groups it found between frames: what is added, opened,
+// reordered or removed later must still count, and what is gone must not be touched.
+TEST(UiCanvas, ControlsAddedOrRemovedAfterTheFirstFramesCount) {
+  UiCanvas canvas;
+  auto& back = canvas.root().add<Button>(Rect{0, 0, 200, 200});
+  Input input;
+  const auto drawn = [&] {
+    DrawList list;
+    canvas.draw(list);
+    return list.commands.size();
+  };
+  canvas.update(input, 1.0f / 60);
+  const std::size_t plain = drawn();
+
+  auto& panel = canvas.root().add<Image>(Rect{300, 0, 300, 300});
+  auto& dropdown = panel.add<Dropdown>(Rect{10, 10, 200, 30});
+  dropdown.setOptions({"one", "two", "three"});
+  canvas.update(input, 1.0f / 60);
+  const std::size_t closed = drawn();
+  dropdown.openList();
+  EXPECT_GT(drawn(), closed) << "a dropdown added later draws its open list";
+  dropdown.closeList();
+  EXPECT_EQ(drawn(), closed);
+  dropdown.openList();
+  canvas.root().release(panel);  // the open dropdown goes with it
+  canvas.update(input, 1.0f / 60);
+  EXPECT_EQ(drawn(), plain);
+
+  auto& group = canvas.root().add<CanvasGroup>(Rect{0, 0, 200, 200});
+  auto& front = group.add<Button>(Rect{0, 0, 200, 200});
+  EXPECT_EQ(canvas.selectableAt({50, 50}), &front);
+  group.blocksRaycasts = false;
+  EXPECT_EQ(canvas.selectableAt({50, 50}), &back) << "a group added later lets the pointer through";
+  canvas.root().setSiblingIndex(group, 0);
+  group.blocksRaycasts = true;
+  EXPECT_EQ(canvas.selectableAt({50, 50}), &back) << "reordered behind the back button";
 }
 
 TEST(UiCanvas, DrawsTheTreeWithGroupAlphaAndSkipsHiddenOrTransparentParts) {
