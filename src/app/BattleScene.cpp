@@ -292,16 +292,18 @@ void registerBattleScenes(BattleServices& services) {
   scenes.registerScene(std::string(GameSession::quickBattleScene), {build});
 }
 
+GameSession& ensureGameSession(BattleServices& services) {
+  if (GameSession* game = GameSession::instance()) return *game;
+  return services.engine.scenes().activeScene().createObject("GameSession").addComponent<GameSession>();
+}
+
 platform::Status startCatalogueQuickBattle(BattleServices& services, CatalogueSongs& songs,
                                            const session::CatalogLevel& level) {
   if (auto data = loadBattleSceneData(resourcesOf(services)); !data) {
     platform::log::error("The level does not start: " + data.error());
     return platform::Error{data.error()};
   }
-  GameSession* game = GameSession::instance();
-  if (game == nullptr) {
-    game = &services.engine.scenes().activeScene().createObject("GameSession").addComponent<GameSession>();
-  }
+  GameSession* game = &ensureGameSession(services);
   game->resources = services.resources;
   game->isCustomTrack = game->isTournament = game->isReplay = false;
   if (auto loaded = game->loadSets(level.enemySetFileFor(game->difficulty), level.chunkSetFile); !loaded)

@@ -20,6 +20,7 @@ class TouchControls;
 
 namespace dojo::session {
 struct CatalogLevel;
+class GameSession;
 }
 
 namespace dojo::app {
@@ -52,6 +53,9 @@ void registerBattleScenes(BattleServices& services);
 // into the game session (made in the active scene when none exists yet), renders or reuses
 // its song, and loads "QuickBattle". When something cannot be read the level does not start
 // and the reason comes back for the menu to show.
+// The run's game session, created in the active scene (and kept across scenes) when there is none.
+session::GameSession& ensureGameSession(BattleServices& services);
+
 platform::Status startCatalogueQuickBattle(BattleServices& services, CatalogueSongs& songs,
                                            const session::CatalogLevel& level);
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/MenuScenes.h"
+#include "session/GameSession.h"
 #include "session/LevelCatalog.h"
 #include "platform/AudioDevice.h"
 #include "platform/DataFolders.h"
@@ -34,6 +35,42 @@ std::optional<platform::DataFolders> prepareFolders(const std::string& dataDir) 
 
 Game::Game(const LaunchOptions& options, const platform::DataFolders& folders)
     : options_(options), preferences_(folders.preferencesFile()), quality_(preferences_) {}
+
+namespace {
+
+// The quick battle plays level 1 at the session's difficulty (Practice unless a menu chose
+// another); the level list plays the chosen level at Normal.
+LevelStarts menuStarts(Game& game) {
+  LevelStarts starts;
+  const auto catalogue = session::loadLevelCatalog();
+  if (!catalogue) {
+    platform::log::error("The level catalogue cannot be read: " + catalogue.error());
+    return starts;
+  }
+  for (const session::CatalogLevel& level : catalogue->levels) {
+    starts.levels.push_back({level.number, std::to_string(level.number) + "   " + level.title + "   " +
+                                               std::to_string(static_cast<int>(level.bpm)) + " bpm"});
+  }
+  auto levels = std::make_shared<const session::LevelCatalog>(*catalogue);
+  starts.quickBattle = [&game, levels]() -> platform::Status {
+    return game.startCatalogueLevel(levels->levels.front(), std::nullopt);
+  };
+  starts.level = [&game, levels](int number) -> platform::Status {
+    for (const session::CatalogLevel& level : levels->levels) {
+      if (level.number == number) return game.startCatalogueLevel(level, session::Difficulty::Normal);
+    }
+    return platform::Error{"no catalogue level " + std::to_string(number)};
+  };
+  return starts;
+}
+
+}  // namespace
+
+platform::Status Game::startCatalogueLevel(const session::CatalogLevel& level,
+                                           std::optional<session::Difficulty> difficulty) {
+  if (difficulty) ensureGameSession(*battle_).difficulty = *difficulty;
+  return startCatalogueQuickBattle(*battle_, songs_, level);
+}
 
 std::unique_ptr<Game> Game::start(const LaunchOptions& options,
                                   std::unique_ptr<platform::InputSource> input) {
@@ -67,11 +104,7 @@ std::unique_ptr<Game> Game::start(const LaunchOptions& options,
   game->battle_.reset(new BattleServices{host.engine(), game->preferences_, host.input(), host.audio().mixer()});
   game->battle_->touchControls = &host.touchControls();
   registerBattleScenes(*game->battle_);
-  registerMenuScenes(*game->services_, [g = game.get()]() -> platform::Status {
-    auto catalogue = session::loadLevelCatalog();
-    if (!catalogue) return platform::Error{catalogue.error()};
-    return startCatalogueQuickBattle(*g->battle_, g->songs_, catalogue->levels.front());
-  });
+  registerMenuScenes(*game->services_, menuStarts(*game));
   if (!scenes.loadScene("MainMenu")) return nullptr;
   return game;
 }

@@ -13,6 +13,7 @@
 #include "app/GameServices.h"
 #include "platform/Preferences.h"
 #include "platform/QualitySettings.h"
+#include "session/Difficulty.h"
 
 namespace dojo::platform {
 class InputSource;
@@ -36,6 +37,9 @@ class Game {
   std::int64_t run();
   // The last frame as PNG; the error text when there is no picture or it cannot be written.
   std::optional<std::string> saveScreenshot(const std::filesystem::path& path);
+  // Starts a catalogue level (at this difficulty when given, else the session's).
+  platform::Status startCatalogueLevel(const session::CatalogLevel& level,
+                                       std::optional<session::Difficulty> difficulty);
 
   GameHost& host() { return *host_; }
   GameServices& services() { return *services_; }

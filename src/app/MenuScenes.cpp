@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "app/GameServices.h"
@@ -58,21 +59,44 @@ void showNotice(frontend::MenuScreen& menu, const std::string& text) {
   notice->text = text;
 }
 
-void buildMainMenu(platform::Scene& scene, GameServices& services,
-                   const std::function<platform::Status()>& quickBattle) {
+// Runs a start and, when it is refused, says why on the scene's menu.
+std::function<void()> startOrExplain(platform::Scene& scene, std::function<platform::Status()> start,
+                                     std::string what) {
+  return [&scene, start = std::move(start), what = std::move(what)] {
+    platform::Status started = start();
+    if (started) return;
+    platform::Object* ui = scene.find("Interface");
+    if (auto* menu = ui != nullptr ? ui->getComponent<frontend::MenuScreen>() : nullptr)
+      showNotice(*menu, what + " cannot start: " + started.error());
+  };
+}
+
+void buildMainMenu(platform::Scene& scene, GameServices& services, const LevelStarts& starts) {
   platform::Engine& engine = services.engine;
-  Actions actions{{"Play", [&engine] { engine.scenes().loadScene("Sandbox"); }},
+  Actions actions{{"Play", [&engine] { engine.scenes().loadScene("Levels"); }},
                   {"Quit", [&engine] { engine.requestQuit(); }}};
-  if (quickBattle) {
-    actions.emplace("QuickBattle", [&scene, quickBattle] {
-      platform::Status started = quickBattle();
-      if (started) return;
-      platform::Object* ui = scene.find("Interface");
-      if (auto* menu = ui != nullptr ? ui->getComponent<frontend::MenuScreen>() : nullptr)
-        showNotice(*menu, "The quick battle cannot start: " + started.error());
-    });
-  }
+  if (starts.quickBattle) actions.emplace("QuickBattle", startOrExplain(scene, starts.quickBattle, "The quick battle"));
   assembleMenuScreen(scene, services, loadMenuSceneData("MainMenu"), std::move(actions));
+}
+
+// One button per catalogue level above the data's own buttons.
+void buildLevels(platform::Scene& scene, GameServices& services, const LevelStarts& starts) {
+  platform::Engine& engine = services.engine;
+  MenuSceneData data = loadMenuSceneData("Levels");
+  Actions actions{{"Back", [&engine] { engine.scenes().loadScene("MainMenu"); }},
+                  {"Sandbox", [&engine] { engine.scenes().loadScene("Sandbox"); }}};
+  std::vector<frontend::MenuButtonEntry> levelButtons;
+  for (const LevelEntry& level : starts.levels) {
+    const std::string action = "Level" + std::to_string(level.number);
+    levelButtons.push_back({level.label, action});
+    if (starts.level) {
+      const int number = level.number;
+      auto start = [number, startLevel = starts.level] { return startLevel(number); };
+      actions.emplace(action, startOrExplain(scene, start, "Level " + std::to_string(number)));
+    }
+  }
+  data.screen.buttons.insert(data.screen.buttons.begin(), levelButtons.begin(), levelButtons.end());
+  assembleMenuScreen(scene, services, data, std::move(actions));
 }
 
 void buildSandbox(platform::Scene& scene, GameServices& services) {
@@ -86,12 +110,13 @@ void buildSandbox(platform::Scene& scene, GameServices& services) {
 
 }  // namespace
 
-void registerMenuScenes(GameServices& services, std::function<platform::Status()> quickBattle) {
+void registerMenuScenes(GameServices& services, LevelStarts starts) {
   platform::SceneManager& scenes = services.engine.scenes();
+  auto shared = std::make_shared<const LevelStarts>(std::move(starts));
   scenes.registerScene("MainMenu",
-                       {[&services, quickBattle = std::move(quickBattle)](platform::Scene& scene) {
-                         buildMainMenu(scene, services, quickBattle);
-                       }});
+                       {[&services, shared](platform::Scene& scene) { buildMainMenu(scene, services, *shared); }});
+  scenes.registerScene("Levels",
+                       {[&services, shared](platform::Scene& scene) { buildLevels(scene, services, *shared); }});
   scenes.registerScene("Sandbox", {[&services](platform::Scene& scene) { buildSandbox(scene, services); }});
 }
 

@@ -1,8 +1,11 @@
-// Assembles the menu scenes from their data files: "MainMenu" (title, Play, Quit) and the
-// "Sandbox" test screen that Play opens for now (a beat pulse and a Back button).
+// Assembles the menu scenes from their data files: "MainMenu" (title, Play, Quick Battle, Quit),
+// "Levels" (one button per catalogue level, the sandbox, Back) and the "Sandbox" rhythm screen
+// (a beat pulse and a Back button).
 #pragma once
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "platform/Result.h"
 
@@ -10,8 +13,19 @@ namespace dojo::app {
 
 struct GameServices;
 
-// The services must outlive the scenes. The main menu's Quick Battle starts it; a refusal's
-// reason is shown on the menu.
-void registerMenuScenes(GameServices& services, std::function<platform::Status()> quickBattle = {});
+struct LevelEntry {
+  int number = 0;
+  std::string label;  // the button's text
+};
+
+// What the menus can start; a refusal's reason is shown on the menu. Empty ones are left out.
+struct LevelStarts {
+  std::function<platform::Status()> quickBattle;
+  std::vector<LevelEntry> levels;
+  std::function<platform::Status(int number)> level;
+};
+
+// The services must outlive the scenes.
+void registerMenuScenes(GameServices& services, LevelStarts starts = {});
 
 }  // namespace dojo::app

@@ -19,6 +19,8 @@
 #include "platform/Object.h"
 #include "platform/PngCheck.h"
 #include "platform/Preferences.h"
+#include "session/GameSession.h"
+#include "session/LevelCatalog.h"
 #include "platform/QualitySettings.h"
 #include "platform/Scene.h"
 #include "platform/ScriptedInput.h"
@@ -164,10 +166,10 @@ INSTANTIATE_TEST_SUITE_P(
                     QuitScript{"Mouse", [](ScriptedGame& g) { g.script->click(3, g.centreOf("Quit")); }}),
     [](const testing::TestParamInfo<QuitScript>& info) { return std::string(info.param.name); });
 
-TEST(Game, FocusMovesTickAndPlayOpensTheSandboxWhoseBackReturns) {
+TEST(Game, FocusMovesTickAndPlayListsTheLevelsAndStartsTheChosenOne) {
   TempFolder folder;
   LaunchOptions options = headless(folder, 0);
-  options.screenshot = (folder / "sandbox.png").string();  // draws in memory
+  options.screenshot = (folder / "levels.png").string();  // draws in memory
   ScriptedGame game(options);
   ASSERT_TRUE(game.game);
   EXPECT_EQ(game.sceneName(), "MainMenu");
@@ -183,16 +185,26 @@ TEST(Game, FocusMovesTickAndPlayOpensTheSandboxWhoseBackReturns) {
   game.engine().runHeadless(GameHost::headlessFrameSeconds, 5);
   EXPECT_EQ(tick->played(), 2u);
   game.engine().runHeadless(GameHost::headlessFrameSeconds, 1);
-  EXPECT_EQ(game.sceneName(), "Sandbox");
-  EXPECT_NE(game.engine().scenes().find("BeatPulse"), nullptr);
+  EXPECT_EQ(game.sceneName(), "Levels");
+  const auto catalogue = session::loadLevelCatalog();
+  ASSERT_TRUE(catalogue.ok());
+  for (const session::CatalogLevel& level : catalogue->levels) {
+    const std::string label =
+        std::to_string(level.number) + "   " + level.title + "   " + std::to_string(static_cast<int>(level.bpm)) + " bpm";
+    EXPECT_NE(game.menu().button(label), nullptr) << label;
+  }
   game.engine().runHeadless(GameHost::headlessFrameSeconds, 1);
   EXPECT_EQ(game.game->saveScreenshot(options.screenshot), std::nullopt);
   EXPECT_EQ(platform::checkPng(options.screenshot, 1280, 720), std::nullopt);
 
-  game.script->tapButton(8, ControllerButton::South);  // Back has the focus on arrival
-  game.engine().runHeadless(GameHost::headlessFrameSeconds, 2);
-  EXPECT_EQ(game.sceneName(), "MainMenu");
-  EXPECT_FALSE(game.engine().quitRequested());
+  // The first level has the focus on arrival: down to the second and start it, at Normal.
+  game.script->tapKey(9, KeyCode::DownArrow);
+  game.script->tapKey(11, KeyCode::Return);
+  game.engine().runHeadless(GameHost::headlessFrameSeconds, 6);
+  EXPECT_EQ(game.sceneName(), "QuickBattle");
+  ASSERT_NE(session::GameSession::instance(), nullptr);
+  EXPECT_EQ(session::GameSession::instance()->levelName, "Level2");
+  EXPECT_EQ(session::GameSession::instance()->difficulty, session::Difficulty::Normal);
 }
 
 TEST(Game, RealLoopRunsItsFramesAndStopsWhenTheMenuQuits) {
