@@ -13,7 +13,7 @@
 namespace dojo::platform {
 namespace {
 
-using test::AudioFolderTest;
+using dojo::test::AudioFolderTest;
 
 std::vector<float> readAll(AudioReader& reader) {
   std::vector<float> samples(static_cast<std::size_t>(reader.lengthBytes() / 4) + 4096);
@@ -44,7 +44,7 @@ TEST_P(SoundFileReaderTest, ReportsFormatAndExactLengthAndDecodesTheSignal) {
   EXPECT_EQ(reader->lengthBytes(), frames * param.channels * 4);
   const auto samples = readAll(*reader);
   ASSERT_EQ(std::ssize(samples), frames * param.channels);
-  const auto original = test::toneClip(frames, param.channels, param.rate);
+  const auto original = dojo::test::toneClip(frames, param.channels, param.rate);
   double worst = 0;
   // Lossy codecs smear the first and last blocks; compare the middle.
   for (std::size_t i = samples.size() / 10; i < samples.size() * 9 / 10; ++i) {
@@ -77,12 +77,12 @@ TEST_F(Mp3ReaderTest, GaplessLengthIsExactAndFileAndMemoryDecodeAlike) {
   const auto samples = readAll(*fromFile);
   EXPECT_EQ(std::ssize(samples), frames * 2);
 
-  auto fromMemory = Mp3Reader::openMemory(test::readBytes(file), "memory");
+  auto fromMemory = Mp3Reader::openMemory(dojo::test::readBytes(file), "memory");
   EXPECT_EQ(fromMemory->lengthBytes(), frames * 2 * 4);
   EXPECT_EQ(readAll(*fromMemory), samples);
 
   // The signal survives the codec: the middle of the decode is near the tone.
-  const auto original = test::toneClip(frames, 2, 44100);
+  const auto original = dojo::test::toneClip(frames, 2, 44100);
   double error = 0;
   for (std::size_t i = 10'000; i < 80'000; ++i) error += std::abs(samples[i] - original.samples[i]);
   EXPECT_LT(error / 70'000, 0.02);
@@ -120,9 +120,9 @@ TEST(PcmStreamTest, ConversionRoundsAndClampsToSixteenBits) {
 // Every failure names the file and is an AudioFileError, never a crash.
 TEST_F(Mp3ReaderTest, UnreadableInputIsAnErrorNamingTheFile) {
   const auto empty = path("empty.mp3");
-  test::writeBytes(empty, {});
+  dojo::test::writeBytes(empty, {});
   const auto noise = path("noise.mp3");
-  test::writeBytes(noise, test::randomBytes(20'000, 7));
+  dojo::test::writeBytes(noise, dojo::test::randomBytes(20'000, 7));
   for (const auto& file : {empty, noise, path("missing.mp3")}) {
     try {
       Mp3Reader::open(file);
@@ -146,9 +146,9 @@ TEST_F(Mp3ReaderTest, ProbeChoosesTheDecoderByContentThenByExtension) {
   const auto ogg = writeTone("song.ogg", 4000, 1, 8000, SoundFileType::OggVorbis);
   const auto flac = writeTone("song.flac", 4000, 1, 8000, SoundFileType::Flac16);
   const auto noiseMp3 = path("noise.MP3");
-  test::writeBytes(noiseMp3, {0x01, 0x02, 0x03, 0x04, 0x05});
+  dojo::test::writeBytes(noiseMp3, {0x01, 0x02, 0x03, 0x04, 0x05});
   const auto noiseTxt = path("noise.txt");
-  test::writeBytes(noiseTxt, {0x01, 0x02, 0x03, 0x04, 0x05});
+  dojo::test::writeBytes(noiseTxt, {0x01, 0x02, 0x03, 0x04, 0x05});
   EXPECT_EQ(probeAudioFile(wav), AudioFileKind::SoundFile);
   EXPECT_EQ(probeAudioFile(mp3), AudioFileKind::Mp3);
   EXPECT_EQ(probeAudioFile(ogg), AudioFileKind::SoundFile);
@@ -156,7 +156,7 @@ TEST_F(Mp3ReaderTest, ProbeChoosesTheDecoderByContentThenByExtension) {
   EXPECT_EQ(probeAudioFile(noiseMp3), AudioFileKind::Mp3);
   EXPECT_EQ(probeAudioFile(noiseTxt), AudioFileKind::Unknown);
   EXPECT_EQ(probeAudioFile(path("missing.wav")), AudioFileKind::Missing);
-  EXPECT_EQ(probeAudioFile(folder_), AudioFileKind::Missing);
+  EXPECT_EQ(probeAudioFile(temp_.path()), AudioFileKind::Missing);
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdint>
@@ -15,6 +14,7 @@
 
 #include "platform/AudioClip.h"
 #include "platform/SoundFileWriter.h"
+#include "platform/TempFolder.h"
 
 namespace dojo::test {
 
@@ -51,20 +51,7 @@ inline std::vector<std::uint8_t> randomBytes(std::size_t count, unsigned seed) {
 // A fresh temporary folder per test, removed afterwards.
 class AudioFolderTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "_" + info->name();
-    for (auto& c : name) {
-      if (c == '/') c = '_';
-    }
-    // The process id keeps two test runs on one machine (two build trees) apart.
-    folder_ = std::filesystem::temp_directory_path() / ("dojo-audio-" + name + "-" + std::to_string(getpid()));
-    std::filesystem::remove_all(folder_);
-    std::filesystem::create_directories(folder_);
-  }
-  void TearDown() override { std::filesystem::remove_all(folder_); }
-
-  std::filesystem::path path(const std::string& fileName) const { return folder_ / fileName; }
+  std::filesystem::path path(const std::string& fileName) const { return temp_ / fileName; }
 
   std::filesystem::path writeTone(const std::string& fileName, std::int64_t frames, int channels, int rate,
                                   platform::SoundFileType type) const {
@@ -73,7 +60,7 @@ class AudioFolderTest : public ::testing::Test {
     return target;
   }
 
-  std::filesystem::path folder_;
+  platform::test::TempFolder temp_;
 };
 
 }  // namespace dojo::test
