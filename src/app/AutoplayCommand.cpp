@@ -97,6 +97,9 @@ void addAutoplayCommand(CLI::App& app, std::ostream& out, std::ostream& err) {
                        "Keep preferences, log and analysis cache here (default: a temporary folder, removed "
                        "afterwards; the player's own data are never touched)");
   autoplay->add_flag("--json", options->json, "Print the results as one JSON object");
+  autoplay->add_flag("--draw", options->request.drawFrames,
+                     "Draw every frame into memory as the game on screen would (for measurements; the "
+                     "results are the same)");
   autoplay->add_flag("--timings", options->timings,
                      "Also print the wall time of the level's start and frames to stderr");
   autoplay->callback([options, &out, &err] { throw CLI::RuntimeError(play(*options, out, err)); });

@@ -155,7 +155,8 @@ AutoplayOutcome runAutoplay(const AutoplayRequest& request) {
 
   platform::Preferences preferences(folders.preferencesFile());
   CatalogueSongs songs;
-  auto host = GameHost::create({.headless = true}, std::make_unique<AutoplayBot>(request.bot, request.seed));
+  auto host = GameHost::create({.headless = true, .skipDrawing = !request.drawFrames},
+                               std::make_unique<AutoplayBot>(request.bot, request.seed));
   if (!host) return failed(1, "the headless host cannot start");
   platform::Engine& engine = host->engine();
   BattleServices services{engine, preferences, host->input(), host->audio().mixer()};

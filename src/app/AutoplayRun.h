@@ -1,5 +1,5 @@
 // One catalogue level played headless by a bot through the game's own scene code: a headless
-// host (fixed 1/60 s frames, virtual sound device, null renderer), the Battle scene from its
+// host (fixed 1/60 s frames, virtual sound device, no draw pass), the Battle scene from its
 // data, the bot pressing the session's keys, and the numbers the results panel shows once the
 // level is over. Main thread; one run at a time (the scene managers are singletons).
 #pragma once
@@ -23,6 +23,9 @@ struct AutoplayRequest {
   std::string dataDir;
   // A shorter song of this many bars instead of the level's own (tests).
   std::optional<int> songBars;
+  // Draw every frame into the null renderer as a game on screen would. Off, frames skip the
+  // draw pass: nothing shows them, and drawing changes nothing in the fight.
+  bool drawFrames = false;
 };
 
 // What the results panel shows, with the experience before and after the run.

@@ -95,7 +95,8 @@ std::unique_ptr<GameHost> GameHost::create(const HostOptions& options,
   });
   engine.addHook(platform::FrameHook::Audio,
                  [self](const platform::Time& time) { self->audio_->advance(time.unscaledDeltaTime()); });
-  engine.addHook(platform::FrameHook::Draw, [self](const platform::Time&) { self->drawFrame(); });
+  if (!(options.headless && options.skipDrawing))
+    engine.addHook(platform::FrameHook::Draw, [self](const platform::Time&) { self->drawFrame(); });
   return host;
 }
 

@@ -29,6 +29,9 @@ struct HostOptions {
   bool headless = false;
   // Headless: draw into memory with the software renderer so the frame can be saved.
   bool drawHeadless = false;
+  // Headless with nobody looking (a bot's run): no draw pass at all. Drawing only reads the
+  // scenes, so what the frames do is the same either way.
+  bool skipDrawing = false;
   bool vsync = true;
   int width = 1280;  // the window and the logical screen
   int height = 720;

@@ -52,14 +52,16 @@ TEST(Autoplay, TheIdleBotLosesOnHard) {
   EXPECT_EQ(r.expAfter, r.expBefore);  // a defeat of 30 s or less earns nothing
 }
 
-TEST(Autoplay, TheSameSeedPrintsTheSameResults) {
-  const AutoplayRequest request{.level = 1,
-                                .difficulty = Difficulty::Normal,
-                                .bot = BotKind::Random,
-                                .seed = 7,
-                                .songBars = shortSongBars};
+TEST(Autoplay, TheSameSeedPrintsTheSameResultsWithOrWithoutDrawing) {
+  AutoplayRequest request{.level = 1,
+                          .difficulty = Difficulty::Normal,
+                          .bot = BotKind::Random,
+                          .seed = 7,
+                          .songBars = shortSongBars};
   const std::string first = resultsJson(play(request));
   EXPECT_EQ(resultsJson(play(request)), first);
+  request.drawFrames = true;
+  EXPECT_EQ(resultsJson(play(request)), first) << "drawing the frames changed the fight";
 
   const nlohmann::ordered_json parsed = nlohmann::ordered_json::parse(first);
   std::vector<std::string> keys;
