@@ -1,5 +1,6 @@
 #include "app/BattleScene.h"
 
+#include <future>
 #include <memory>
 #include <string>
 #include <utility>
@@ -15,6 +16,7 @@
 #include "app/KeyBindings.h"
 #include "combat/PlayerFighter.h"
 #include "combat/StrikeRange.h"
+#include "content/CombatSounds.h"
 #include "content/MetronomeClick.h"
 #include "frontend/BattleView.h"
 #include "platform/AudioSourceComponent.h"
@@ -303,6 +305,9 @@ platform::Status startCatalogueQuickBattle(BattleServices& services, CatalogueSo
     platform::log::error("The level does not start: " + data.error());
     return platform::Error{data.error()};
   }
+  // The fighter's sounds are rendered once per run of the game, on first use: here, on another
+  // core while this one renders the level's song. Assembling the scene waits for them.
+  const auto combatSoundsReady = std::async(std::launch::async, [] { content::combatSounds(); });
   GameSession* game = &ensureGameSession(services);
   game->resources = services.resources;
   game->isCustomTrack = game->isTournament = game->isReplay = false;

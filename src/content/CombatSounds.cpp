@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <numbers>
 #include <string>
 
 #include "combat/StrikeSounds.h"
 #include "platform/AudioClip.h"
+#include "platform/ParallelFor.h"
 
 namespace dojo::content {
 namespace {
@@ -344,48 +346,50 @@ CombatSoundSet::Clip miss() {
   return finish("miss", std::move(b), 0.5f);
 }
 
+// A pick-up's jingle: four notes over a clip of the given length.
+CombatSoundSet::Clip pickup(const char* name, float seconds, std::initializer_list<int> notes, float step,
+                            bool bright, float bellLevel) {
+  Buffer b = silence(seconds);
+  jingle(b, notes, step, bright, bellLevel);
+  return finish(name, std::move(b), 0.7f);
+}
+
 }  // namespace
 
 CombatSoundSet renderCombatSounds() {
   CombatSoundSet set;
-  set.handComboClips = handHits();
-  set.slash2Clips = slashes();
-  set.katanaComboClips = katanaCuts();
-  set.discComboClips = discThrows();
-  set.scytheComboClips = scytheSwings();
-  set.powerClipA = powerHit("power_a", 610, {120, 34, 8, 600, 1.0f, 18, 0.4f, 2.5f}, 400);
-  set.powerClipB = powerHit("power_b", 611, {165, 46, 10, 2400, 1.2f, 26, 0.6f, 2}, 700);
-  set.swordPowerClip1 = bladePower("sword_power_1", 612, 1.0f);
-  set.swordPowerClip2 = bladePower("sword_power_2", 613, 1.18f);
-  set.scythePowerClip = scythePower();
-  set.chargeClips = charges();
-  set.reachClips = reaches();
-  set.katanaPickupClip = finish(
-      "katana_pickup",
-      [] {
-        Buffer b = silence(0.62f);
-        jingle(b, {76, 80, 83, 88}, 0.08f, true, 0.4f);
-        return b;
-      }(),
-      0.7f);
-  set.discPickupClip = finish(
-      "disc_pickup",
-      [] {
-        Buffer b = silence(0.6f);
-        jingle(b, {72, 79, 84, 91}, 0.075f, false, 0.6f);
-        return b;
-      }(),
-      0.7f);
-  set.scythePickupClip = finish(
-      "scythe_pickup",
-      [] {
-        Buffer b = silence(0.75f);
-        jingle(b, {52, 55, 59, 64}, 0.11f, true, 0.8f);
-        return b;
-      }(),
-      0.7f);
-  set.hurtSound = hurt();
-  set.missSound = miss();
+  // Every clip draws from a seed of its own, so the groups render on several cores at once,
+  // each job filling its own fields, and come out the same as one after another.
+  const std::vector<std::function<void()>> jobs{
+      [&] { set.handComboClips = handHits(); },
+      [&] { set.slash2Clips = slashes(); },
+      [&] { set.katanaComboClips = katanaCuts(); },
+      [&] { set.discComboClips = discThrows(); },
+      [&] { set.scytheComboClips = scytheSwings(); },
+      [&] {
+        set.powerClipA = powerHit("power_a", 610, {120, 34, 8, 600, 1.0f, 18, 0.4f, 2.5f}, 400);
+      },
+      [&] {
+        set.powerClipB = powerHit("power_b", 611, {165, 46, 10, 2400, 1.2f, 26, 0.6f, 2}, 700);
+      },
+      [&] { set.swordPowerClip1 = bladePower("sword_power_1", 612, 1.0f); },
+      [&] { set.swordPowerClip2 = bladePower("sword_power_2", 613, 1.18f); },
+      [&] { set.scythePowerClip = scythePower(); },
+      [&] { set.chargeClips = charges(); },
+      [&] { set.reachClips = reaches(); },
+      [&] {
+        set.katanaPickupClip = pickup("katana_pickup", 0.62f, {76, 80, 83, 88}, 0.08f, true, 0.4f);
+      },
+      [&] {
+        set.discPickupClip = pickup("disc_pickup", 0.6f, {72, 79, 84, 91}, 0.075f, false, 0.6f);
+      },
+      [&] {
+        set.scythePickupClip = pickup("scythe_pickup", 0.75f, {52, 55, 59, 64}, 0.11f, true, 0.8f);
+      },
+      [&] { set.hurtSound = hurt(); },
+      [&] { set.missSound = miss(); },
+  };
+  platform::parallelFor(jobs.size(), 0, [&](std::size_t i) { jobs[i](); });
   return set;
 }
 

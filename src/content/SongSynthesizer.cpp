@@ -8,6 +8,8 @@
 #include <span>
 #include <vector>
 
+#include "platform/ParallelFor.h"
+
 namespace dojo::content {
 namespace {
 
@@ -34,19 +36,22 @@ class PatternRandom {
 
 float noteFrequency(int midiNote) { return 440.0f * std::pow(2.0f, float(midiNote - 69) / 12.0f); }
 
-// The song's stereo output. Every sound is computed as a mono tone first and then mixed in,
-// so the tones a song repeats (the kick, each chord, each bass and lead note) are computed once.
-struct Stereo {
-  std::vector<float>& samples;
-  std::int64_t frames;
-  // Adds tone[i] × (left, right) at start + i (start is never negative); what lies past the
-  // song's end is dropped.
-  void mix(std::int64_t start, std::span<const float> tone, float left, float right) {
-    const auto count = std::size_t(std::clamp<std::int64_t>(frames - start, 0, std::int64_t(tone.size())));
-    float* out = samples.data() + std::size_t(start) * 2;
+// A stretch of the song's interleaved stereo output, [begin, end) in frames. The song is
+// rendered in such windows, each on its own, so that several cores can share the work.
+struct StereoWindow {
+  float* samples;  // the whole song's, frame 0 first
+  std::int64_t begin, end;
+  // Adds tone[i] × (left, right) at frame start + i, for the frames inside the window.
+  void mix(std::int64_t start, std::span<const float> tone, float left, float right) const {
+    const std::int64_t from = std::max(start, begin);
+    const std::int64_t to = std::min(start + std::int64_t(tone.size()), end);
+    if (from >= to) return;
+    float* out = samples + std::size_t(from) * 2;
+    const float* in = tone.data() + (from - start);
+    const auto count = std::size_t(to - from);
     for (std::size_t i = 0; i < count; ++i) {
-      out[2 * i] += tone[i] * left;
-      out[2 * i + 1] += tone[i] * right;
+      out[2 * i] += in[i] * left;
+      out[2 * i + 1] += in[i] * right;
     }
   }
 };
@@ -73,14 +78,18 @@ std::vector<float> decayCurve(int length, int rate, float perSecond) {
 }
 
 // Snare: a tone body plus a noise burst. The noise differs every hit; the body and both
-// envelopes are the same, computed once.
+// envelopes are the same, computed once. Read-only once made: windows share it.
 class Snare {
  public:
-  explicit Snare(int rate) : body(decayCurve(rate / 5, rate, 25.0f)), rattleDecay(decayCurve(rate / 5, rate, 18.0f)) {
-    for (std::size_t i = 0; i < body.size(); ++i) body[i] *= std::sin(twoPi * 190.0f * (float(i) / float(rate)));
-    scratch.resize(body.size());
+  explicit Snare(int rate)
+      : body(decayCurve(rate / 5, rate, 25.0f)), rattleDecay(decayCurve(rate / 5, rate, 18.0f)) {
+    for (std::size_t i = 0; i < body.size(); ++i)
+      body[i] *= std::sin(twoPi * 190.0f * (float(i) / float(rate)));
   }
-  void hit(Stereo& out, std::int64_t start, float gain, PatternRandom& noise) {
+  std::size_t length() const { return body.size(); }
+  void hit(const StereoWindow& out, std::int64_t start, float gain, PatternRandom noise,
+           std::vector<float>& scratch) const {
+    scratch.resize(body.size());
     for (std::size_t i = 0; i < scratch.size(); ++i) {
       const float rattle = noise.noise() * rattleDecay[i];
       scratch[i] = gain * (0.5f * body[i] + 0.6f * rattle);
@@ -89,18 +98,20 @@ class Snare {
   }
 
  private:
-  std::vector<float> body, rattleDecay, scratch;
+  std::vector<float> body, rattleDecay;
 };
 
 // Hi-hat: differenced noise (a crude high-pass) with a very short decay, panned slightly right.
 class Hat {
  public:
   explicit Hat(int rate)
-      : closedDecay(decayCurve(rate * 5 / 100, rate, 60.0f)), openDecay(decayCurve(rate * 20 / 100, rate, 14.0f)) {
-    scratch.resize(openDecay.size());
-  }
-  void hit(Stereo& out, std::int64_t start, float gain, bool open, PatternRandom& noise) {
+      : closedDecay(decayCurve(rate * 5 / 100, rate, 60.0f)),
+        openDecay(decayCurve(rate * 20 / 100, rate, 14.0f)) {}
+  std::size_t length(bool open) const { return (open ? openDecay : closedDecay).size(); }
+  void hit(const StereoWindow& out, std::int64_t start, float gain, bool open, PatternRandom noise,
+           std::vector<float>& scratch) const {
     const std::vector<float>& decay = open ? openDecay : closedDecay;
+    scratch.resize(decay.size());
     float previous = 0;
     for (std::size_t i = 0; i < decay.size(); ++i) {
       const float white = noise.noise();
@@ -108,11 +119,11 @@ class Hat {
       previous = white;
       scratch[i] = gain * 0.25f * high * decay[i];
     }
-    out.mix(start, std::span(scratch).first(decay.size()), 0.8f, 1.0f);
+    out.mix(start, scratch, 0.8f, 1.0f);
   }
 
  private:
-  std::vector<float> closedDecay, openDecay, scratch;
+  std::vector<float> closedDecay, openDecay;
 };
 
 // Bass: a saw through a one-pole low-pass, plucked envelope.
@@ -151,7 +162,8 @@ PadTone padTone(int length, int rate, const std::array<int, 3>& notes, float gai
       float phase = frequency * float(i) / float(rate);
       phase -= std::floor(phase);
       const float triangle = 4.0f * std::abs(phase - 0.5f) - 1.0f;
-      const float envelope = std::min(1.0f, float(i) / float(attack)) * std::min(1.0f, float(length - i) / float(attack));
+      const float envelope =
+          std::min(1.0f, float(i) / float(attack)) * std::min(1.0f, float(length - i) / float(attack));
       tone[std::size_t(i)] = gain * triangle * envelope;
     }
   }
@@ -214,8 +226,8 @@ constexpr std::array<int, 7> minorScale{0, 2, 3, 5, 7, 8, 10};
 constexpr std::array<int, 7> majorScale{0, 2, 4, 5, 7, 9, 11};
 
 // Degrees of the scale for a four-chord progression, per seed.
-constexpr std::array<std::array<int, 4>, 6> progressions{{
-    {0, 5, 2, 6}, {0, 3, 4, 0}, {0, 6, 5, 4}, {0, 4, 5, 3}, {5, 3, 0, 4}, {0, 2, 3, 4}}};
+constexpr std::array<std::array<int, 4>, 6> progressions{
+    {{0, 5, 2, 6}, {0, 3, 4, 0}, {0, 6, 5, 4}, {0, 4, 5, 3}, {5, 3, 0, 4}, {0, 2, 3, 4}}};
 
 int scaleNote(const SongRecipe& recipe, int degree) {
   const auto& scale = recipe.minor ? minorScale : majorScale;
@@ -239,23 +251,100 @@ float peakLevel(std::span<const float> samples) {
   return *std::max_element(peak.begin(), peak.end());
 }
 
-}  // namespace
+// One sound placed in the song. A tone is computed once and placed wherever it recurs; a
+// noise hit differs every time and is generated where it is mixed, from a seed of its own, so
+// that any window of the song can be rendered without the ones before it.
+struct Placement {
+  enum class Kind : std::uint8_t { Tone, Snare, ClosedHat, OpenHat };
+  Kind kind = Kind::Tone;
+  std::int64_t start = 0;
+  std::int64_t length = 0;
+  std::span<const float> tone;  // Tone
+  float left = 0, right = 0;    // Tone: the channel gains
+  float gain = 0;               // noise hits
+  std::uint32_t seed = 0;       // noise hits
+};
 
-platform::AudioClip renderSong(const SongRecipe& recipe) {
-  const int rate = recipe.sampleRate;
-  const double beatSeconds = 60.0 / double(recipe.bpm);
-  const int beats = std::max(1, recipe.bars) * 4;
-  // One extra beat lets the last notes ring out.
-  const auto frames = static_cast<std::int64_t>(std::ceil((beats + 1) * beatSeconds * rate));
-  platform::AudioClip clip(recipe.name, frames, 2, rate);
-  Stereo out{clip.samples, frames};
+// The seed of a song's n-th noise hit: a mix of both, so that neighbouring hits share nothing.
+std::uint32_t hitSeed(std::uint32_t songSeed, std::uint32_t hit) {
+  std::uint64_t z = ((std::uint64_t(songSeed) << 32) | hit) + 0x9E3779B97F4A7C15ull;
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+  return static_cast<std::uint32_t>(z ^ (z >> 31));
+}
 
+// The song as placed sounds, with the tones they point into. Built in one pass over the bars;
+// the tone caches own the samples and never move them (std::map nodes stay put).
+class Score {
+ public:
+  Score(const SongRecipe& recipe, int rate) : kick(kickTone(rate)), snare(rate), hat(rate), recipe_(recipe) {}
+
+  void tone(std::int64_t start, std::span<const float> samples, float left, float right) {
+    placements.push_back(
+        {Placement::Kind::Tone, start, std::int64_t(samples.size()), samples, left, right, 0, 0});
+  }
+  void snareHit(std::int64_t start, float gain) {
+    placements.push_back(
+        {Placement::Kind::Snare, start, std::int64_t(snare.length()), {}, 0, 0, gain, nextSeed()});
+  }
+  void hatHit(std::int64_t start, float gain, bool open) {
+    placements.push_back({open ? Placement::Kind::OpenHat : Placement::Kind::ClosedHat,
+                          start,
+                          std::int64_t(hat.length(open)),
+                          {},
+                          0,
+                          0,
+                          gain,
+                          nextSeed()});
+  }
+
+  // Every placement that reaches into the window, in the order placed: each frame sums its
+  // sounds in the same order however the song is cut into windows.
+  void render(const StereoWindow& out, std::vector<float>& scratch) const {
+    for (const Placement& p : placements) {
+      if (p.start >= out.end || p.start + p.length <= out.begin) continue;
+      switch (p.kind) {
+        case Placement::Kind::Tone:
+          out.mix(p.start, p.tone, p.left, p.right);
+          break;
+        case Placement::Kind::Snare:
+          snare.hit(out, p.start, p.gain, PatternRandom(p.seed), scratch);
+          break;
+        case Placement::Kind::ClosedHat:
+        case Placement::Kind::OpenHat:
+          hat.hit(out, p.start, p.gain, p.kind == Placement::Kind::OpenHat, PatternRandom(p.seed), scratch);
+          break;
+      }
+    }
+  }
+
+  const std::vector<float> kick;
+  ToneCache<std::array<int, 3>, PadTone> pads;
+  ToneCache<int, std::vector<float>> basses, leads;
+
+ private:
+  std::uint32_t nextSeed() { return hitSeed(recipe_.seed, hits_++); }
+
+  Snare snare;
+  Hat hat;
+  std::vector<Placement> placements;
+  const SongRecipe& recipe_;
+  std::uint32_t hits_ = 0;
+};
+
+// Places the song's sounds bar by bar: drums on every bar, then (after the two intro bars)
+// the chord pad, the bass line and, in phrases, the lead.
+void compose(const SongRecipe& recipe, std::int64_t rate, Score& score) {
   PatternRandom pattern(recipe.seed);
-  PatternRandom noise(recipe.seed ^ 0xA5A5A5A5u);
+  const double beatSeconds = 60.0 / double(recipe.bpm);
   const auto& progression = progressions[std::size_t(pattern.below(int(progressions.size())))];
-  const auto frameAt = [&](double beat) { return static_cast<std::int64_t>(std::llround(beat * beatSeconds * rate)); };
-  const auto eighthOffset = [&](int eighth) { return eighth % 2 == 1 ? 0.5 + 0.5 * double(recipe.swing) : 0.0; };
-  const int beatLength = static_cast<int>(beatSeconds * rate);
+  const auto frameAt = [&](double beat) {
+    return static_cast<std::int64_t>(std::llround(beat * beatSeconds * double(rate)));
+  };
+  const auto eighthOffset = [&](int eighth) {
+    return eighth % 2 == 1 ? 0.5 + 0.5 * double(recipe.swing) : 0.0;
+  };
+  const int beatLength = static_cast<int>(beatSeconds * double(rate));
 
   // Per-song choices, the same for every bar: a song has a groove of its own.
   std::array<bool, 8> extraKick{};
@@ -264,12 +353,7 @@ platform::AudioClip renderSong(const SongRecipe& recipe) {
   for (auto& step : bassRhythm) step = pattern.chance(0.7f) ? 1 : 0;
   bassRhythm[0] = 1;
   const bool sixteenthHats = recipe.bpm < 120 && pattern.chance(0.6f);
-
-  const std::vector<float> kick = kickTone(rate);
-  Snare snare(rate);
-  Hat hat(rate);
-  ToneCache<std::array<int, 3>, PadTone> pads;
-  ToneCache<int, std::vector<float>> basses, leads;
+  const int sampleRate = int(rate);
 
   for (int bar = 0; bar < recipe.bars; ++bar) {
     const int degree = progression[std::size_t(bar % 4)];
@@ -281,49 +365,89 @@ platform::AudioClip renderSong(const SongRecipe& recipe) {
       const double beat = barStart + b;
       // Every beat is marked: kicks on 1 and 3, snare plus a softer kick on 2 and 4.
       if (b % 2 == 0) {
-        out.mix(frameAt(beat), kick, 0.9f, 0.9f);
+        score.tone(frameAt(beat), score.kick, 0.9f, 0.9f);
       } else {
-        out.mix(frameAt(beat), kick, 0.45f, 0.45f);
-        if (!intro) snare.hit(out, frameAt(beat), 0.55f, noise);
+        score.tone(frameAt(beat), score.kick, 0.45f, 0.45f);
+        if (!intro) score.snareHit(frameAt(beat), 0.55f);
       }
     }
     for (int e = 0; e < 8; ++e) {
       const double at = barStart + e / 2 + eighthOffset(e);
-      if (!intro && extraKick[std::size_t(e)]) out.mix(frameAt(at), kick, 0.35f, 0.35f);
-      hat.hit(out, frameAt(at), e % 2 == 0 ? 0.7f : 0.45f, e == 7 && fill, noise);
-      if (sixteenthHats) hat.hit(out, frameAt(at + 0.25), 0.25f, false, noise);
-      if (fill && e >= 5) snare.hit(out, frameAt(at + 0.25), 0.3f, noise);
+      if (!intro && extraKick[std::size_t(e)]) score.tone(frameAt(at), score.kick, 0.35f, 0.35f);
+      score.hatHit(frameAt(at), e % 2 == 0 ? 0.7f : 0.45f, e == 7 && fill);
+      if (sixteenthHats) score.hatHit(frameAt(at + 0.25), 0.25f, false);
+      if (fill && e >= 5) score.snareHit(frameAt(at + 0.25), 0.3f);
     }
     if (intro) continue;
 
     const std::array<int, 3> chord{scaleNote(recipe, degree) + 12, scaleNote(recipe, degree + 2) + 12,
                                    scaleNote(recipe, degree + 4) + 12};
-    const PadTone& pad = pads.get(chord, [&] { return padTone(beatLength * 4, rate, chord, 0.06f); });
+    const PadTone& pad =
+        score.pads.get(chord, [&] { return padTone(beatLength * 4, sampleRate, chord, 0.06f); });
     for (std::size_t v = 0; v < PadTone::voices; ++v)
-      out.mix(frameAt(barStart), pad.voice[v], 1.0f - pad.pan[v], pad.pan[v]);
+      score.tone(frameAt(barStart), pad.voice[v], 1.0f - pad.pan[v], pad.pan[v]);
     for (int e = 0; e < 8; ++e) {
       if (bassRhythm[std::size_t(e)] == 0) continue;
       const int note = scaleNote(recipe, degree) + (e == 6 ? 7 : 0);
-      const auto& tone = basses.get(note, [&] { return bassTone(beatLength / 2, rate, note, 0.35f); });
-      out.mix(frameAt(barStart + e / 2 + eighthOffset(e)), tone, 1.0f, 1.0f);
+      const auto& tone =
+          score.basses.get(note, [&] { return bassTone(beatLength / 2, sampleRate, note, 0.35f); });
+      score.tone(frameAt(barStart + e / 2 + eighthOffset(e)), tone, 1.0f, 1.0f);
     }
     // The lead plays from the fifth bar on, in phrases of two bars with rests between.
     if (bar >= 4 && bar % 4 < 2) {
       for (int e = 0; e < 8; ++e) {
         if (!pattern.chance(0.55f)) continue;
         const int note = scaleNote(recipe, degree + 7 + pattern.below(5)) + 12;
-        const auto& tone = leads.get(note, [&] { return leadTone(beatLength / 2, rate, note, 0.08f); });
-        out.mix(frameAt(barStart + e / 2 + eighthOffset(e)), tone, 1.0f, 0.7f);
+        const auto& tone =
+            score.leads.get(note, [&] { return leadTone(beatLength / 2, sampleRate, note, 0.08f); });
+        score.tone(frameAt(barStart + e / 2 + eighthOffset(e)), tone, 1.0f, 0.7f);
       }
     }
   }
+}
 
-  // Soft clip, then normalise the peak to 0.9.
-  for (float& s : clip.samples) s = softClip(s);
-  const float peak = peakLevel(clip.samples);
+// Frames per window: long enough that few noise hits straddle two windows (those are generated
+// twice), short enough that the windows spread evenly over the cores.
+constexpr std::int64_t windowFrames = 1 << 16;
+
+}  // namespace
+
+platform::AudioClip renderSong(const SongRecipe& recipe, std::size_t threads) {
+  const int rate = recipe.sampleRate;
+  const double beatSeconds = 60.0 / double(recipe.bpm);
+  const int beats = std::max(1, recipe.bars) * 4;
+  // One extra beat lets the last notes ring out.
+  const auto frames = static_cast<std::int64_t>(std::ceil((beats + 1) * beatSeconds * rate));
+  platform::AudioClip clip(recipe.name, frames, 2, rate);
+
+  Score score(recipe, rate);
+  compose(recipe, rate, score);
+
+  // Mix each window, soft clip it and find its peak; then normalise the song's peak to 0.9.
+  const auto windows = std::size_t((frames + windowFrames - 1) / windowFrames);
+  const auto windowAt = [&](std::size_t w) {
+    const std::int64_t begin = std::int64_t(w) * windowFrames;
+    return StereoWindow{clip.samples.data(), begin, std::min(frames, begin + windowFrames)};
+  };
+  const auto samplesOf = [&](const StereoWindow& window) {
+    return std::span(clip.samples)
+        .subspan(std::size_t(window.begin) * 2, std::size_t(window.end - window.begin) * 2);
+  };
+  std::vector<float> peaks(windows, 0.0f);
+  platform::parallelFor(windows, threads, [&](std::size_t w) {
+    const StereoWindow window = windowAt(w);
+    std::vector<float> scratch;
+    score.render(window, scratch);
+    const std::span<float> samples = samplesOf(window);
+    for (float& s : samples) s = softClip(s);
+    peaks[w] = peakLevel(samples);
+  });
+  const float peak = peaks.empty() ? 0.0f : *std::max_element(peaks.begin(), peaks.end());
   if (peak > 0) {
     const float scale = 0.9f / peak;
-    for (float& s : clip.samples) s *= scale;
+    platform::parallelFor(windows, threads, [&](std::size_t w) {
+      for (float& s : samplesOf(windowAt(w))) s *= scale;
+    });
   }
   return clip;
 }

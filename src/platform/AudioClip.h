@@ -5,7 +5,8 @@
 #include <cstdint>
 #include <span>
 #include <string>
-#include <vector>
+
+#include "platform/SampleBuffer.h"
 
 namespace dojo::platform {
 
@@ -13,8 +14,8 @@ struct AudioClip {
   std::string name;
   int channels = 0;
   int sampleRate = 0;
-  std::int64_t frames = 0;     // samples per channel
-  std::vector<float> samples;  // interleaved, frames * channels
+  std::int64_t frames = 0;  // samples per channel
+  SampleBuffer samples;     // interleaved, frames * channels
 
   AudioClip() = default;
   AudioClip(std::string clipName, std::int64_t frameCount, int channelCount, int rate);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -25,7 +26,7 @@ std::vector<CombatSoundSet::Clip> allClips(const CombatSoundSet& set) {
   return clips;
 }
 
-double rms(const std::vector<float>& samples) {
+double rms(std::span<const float> samples) {
   double sum = 0;
   for (float s : samples) sum += double(s) * s;
   return samples.empty() ? 0 : std::sqrt(sum / double(samples.size()));

@@ -17,11 +17,14 @@ SongRecipe shortSong(std::uint32_t seed) {
   return recipe;
 }
 
-TEST(SongSynthesizer, SameRecipeRendersTheSameSamples) {
-  const auto first = renderSong(shortSong(7));
-  const auto second = renderSong(shortSong(7));
-  ASSERT_EQ(first.samples.size(), second.samples.size());
-  EXPECT_TRUE(std::equal(first.samples.begin(), first.samples.end(), second.samples.begin()));
+TEST(SongSynthesizer, SameRecipeRendersTheSameSamplesOnAnyNumberOfCores) {
+  // The song is rendered in windows of its own length; sounds straddle their edges.
+  const auto first = renderSong(shortSong(7), 1);
+  for (std::size_t threads : {1u, 3u, 8u}) {
+    const auto again = renderSong(shortSong(7), threads);
+    ASSERT_EQ(first.samples.size(), again.samples.size());
+    EXPECT_TRUE(std::equal(first.samples.begin(), first.samples.end(), again.samples.begin())) << threads;
+  }
   const auto other = renderSong(shortSong(8));
   EXPECT_FALSE(std::equal(first.samples.begin(), first.samples.end(), other.samples.begin()));
 }
