@@ -2,9 +2,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <stdexcept>
 #include <utility>
 
+#include "combat/Enemy.h"
 #include "combat/MoveTable.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
@@ -371,6 +373,10 @@ BattleSceneData read(const Node& root) {
   d.metronomeVolume = metronome["volume"].number();
 
   d.animations = readAnimations(root["animations"], "animations");
+  for (std::string_view state : combat::enemyAnimationStates) {
+    if (std::ranges::none_of(d.animations, [&](const AnimationData& clip) { return clip.state == state; }))
+      throw BadField("animations." + std::string(state) + " is missing");
+  }
 
   const Node kinds = root["enemyKinds"];
   for (std::size_t i = 0; i < kinds.size(); ++i) d.enemyKinds.push_back(readKind(kinds.at(i)));

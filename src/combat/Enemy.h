@@ -4,6 +4,7 @@
 // replace some of its virtual operations. Main thread.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,6 +38,22 @@ enum class EnemyAnimation {
   DeathWeapon2 = 62,
   DeathWeapon3 = 63
 };
+
+// Every animator state an enemy plays; the scene data must give each one a clip.
+inline constexpr std::array<std::string_view, 14> enemyAnimationStates{"walk_cycle",
+                                                                       "prepare_attack",
+                                                                       "attack",
+                                                                       "dash",
+                                                                       "damage",
+                                                                       "death_bottom_attack",
+                                                                       "death_high_attack",
+                                                                       "death_middle_attack",
+                                                                       "death_uppercut_attack",
+                                                                       "death_weapon1",
+                                                                       "death_weapon2",
+                                                                       "death_weapon3",
+                                                                       "fade_out",
+                                                                       "fade_in"};
 
 // The distance at which an enemy strikes the fighter.
 inline constexpr float enemyAttackDistance = 25;

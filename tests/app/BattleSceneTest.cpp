@@ -1,5 +1,5 @@
-#include "support/RunUntil.h"
 #include "app/BattleScene.h"
+#include "support/RunUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -277,6 +277,8 @@ TEST(BattleSceneData, BadFieldsAreNamed) {
       {"\"maxHealth\": 8,", "\"maxHealth\": 4,", "a pattern miniboss needs maxHealth 5"},
       {"\"switchPlan\": [true, false]", "\"switchPlan\": [true]", "a switchPlan entry per non-lethal hit"},
       {"\"death\": {\"length\": 1.0, \"loop\": false},", "", "fighter.animations.death is missing"},
+      {"\"fade_in\": {\"length\": 0.25, \"loop\": false}", "\"fade\": {\"length\": 0.25, \"loop\": false}",
+       "animations.fade_in is missing"},
       {"\"variant\": \"chargeOnly\"", "\"variant\": \"chargeless\"", "is not a variant"},
   };
   for (const Case& c : cases) {
