@@ -13,7 +13,7 @@ out="$root/build/fuzz"
 mkdir -p "$out"
 
 flags="-std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined -I$root/src"
-common="$root/src/platform/Log.cpp $root/src/platform/AudioClip.cpp"
+common="$root/src/platform/Log.cpp $root/src/platform/AudioClip.cpp $root/src/platform/SampleBuffer.cpp"
 mp3libs=$(pkg-config --cflags --libs libmpg123)
 
 build() {
