@@ -20,6 +20,19 @@ void requirePowerOfTwo(std::size_t length) {
   }
 }
 
+// The butterflies of one radix-2 stage (half-size m) that share the twiddle (wr, wi) of index k.
+void butterflies(float* d, int n, int m, int k, float wr, float wi) {
+  for (int g = 2 * k; g < 2 * n; g += 4 * m) {
+    const int j = g + 2 * m;
+    const float tr = wr * d[j] - wi * d[j + 1];
+    const float ti = wr * d[j + 1] + wi * d[j];
+    d[j] = d[g] - tr;
+    d[j + 1] = d[g + 1] - ti;
+    d[g] += tr;
+    d[g + 1] += ti;
+  }
+}
+
 void multiplyAll(std::span<float> data, float factor) {
   for (float& v : data) v *= factor;
 }
@@ -79,15 +92,7 @@ void Fft::ComplexFft(std::span<float> data, bool forward) {
     const float s = std::sin(theta);
     float wr = 1, wi = 0;
     for (int k = 0; k < m; ++k) {
-      for (int g = 2 * k; g < 2 * n; g += 4 * m) {
-        const int j = g + 2 * m;
-        const float tr = wr * d[j] - wi * d[j + 1];
-        const float ti = wr * d[j + 1] + wi * d[j];
-        d[j] = d[g] - tr;
-        d[j + 1] = d[g + 1] - ti;
-        d[g] += tr;
-        d[g + 1] += ti;
-      }
+      butterflies(d, n, m, k, wr, wi);
       const float nextWr = wr * c - wi * s;
       wi = wi * c + wr * s;
       wr = nextWr;
@@ -136,15 +141,7 @@ void Fft::SmallStages(float* d, int n, float sign) const {
   for (int m = 1; m < n; m *= 2) {
     for (int k = 0; k < m; ++k) {
       const float wr = cosTable_[m - 1 + k], wi = sinTable_[m - 1 + k] * sign;
-      for (int g = 2 * k; g < 2 * n; g += 4 * m) {
-        const int j = g + 2 * m;
-        const float tr = wr * d[j] - wi * d[j + 1];
-        const float ti = wr * d[j + 1] + wi * d[j];
-        d[j] = d[g] - tr;
-        d[j + 1] = d[g + 1] - ti;
-        d[g] += tr;
-        d[g + 1] += ti;
-      }
+      butterflies(d, n, m, k, wr, wi);
     }
   }
 }

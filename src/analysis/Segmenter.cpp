@@ -15,6 +15,21 @@ float spanSize(float fromLevel, float toLevel, int from, int to) {
   return std::sqrt(level * level + duration * duration);
 }
 
+// The frame of [from, to) where the smoothed level steps most in the given direction (+1 up,
+// -1 down); `from` when it never steps that way.
+int steepestStep(const ListView<float>& smoothed, int from, int to, float direction) {
+  int steepest = from;
+  float best = 0;
+  for (int k = from; k < to; ++k) {
+    const float d = direction * (smoothed[k + 1] - smoothed[k]);
+    if (d > best) {
+      steepest = k;
+      best = d;
+    }
+  }
+  return steepest;
+}
+
 }  // namespace
 
 Segmenter::Segmenter(const AnalysisData& analysis) : analysis_(analysis) {
@@ -54,15 +69,7 @@ void Segmenter::Step(int index) {
     const float threshold = delta > -0.04f ? 12.0f : 22.0f;
     riseEnd_ = index;
     rising_ = false;
-    int steepest = riseStart_;
-    float best = 0;
-    for (int k = riseStart_; k < riseEnd_; ++k) {
-      const float d = sm[k + 1] - sm[k];
-      if (d > best) {
-        steepest = k;
-        best = d;
-      }
-    }
+    const int steepest = steepestStep(sm, riseStart_, riseEnd_, 1.0f);
     if (spanSize(avg[riseStart_], avg[riseEnd_], riseStart_, riseEnd_) > threshold) {
       Record(steepest, avg[riseEnd_]);
     }
@@ -71,15 +78,7 @@ void Segmenter::Step(int index) {
     const float threshold = delta < 0.04f ? 15.0f : 22.0f;
     fallEnd_ = index;
     falling_ = false;
-    int steepest = fallStart_;
-    float best = 0;
-    for (int k = fallStart_; k < fallEnd_; ++k) {
-      const float d = sm[k + 1] - sm[k];
-      if (d < best) {
-        steepest = k;
-        best = d;
-      }
-    }
+    const int steepest = steepestStep(sm, fallStart_, fallEnd_, -1.0f);
     if (spanSize(avg[fallStart_], avg[fallEnd_], fallStart_, fallEnd_) > threshold) {
       Record(steepest, -avg[fallEnd_]);
     }

@@ -277,25 +277,18 @@ std::uint32_t hitSeed(std::uint32_t songSeed, std::uint32_t hit) {
 // the tone caches own the samples and never move them (std::map nodes stay put).
 class Score {
  public:
-  Score(const SongRecipe& recipe, int rate) : kick(kickTone(rate)), snare(rate), hat(rate), recipe_(recipe) {}
+  Score(std::uint32_t songSeed, int rate)
+      : kick(kickTone(rate)), snare(rate), hat(rate), songSeed_(songSeed) {}
 
   void tone(std::int64_t start, std::span<const float> samples, float left, float right) {
     placements.push_back(
         {Placement::Kind::Tone, start, std::int64_t(samples.size()), samples, left, right, 0, 0});
   }
   void snareHit(std::int64_t start, float gain) {
-    placements.push_back(
-        {Placement::Kind::Snare, start, std::int64_t(snare.length()), {}, 0, 0, gain, nextSeed()});
+    noiseHit(Placement::Kind::Snare, start, snare.length(), gain);
   }
   void hatHit(std::int64_t start, float gain, bool open) {
-    placements.push_back({open ? Placement::Kind::OpenHat : Placement::Kind::ClosedHat,
-                          start,
-                          std::int64_t(hat.length(open)),
-                          {},
-                          0,
-                          0,
-                          gain,
-                          nextSeed()});
+    noiseHit(open ? Placement::Kind::OpenHat : Placement::Kind::ClosedHat, start, hat.length(open), gain);
   }
 
   // Every placement that reaches into the window, in the order placed: each frame sums its
@@ -323,18 +316,20 @@ class Score {
   ToneCache<int, std::vector<float>> basses, leads;
 
  private:
-  std::uint32_t nextSeed() { return hitSeed(recipe_.seed, hits_++); }
+  void noiseHit(Placement::Kind kind, std::int64_t start, std::size_t length, float gain) {
+    placements.push_back({kind, start, std::int64_t(length), {}, 0, 0, gain, hitSeed(songSeed_, hits_++)});
+  }
 
   Snare snare;
   Hat hat;
   std::vector<Placement> placements;
-  const SongRecipe& recipe_;
+  std::uint32_t songSeed_;
   std::uint32_t hits_ = 0;
 };
 
 // Places the song's sounds bar by bar: drums on every bar, then (after the two intro bars)
 // the chord pad, the bass line and, in phrases, the lead.
-void compose(const SongRecipe& recipe, std::int64_t rate, Score& score) {
+void compose(const SongRecipe& recipe, int rate, Score& score) {
   PatternRandom pattern(recipe.seed);
   const double beatSeconds = 60.0 / double(recipe.bpm);
   const auto& progression = progressions[std::size_t(pattern.below(int(progressions.size())))];
@@ -353,7 +348,6 @@ void compose(const SongRecipe& recipe, std::int64_t rate, Score& score) {
   for (auto& step : bassRhythm) step = pattern.chance(0.7f) ? 1 : 0;
   bassRhythm[0] = 1;
   const bool sixteenthHats = recipe.bpm < 120 && pattern.chance(0.6f);
-  const int sampleRate = int(rate);
 
   for (int bar = 0; bar < recipe.bars; ++bar) {
     const int degree = progression[std::size_t(bar % 4)];
@@ -382,15 +376,13 @@ void compose(const SongRecipe& recipe, std::int64_t rate, Score& score) {
 
     const std::array<int, 3> chord{scaleNote(recipe, degree) + 12, scaleNote(recipe, degree + 2) + 12,
                                    scaleNote(recipe, degree + 4) + 12};
-    const PadTone& pad =
-        score.pads.get(chord, [&] { return padTone(beatLength * 4, sampleRate, chord, 0.06f); });
+    const PadTone& pad = score.pads.get(chord, [&] { return padTone(beatLength * 4, rate, chord, 0.06f); });
     for (std::size_t v = 0; v < PadTone::voices; ++v)
       score.tone(frameAt(barStart), pad.voice[v], 1.0f - pad.pan[v], pad.pan[v]);
     for (int e = 0; e < 8; ++e) {
       if (bassRhythm[std::size_t(e)] == 0) continue;
       const int note = scaleNote(recipe, degree) + (e == 6 ? 7 : 0);
-      const auto& tone =
-          score.basses.get(note, [&] { return bassTone(beatLength / 2, sampleRate, note, 0.35f); });
+      const auto& tone = score.basses.get(note, [&] { return bassTone(beatLength / 2, rate, note, 0.35f); });
       score.tone(frameAt(barStart + e / 2 + eighthOffset(e)), tone, 1.0f, 1.0f);
     }
     // The lead plays from the fifth bar on, in phrases of two bars with rests between.
@@ -398,8 +390,7 @@ void compose(const SongRecipe& recipe, std::int64_t rate, Score& score) {
       for (int e = 0; e < 8; ++e) {
         if (!pattern.chance(0.55f)) continue;
         const int note = scaleNote(recipe, degree + 7 + pattern.below(5)) + 12;
-        const auto& tone =
-            score.leads.get(note, [&] { return leadTone(beatLength / 2, sampleRate, note, 0.08f); });
+        const auto& tone = score.leads.get(note, [&] { return leadTone(beatLength / 2, rate, note, 0.08f); });
         score.tone(frameAt(barStart + e / 2 + eighthOffset(e)), tone, 1.0f, 0.7f);
       }
     }
@@ -420,7 +411,7 @@ platform::AudioClip renderSong(const SongRecipe& recipe, std::size_t threads) {
   const auto frames = static_cast<std::int64_t>(std::ceil((beats + 1) * beatSeconds * rate));
   platform::AudioClip clip(recipe.name, frames, 2, rate);
 
-  Score score(recipe, rate);
+  Score score(recipe.seed, rate);
   compose(recipe, rate, score);
 
   // Mix each window, soft clip it and find its peak; then normalise the song's peak to 0.9.

@@ -17,7 +17,7 @@ struct SongRecipe {
   int bars = 64;           // 4/4 bars; at 120 bpm 64 bars last 128 s
   int rootNote = 45;       // MIDI note of the key's root (45 = A2)
   bool minor = true;
-  float swing = 0;  // 0..0.3: delay of the off-beat eighths, in eighths
+  float swing = 0;         // 0..0.3: delay of the off-beat eighths, in eighths
   int sampleRate = 44100;
 
   friend bool operator==(const SongRecipe&, const SongRecipe&) = default;
