@@ -251,6 +251,7 @@ void assembleBattle(platform::Scene& scene, BattleServices& services, const Batt
   auto& analyzer = directors.addComponent<analysis::RhythmAnalyzer>();
   if (!services.analysisCache.empty()) analyzer.setCacheFolder(services.analysisCache);
   auto& director = directors.addComponent<LevelDirector>();
+  if (game != nullptr) director.setup = game->levelSetup();
   director.preferences = &services.preferences;
   director.input = &services.input;
   director.mixer = &services.mixer;

@@ -13,7 +13,6 @@
 #include "platform/Object.h"
 #include "platform/Random.h"
 #include "platform/Time.h"
-#include "session/GameSession.h"
 #include "session/LevelDirector.h"
 #include "session/SpawnDirector.h"
 
@@ -114,8 +113,8 @@ void Enemy::setup(bool left, float forward, float back, EnemyBonus bonus, int am
   }
   faceFighter();
 
-  const auto* game = session::GameSession::instance();
-  if (game != nullptr && game->difficulty == session::Difficulty::Expert &&
+  const auto* director = session::LevelDirector::instance();
+  if (director != nullptr && director->setup.difficulty == session::Difficulty::Expert &&
       bonusType == EnemyBonus::HealthBonus) {
     bonusType = EnemyBonus::NoBonus;
   }

@@ -14,7 +14,6 @@
 #include "platform/Text.h"
 #include "platform/Time.h"
 #include "platform/TouchControls.h"
-#include "session/GameSession.h"
 #include "session/LevelDirector.h"
 #include "session/NumberText.h"
 #include "session/SpawnDirector.h"
@@ -23,13 +22,13 @@ namespace dojo::combat {
 namespace {
 
 bool isReplay() {
-  const session::GameSession* session = session::GameSession::instance();
-  return session != nullptr && session->isReplay;
+  const session::LevelDirector* director = session::LevelDirector::instance();
+  return director != nullptr && director->setup.isReplay;
 }
 
 session::Difficulty difficulty() {
-  const session::GameSession* session = session::GameSession::instance();
-  return session != nullptr ? session->difficulty : session::Difficulty::Practice;
+  const session::LevelDirector* director = session::LevelDirector::instance();
+  return director != nullptr ? director->setup.difficulty : session::Difficulty::Practice;
 }
 
 }  // namespace

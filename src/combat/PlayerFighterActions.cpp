@@ -12,7 +12,6 @@
 #include "platform/Object.h"
 #include "platform/Text.h"
 #include "platform/UiElement.h"
-#include "session/GameSession.h"
 #include "session/GameTuning.h"
 #include "session/LevelDirector.h"
 #include "session/SpawnDirector.h"
@@ -106,8 +105,7 @@ void PlayerFighter::upAction() {
 bool PlayerFighter::landHit(bool isLeft, int damage) {
   if (isStunnedNow || dead || invincible) return true;
   session::LevelDirector* director = session::LevelDirector::instance();
-  const session::GameSession* session = session::GameSession::instance();
-  const bool practice = session == nullptr || session->difficulty == session::Difficulty::Practice;
+  const bool practice = director == nullptr || director->setup.difficulty == session::Difficulty::Practice;
   if (practice) {
     stun();
     if (director != nullptr) director->breakCombo(true);

@@ -12,7 +12,6 @@
 #include "platform/Random.h"
 #include "platform/Text.h"
 #include "platform/UiElement.h"
-#include "session/GameSession.h"
 #include "session/LevelDirector.h"
 
 namespace dojo::combat {
@@ -182,8 +181,8 @@ void PlayerFighter::reportWeaponKills() {
 void PlayerFighter::resetForRestart() {
   actionLog.clear();
   stopAllSequences();
-  const session::GameSession* session = session::GameSession::instance();
-  if (session != nullptr && session->isReplay) {
+  const session::LevelDirector* director = session::LevelDirector::instance();
+  if (director != nullptr && director->setup.isReplay) {
     replayActionIndex = 0;
     inputBlocked = true;
   } else {
@@ -198,7 +197,6 @@ void PlayerFighter::resetForRestart() {
   sliding = false;
   if (displays.shieldVisual != nullptr) displays.shieldVisual->setActive(false);
   dropWeapon();
-  const session::LevelDirector* director = session::LevelDirector::instance();
   setAnimationSpeed((director != nullptr ? director->bpm : 0) / 125);
   returnToIdle();
   health = maxHealth;

@@ -45,6 +45,27 @@ platform::Sequence showLoadProgress(std::shared_ptr<const platform::SceneLoad> l
 
 void GameSession::start() { platform::Advertising::shared().showAdvertisement("first start"); }
 
+LevelSetup GameSession::levelSetup() const {
+  LevelSetup setup;
+  setup.difficulty = difficulty;
+  setup.isCustomTrack = isCustomTrack;
+  setup.isTournament = isTournament;
+  setup.isReplay = isReplay;
+  setup.clip = track.clip;
+  setup.bpm = track.bpm;
+  setup.cover = track.cover;
+  setup.avgMagnitude = track.avgMagnitude;
+  setup.maxMagnitude = track.maxMagnitude;
+  setup.levelName = levelName;
+  setup.leaderboardName = leaderboardName;
+  setup.nextLevelKey = nextLevelKey;
+  setup.trackTitle = trackTitle;
+  setup.expReward = expReward;
+  setup.enemySet = enemySet;
+  setup.chunkSet = chunkSet;
+  return setup;
+}
+
 void GameSession::setCustomTrackPath(std::string mp3Path) {
   platform::log::info("Setting path: " + mp3Path);
   customTrackPath = std::move(mp3Path);

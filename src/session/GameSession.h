@@ -16,6 +16,7 @@
 #include "session/ChunkSet.h"
 #include "session/Difficulty.h"
 #include "session/EnemySet.h"
+#include "session/LevelSetup.h"
 #include "session/TrackSelection.h"
 
 namespace dojo::platform {
@@ -77,6 +78,10 @@ class GameSession : public platform::PersistentSingleton<GameSession> {
 
   // Where the level sets are read from; null: the game's shared resources.
   const platform::Resources* resources = nullptr;
+
+  // What the next level plays with, as the session holds it now (the scene assembly takes it
+  // once; tutorial and test level are the scene's own).
+  LevelSetup levelSetup() const;
 
   void setCustomTrackPath(std::string mp3Path);
   void selectCatalogTrack(std::shared_ptr<const platform::AudioClip> clip, float bpm);

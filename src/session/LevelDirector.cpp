@@ -17,7 +17,6 @@
 #include "platform/Time.h"
 #include "platform/XmlValues.h"
 #include "session/GameOverBanner.h"
-#include "session/GameSession.h"
 #include "session/MenuAudio.h"
 #include "session/ScreenDistortion.h"
 #include "session/Volume.h"
@@ -57,10 +56,7 @@ bool gamepadStored(const platform::Preferences* preferences) {
 
 }  // namespace
 
-bool LevelDirector::isCustomTrack() const {
-  const GameSession* session = GameSession::instance();
-  return session && session->isCustomTrack;
-}
+bool LevelDirector::isCustomTrack() const { return setup.isCustomTrack; }
 
 void LevelDirector::awakeInstance() { introRunning = true; }
 
@@ -69,17 +65,10 @@ void LevelDirector::start() {
   applyStoredVolumes();
   checkController();
 
-  GameSession* session = GameSession::instance();
-  if (!session) {
-    platform::log::error("The level cannot run: no game session exists");
-    return;
-  }
-  if (testLevel) {
-    session->track.bpm = testBpm;
-    session->track.clip = testClip;
-    session->isCustomTrack = false;
-    session->enemySet = EnemySet{};
-    session->chunkSet = ChunkSet{};
+  if (setup.testLevel) {
+    setup.isCustomTrack = false;
+    setup.enemySet = EnemySet{};
+    setup.chunkSet = ChunkSet{};
     info("TEST level loading");
   }
 
@@ -91,19 +80,19 @@ void LevelDirector::start() {
   musicVolume = analyzer->volume();
   introRunning = true;
 
-  if (session->isCustomTrack) {
+  if (setup.isCustomTrack) {
     info("Custom level loading");
     info("Loading custom music");
-    loadClip(session->track.clip);
+    loadClip(setup.clip);
   } else {
     info("Manual level loading");
-    bpm = session->track.bpm;
+    bpm = setup.bpm;
     beatDuration = bpm > 0 ? 60 / bpm : 0;
     if (combat.setFighterAnimationSpeed) combat.setFighterAnimationSpeed(bpm / 125);
-    loadClip(session->track.clip);
+    loadClip(setup.clip);
   }
 
-  if (session->isReplay) setShown(replayPanel, true);
+  if (setup.isReplay) setShown(replayPanel, true);
   kills = 0;
   misses = 0;
 
@@ -152,23 +141,21 @@ void LevelDirector::onReadyToPlay() { startSequence(prepareLevel()); }
 
 platform::Sequence LevelDirector::prepareLevel() {
   co_await platform::seconds(prepareWaitSeconds);
-  GameSession* session = GameSession::instance();
-  if (!session) co_return;
   if (coverDisplay) {
-    coverDisplay->sprite = session->track.cover;
+    coverDisplay->sprite = setup.cover;
     coverDisplay->show();
   }
-  if (session->isCustomTrack) {
-    bpm = session->track.bpm;
+  if (setup.isCustomTrack) {
+    bpm = setup.bpm;
     beatDuration = bpm > 0 ? 60 / bpm : 0;
-    if (session->isTournament) {
+    if (setup.isTournament) {
       if (spawner.nextSequenceChunk) spawner.nextSequenceChunk();
     } else {
       computeLoudnessBands();
       if (spawner.chooseChunkByMagnitude) spawner.chooseChunkByMagnitude();
     }
   }
-  if (tutorial) analyzer->suppressEndOfSong = true;
+  if (setup.tutorial) analyzer->suppressEndOfSong = true;
   songTime = 0;
   analyzer->Play();
   startSequence(startPause());
@@ -176,14 +163,13 @@ platform::Sequence LevelDirector::prepareLevel() {
 }
 
 void LevelDirector::computeLoudnessBands() {
-  GameSession* session = GameSession::instance();
-  if (!session || !session->enemySet || session->enemySet->mobLevels.size() < 5) return;
-  const float avg = session->track.avgMagnitude;
-  const float max = session->track.maxMagnitude;
+  if (!setup.enemySet || setup.enemySet->mobLevels.size() < 5) return;
+  const float avg = setup.avgMagnitude;
+  const float max = setup.maxMagnitude;
   const float a = max - (max - avg) * 2;
   const float step = (max - a) / 5;
   for (int i = 0; i < 5; ++i) {
-    MobLevel& level = session->enemySet->mobLevels[static_cast<std::size_t>(i)];
+    MobLevel& level = setup.enemySet->mobLevels[static_cast<std::size_t>(i)];
     level.minMagnitude = i == 0 ? 0 : a + step * static_cast<float>(i);
     level.maxMagnitude = a + step * static_cast<float>(i + 1);
     info("Difficulty \u2116" + std::to_string(i) + " interval: " + formatFloat(level.minMagnitude) + " - " +
@@ -193,7 +179,7 @@ void LevelDirector::computeLoudnessBands() {
 
 platform::Sequence LevelDirector::startPause() {
   info("INIT!!! Start pause = " + formatFloat(beatDuration * startPauseBeats));
-  const int beats = isCustomTrack() && !tutorial ? customStartPauseBeats : startPauseBeats;
+  const int beats = isCustomTrack() && !setup.tutorial ? customStartPauseBeats : startPauseBeats;
   co_await platform::seconds(static_cast<double>(beatDuration) * beats);
   introRunning = false;
   info("INITEND!!!");
@@ -203,7 +189,7 @@ void LevelDirector::startMainTimer() {
   info("Starting main timer");
   beatTimer = 0;
   timerRunning = true;
-  if (!tutorial) startSequence(beginWarmUp());
+  if (!setup.tutorial) startSequence(beginWarmUp());
 }
 
 platform::Sequence LevelDirector::beginWarmUp() {
@@ -250,10 +236,9 @@ bool LevelDirector::isActionOnBeat() {
     strict = prev == 1 && beatTimer > 0.8f * p && t > 0.8f * p;
   }
   if (blastbeatMode) return prev + 1 < 3;
-  const GameSession* session = GameSession::instance();
-  const Difficulty difficulty = session ? session->difficulty : Difficulty::Practice;
+  const Difficulty difficulty = setup.difficulty;
   const bool lenient = difficulty == Difficulty::Practice || difficulty == Difficulty::Normal;
-  if (session && session->isCustomTrack) {
+  if (setup.isCustomTrack) {
     if (syncStreak <= 4) return prev + 1 < 3;
     return lenient ? ok : ok && t > 0.7f * p;
   }
@@ -393,10 +378,8 @@ void LevelDirector::endOfSong() {
     return;
   }
   startFinish(true);
-  const GameSession* session = GameSession::instance();
-  if (session && !session->nextLevelKey.empty() && preferences &&
-      !preferences->hasKey(session->nextLevelKey)) {
-    preferences->setString(session->nextLevelKey, "true");
+  if (!setup.nextLevelKey.empty() && preferences && !preferences->hasKey(setup.nextLevelKey)) {
+    preferences->setString(setup.nextLevelKey, "true");
   }
 }
 
@@ -417,11 +400,9 @@ platform::Sequence LevelDirector::finishLevel(bool isVictory) {
 
   co_await platform::seconds(closingWaitSeconds);
 
-  const GameSession* session = GameSession::instance();
-  if (session && session->isCustomTrack) {
+  if (setup.isCustomTrack) {
     if (results.submitCustomScore) results.submitCustomScore();
-  } else if (session && !session->isReplay && session->difficulty != Difficulty::Practice &&
-             !session->leaderboardName.empty()) {
+  } else if (!setup.isReplay && setup.difficulty != Difficulty::Practice && !setup.leaderboardName.empty()) {
     setShown(nameEntryPanel, true);
   }
   if (results.reportStat) results.reportStat(StatKind::ComboHits, comboHits);
@@ -525,7 +506,7 @@ void LevelDirector::restartLevel() {
   analyzer->Play();
   startSequence(startPause());
   startMainTimer();
-  if (tutorial) analyzer->suppressEndOfSong = true;
+  if (setup.tutorial) analyzer->suppressEndOfSong = true;
   if (spawner.setSpawnState) spawner.setSpawnState(false, false);
   if (combat.resetAbilities) combat.resetAbilities();
   if (isCustomTrack()) {

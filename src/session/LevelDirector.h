@@ -13,6 +13,7 @@
 #include "platform/SequenceRunner.h"
 #include "platform/SingletonComponent.h"
 #include "session/CombatHooks.h"
+#include "session/LevelSetup.h"
 #include "session/ResultsHooks.h"
 #include "session/SpawnHooks.h"
 
@@ -34,7 +35,6 @@ class RhythmAnalyzer;
 namespace dojo::session {
 
 class GameOverBanner;
-class GameSession;
 class ScreenDistortion;
 
 class LevelDirector : public platform::SceneSingleton<LevelDirector> {
@@ -74,11 +74,9 @@ class LevelDirector : public platform::SceneSingleton<LevelDirector> {
   ScreenDistortion* distortion = nullptr;
   platform::Image* coverDisplay = nullptr;
 
-  // The scene is the tutorial: no warm-up, no end by song time, a plain start pause.
-  bool tutorial = false;
-  bool testLevel = false;
-  std::shared_ptr<const platform::AudioClip> testClip;
-  float testBpm = 0;
+  // What the level plays with, taken from the game session by the scene assembly; the fight's
+  // pieces read it here.
+  LevelSetup setup;
 
   CombatHooks combat;
   SpawnHooks spawner;

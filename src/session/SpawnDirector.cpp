@@ -20,7 +20,6 @@
 #include "platform/Time.h"
 #include "platform/XmlValues.h"
 #include "session/EnemyKinds.h"
-#include "session/GameSession.h"
 #include "session/GameTuning.h"
 #include "session/LevelDirector.h"
 #include "session/MenuAudio.h"
@@ -52,6 +51,10 @@ float songTime() {
   const LevelDirector* director = LevelDirector::instance();
   return director != nullptr ? director->songTime : 0.0f;
 }
+const LevelSetup* levelSetup() {
+  const LevelDirector* director = LevelDirector::instance();
+  return director != nullptr ? &director->setup : nullptr;
+}
 float beatDuration() {
   const LevelDirector* director = LevelDirector::instance();
   return director != nullptr ? director->beatDuration : 0.0f;
@@ -63,8 +66,8 @@ void SpawnDirector::awakeInstance() {}
 
 void SpawnDirector::start() {
   spawnLog.clear();
-  const GameSession* game = GameSession::instance();
-  replaying_ = game != nullptr && game->isReplay;
+  const LevelSetup* setup = levelSetup();
+  replaying_ = setup != nullptr && setup->isReplay;
   if (replaying_) {
     // The scene assembly copies the replay's spawns and patterns in before the first frame.
     replaySpawnIndex = replayPatternIndex = 0;
@@ -74,15 +77,15 @@ void SpawnDirector::start() {
   }
   time().setTimeScale(1);
 
-  if (game == nullptr) {
+  if (setup == nullptr) {
     platform::log::info("LevelManager not found!");
   } else {
-    enemySetSlot = game->enemySet.value_or(EnemySet{});
-    chunkSet = game->chunkSet.value_or(ChunkSet{});
+    enemySetSlot = setup->enemySet.value_or(EnemySet{});
+    chunkSet = setup->chunkSet.value_or(ChunkSet{});
     beatIndex = sequenceIndex = 0;
   }
   buildPools();
-  if (game != nullptr && (!game->isCustomTrack || game->isTournament)) nextSequenceChunk();
+  if (setup != nullptr && (!setup->isCustomTrack || setup->isTournament)) nextSequenceChunk();
 }
 
 void SpawnDirector::buildPools() {
@@ -132,7 +135,7 @@ void SpawnDirector::setSpawnState(bool state, bool onlySpawn) {
 
 void SpawnDirector::beatStep() {
   const LevelDirector* director = LevelDirector::instance();
-  if (director != nullptr && director->testLevel) return;
+  if (director != nullptr && director->setup.testLevel) return;
   if (director != nullptr && director->introRunning) {
     platform::log::info("NO spawn!!! Init Time!!");
     return;
@@ -140,8 +143,7 @@ void SpawnDirector::beatStep() {
 
   if (currentChunk) {
     if (beatIndex >= static_cast<int>(currentChunk->beatSpawns.size()) && !chunkLocked) {
-      const GameSession* game = GameSession::instance();
-      if (game != nullptr && game->isCustomTrack) {
+      if (director != nullptr && director->setup.isCustomTrack) {
         chooseChunkByMagnitude();
       } else {
         nextSequenceChunk();
@@ -179,8 +181,8 @@ void SpawnDirector::nextSequenceChunk() {
 }
 
 void SpawnDirector::chooseChunkByMagnitude() {
-  const GameSession* game = GameSession::instance();
-  if (game != nullptr && game->isTournament) {
+  const LevelSetup* setup = levelSetup();
+  if (setup != nullptr && setup->isTournament) {
     nextSequenceChunk();
     return;
   }
@@ -597,11 +599,11 @@ void SpawnDirector::exitToMenu() {
   time().setTimeScale(1);
   // Pooled enemies hold no textures of their own: the renderer's cache owns every picture.
   if (combat::FighterTarget* target = fighter()) target->releaseAnimationTextures();
-  const GameSession* game = GameSession::instance();
+  const LevelSetup* setup = levelSetup();
   std::string_view menu = "LevelSelect";
-  if (game != nullptr && game->isTournament) {
+  if (setup != nullptr && setup->isTournament) {
     menu = "TournamentMenu";
-  } else if (game != nullptr && game->isCustomTrack) {
+  } else if (setup != nullptr && setup->isCustomTrack) {
     menu = "CustomTracksMenu";
   }
   engine().scenes().loadScene(menu);

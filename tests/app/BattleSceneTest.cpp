@@ -155,14 +155,20 @@ TEST_F(BattleSceneTest, QuickBattleAssemblesFromTheSceneData) {
   EXPECT_EQ(director->bpm, catalogue.levels.front().bpm);
   EXPECT_NE(director->analyzer, nullptr);
   EXPECT_TRUE(director->spawner.beatStep && director->results.fillResults);
-  EXPECT_TRUE(session::GameSession::instance()->enemySet.has_value());
+  const session::GameSession* game = session::GameSession::instance();
+  EXPECT_TRUE(game->enemySet.has_value());
+  // The fight reads the session's choices from the director's setup, taken at assembly.
+  EXPECT_EQ(director->setup.levelName, game->levelName);
+  EXPECT_EQ(director->setup.clip, game->track.clip);
+  EXPECT_EQ(director->setup.enemySet, game->enemySet);
+  EXPECT_EQ(director->setup.chunkSet, game->chunkSet);
 }
 
 TEST_F(BattleSceneTest, LevelOneCountsInWarmsUpSpawnsOnTheBeatAndEnds) {
   const BattleSceneData data = sceneData();
   session::CatalogLevel level = shortLevelOne();
+  ensureGameSession(services).difficulty = session::Difficulty::Normal;
   ASSERT_TRUE(startCatalogueQuickBattle(services, songs, level));
-  session::GameSession::instance()->difficulty = session::Difficulty::Normal;
   engine.runFrame(frame);
   LevelDirector* director = LevelDirector::instance();
   SpawnDirector* spawner = SpawnDirector::instance();

@@ -4,7 +4,6 @@
 
 #include "combat/EnemyRig.h"
 #include "platform/Log.h"
-#include "session/GameSession.h"
 
 namespace dojo::combat {
 namespace {
@@ -116,9 +115,7 @@ TEST(EnemyTest, AKillIsReportedByTheKindInTheName) {
 TEST(EnemyTest, OnExpertAHealthBonusIsDropped) {
   for (const session::Difficulty difficulty : {session::Difficulty::Hard, session::Difficulty::Expert}) {
     EnemyRig rig;
-    auto& game =
-        rig.engine.scenes().activeScene().createObject("Session").addComponent<session::GameSession>();
-    game.difficulty = difficulty;
+    rig.director->setup.difficulty = difficulty;
     Enemy& enemy = rig.makeEnemy(true, -300, 1, EnemyToughness::Plain, EnemyBonus::HealthBonus, 2);
     enemy.takeHit(HitKind::Strike, 1);
     const bool expert = difficulty == session::Difficulty::Expert;

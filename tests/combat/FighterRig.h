@@ -1,6 +1,7 @@
-// A minimal fight for the fighter's tests: a game session, a level director that does not run
-// its own clock, tuning, a spawn director whose lists the test fills with enemies standing
-// still, the strike range and the fighter reading the six actions from touch controls.
+// A minimal fight for the fighter's tests: a level director that does not run its own clock
+// (its setup holds the difficulty), tuning, a spawn director whose lists the test fills with
+// enemies standing still, the strike range and the fighter reading the six actions from touch
+// controls.
 #pragma once
 
 #include <initializer_list>
@@ -16,7 +17,6 @@
 #include "platform/Scene.h"
 #include "platform/TouchControls.h"
 #include "platform/UiElement.h"
-#include "session/GameSession.h"
 #include "session/GameTuning.h"
 #include "session/LevelDirector.h"
 #include "session/SpawnDirector.h"
@@ -30,12 +30,10 @@ inline constexpr float reach = 100;
 struct FighterRig {
   explicit FighterRig(session::Difficulty difficulty = session::Difficulty::Normal, int maxHealth = 5) {
     platform::Scene& scene = engine.scenes().activeScene();
-    session = &scene.createObject("Session").addComponent<session::GameSession>();
-    session->difficulty = difficulty;
-
     platform::Object& directors = scene.createObject("Directors");
     directors.setActive(false);
     director = &directors.addComponent<session::LevelDirector>();
+    director->setup.difficulty = difficulty;
     tuning = &directors.addComponent<session::GameTuning>();
     spawner = &directors.addComponent<session::SpawnDirector>();
     directors.setActive(true);
@@ -116,7 +114,6 @@ struct FighterRig {
   platform::Image healthBar, chargeBar;
   platform::UiElement missMarker;
   platform::Engine engine;  // after what the scene points at: unloads first
-  session::GameSession* session = nullptr;
   session::LevelDirector* director = nullptr;
   session::GameTuning* tuning = nullptr;
   session::SpawnDirector* spawner = nullptr;

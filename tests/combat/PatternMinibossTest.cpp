@@ -10,7 +10,6 @@
 #include "platform/Random.h"
 #include "platform/Template.h"
 #include "platform/Xml.h"
-#include "session/GameSession.h"
 #include "session/SpawnEntry.h"
 
 namespace dojo::combat {
@@ -176,8 +175,7 @@ TEST(PatternMinibossTest, AReplayedMinibossReactsWithTheRecordedPattern) {
 
   platform::Random::seedShared(6);  // its own draw would differ
   EnemyRig rig;
-  rig.engine.scenes().activeScene().createObject("Session").addComponent<session::GameSession>().isReplay =
-      true;
+  rig.director->setup.isReplay = true;
   rig.spawner->recordedPatterns = {*parsed};
   addMinibossPool(rig, 8);
   const PatternMiniboss* boss = spawnMiniboss(rig);

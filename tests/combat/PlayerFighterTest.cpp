@@ -51,7 +51,7 @@ TEST(PlayerFighterTest, TheBeatGateByDifficultyAndMode) {
   for (const GateCase& c : cases) {
     SCOPED_TRACE(c.what);
     FighterRig rig(c.difficulty);
-    rig.session->isCustomTrack = c.customTrack;
+    rig.director->setup.isCustomTrack = c.customTrack;
     rig.director->syncStreak = c.syncStreak;
     rig.director->blastbeatMode = c.blastbeat;
     rig.director->inputDelay = 0.05f;
@@ -260,7 +260,7 @@ TEST(PlayerFighterTest, AReplayedStrikeRunsAfterItsTimeWithTheRecordedPositions)
   FighterRig rig;
   Enemy& left = rig.enemy(true, -300);
   left.spawnId = "a";
-  rig.session->isReplay = true;
+  rig.director->setup.isReplay = true;
   RecordedAction strike{ActionKind::Left, 1.0f, {0, {{"a", -50}, {"gone", 10}}}};
   rig.fighter->recordedActions = {strike, RecordedAction{ActionKind::Up, 1.0f, {}}};
   rig.fighter->inputBlocked = true;

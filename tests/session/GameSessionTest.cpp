@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/AudioClip.h"
 #include "platform/Engine.h"
 #include "platform/Image.h"
 #include "platform/Log.h"
@@ -78,6 +79,40 @@ TEST_F(GameSessionTest, DefaultsAndTheSecondInstanceRemovingItself) {
   for (platform::Object* object : engine.scenes().liveObjects())
     sessions += object->getComponent<GameSession>() ? 1 : 0;
   EXPECT_EQ(sessions, 1);
+}
+
+TEST_F(GameSessionTest, TheLevelSetupCarriesTheSessionsChoices) {
+  session->difficulty = Difficulty::Expert;
+  session->isCustomTrack = session->isTournament = session->isReplay = true;
+  session->track.clip = std::make_shared<platform::AudioClip>("song", 4, 1, 44100);
+  session->track.bpm = 128;
+  session->track.cover = "covers/night";
+  session->track.avgMagnitude = 0.25f;
+  session->track.maxMagnitude = 0.75f;
+  session->levelName = "Level4";
+  session->leaderboardName = "Level4Board";
+  session->nextLevelKey = "Level5Board";
+  session->trackTitle = "Night Drive";
+  session->expReward = 40;
+  session->enemySet = playableSet(2);
+  session->chunkSet = ChunkSet{{0, 1}};
+
+  const LevelSetup setup = session->levelSetup();
+  EXPECT_EQ(setup.difficulty, Difficulty::Expert);
+  EXPECT_TRUE(setup.isCustomTrack && setup.isTournament && setup.isReplay);
+  EXPECT_FALSE(setup.tutorial || setup.testLevel);  // the scene's own, not the session's
+  EXPECT_EQ(setup.clip, session->track.clip);
+  EXPECT_EQ(setup.bpm, 128);
+  EXPECT_EQ(setup.cover, "covers/night");
+  EXPECT_EQ(setup.avgMagnitude, 0.25f);
+  EXPECT_EQ(setup.maxMagnitude, 0.75f);
+  EXPECT_EQ(setup.levelName, "Level4");
+  EXPECT_EQ(setup.leaderboardName, "Level4Board");
+  EXPECT_EQ(setup.nextLevelKey, "Level5Board");
+  EXPECT_EQ(setup.trackTitle, "Night Drive");
+  EXPECT_EQ(setup.expReward, 40);
+  EXPECT_EQ(setup.enemySet, session->enemySet);
+  EXPECT_EQ(setup.chunkSet, session->chunkSet);
 }
 
 TEST_F(GameSessionTest, StartLevelLoadsTheSetsAndTheBattleInTheBackground) {

@@ -20,7 +20,6 @@
 #include "platform/TempFolder.h"
 #include "platform/UiElement.h"
 #include "session/GameOverBanner.h"
-#include "session/GameSession.h"
 
 namespace dojo::session {
 namespace {
@@ -44,24 +43,23 @@ std::shared_ptr<platform::AudioClip> clickTrack(float bpm, double seconds) {
 
 class LevelDirectorTest : public ::testing::Test {
  protected:
-  // Builds the "Battle" scene around a session already holding the track; runs until the
+  // Builds the "Battle" scene with the director's setup holding the track; runs until the
   // director's clock starts (the track is ready, 0.5 s passed, the music plays).
   void startLevel(float bpm, double songSeconds, bool custom = false) {
     engine.addHook(platform::FrameHook::Audio,
                    [this](const platform::Time& time) { device.advance(time.unscaledDeltaTime()); });
     engine.scenes().registerScene(
         "Battle", {[this, bpm, songSeconds, custom](platform::Scene& scene) {
-          GameSession& session = scene.createObject("Session").addComponent<GameSession>();
-          session.track.clip = clickTrack(bpm, songSeconds);
-          session.track.bpm = bpm;
-          session.isCustomTrack = custom;
-          session.nextLevelKey = "Level2Board";
           platform::Object& stage = scene.createObject("Director");
           stage.addComponent<platform::AudioSourceComponent>(device.mixer());
           auto& analyzer = stage.addComponent<analysis::RhythmAnalyzer>();
           analyzer.setStoreAnalyses(false);
           analyzer.setCacheFolder(folder.path());
           director = &stage.addComponent<LevelDirector>();
+          director->setup.clip = clickTrack(bpm, songSeconds);
+          director->setup.bpm = bpm;
+          director->setup.isCustomTrack = custom;
+          director->setup.nextLevelKey = "Level2Board";
           director->preferences = &preferences;
           director->input = &input;
           director->mixer = &device.mixer();
