@@ -2,7 +2,6 @@
 
 #include <stdlib.h>
 
-#include <charconv>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -15,19 +14,17 @@
 #include "app/GameHost.h"
 #include "platform/AudioDevice.h"
 #include "platform/DataFolders.h"
-#include "platform/Image.h"
 #include "platform/Log.h"
 #include "platform/Object.h"
 #include "platform/Preferences.h"
 #include "platform/Random.h"
 #include "platform/Scene.h"
-#include "platform/Text.h"
 #include "platform/UiElement.h"
 #include "session/ExperienceStore.h"
 #include "session/GameSession.h"
 #include "session/LevelCatalog.h"
 #include "session/LevelDirector.h"
-#include "session/ResultsPanel.h"
+#include "session/RunSummary.h"
 
 namespace dojo::app {
 
@@ -82,17 +79,6 @@ class QuietLog {
   QuietLog(const QuietLog&) = delete;
   QuietLog& operator=(const QuietLog&) = delete;
 };
-
-int number(const platform::Text* text) {
-  int value = 0;
-  if (text != nullptr) std::from_chars(text->text.data(), text->text.data() + text->text.size(), value);
-  return value;
-}
-
-const session::ResultsPanel* resultsPanel(platform::Engine& engine) {
-  const platform::Object* stage = engine.scenes().activeScene().find("Stage");
-  return stage != nullptr ? stage->getComponent<session::ResultsPanel>() : nullptr;
-}
 
 bool resultsShown() {
   const session::LevelDirector* director = session::LevelDirector::instance();
@@ -182,20 +168,20 @@ AutoplayOutcome runAutoplay(const AutoplayRequest& request) {
   if (platform::Status played = playToResults(engine, limit, results.frames); !played)
     return failed(1, played.error());
   results.frameSeconds = std::chrono::duration<double>(Clock::now() - framesBegin).count();
-  const session::ResultsPanel* panel = resultsPanel(engine);
   const session::LevelDirector* director = session::LevelDirector::instance();
-  if (panel == nullptr || director == nullptr) return failed(1, "the Battle scene has no results panel");
+  if (director == nullptr || !director->runSummary())
+    return failed(1, "the level showed its results without a summary of the run");
 
-  const session::ResultsPanelView& view = panel->view;
-  results.victory = view.outline != nullptr && view.outline->color == panel->victoryColor;
-  results.score = number(view.scoreText);
-  results.finalScore = number(view.finalScoreText);
-  results.kills = number(view.killsText);
-  results.misses = number(view.missesText);
-  results.beats = number(view.beatsText);
-  results.damage = number(view.damageText);
-  results.maxCombo = number(view.maxComboText);
-  results.songTime = director->songTime;
+  const session::RunSummary& run = *director->runSummary();
+  results.victory = run.victory;
+  results.score = run.score;
+  results.finalScore = session::finalScoreOf(run);
+  results.kills = run.kills;
+  results.misses = run.misses;
+  results.beats = run.beatsPlayed;
+  results.damage = run.damage;
+  results.maxCombo = run.maxCombo;
+  results.songTime = run.songTime;
   results.expAfter = session::ExperienceStore::instance() != nullptr
                          ? session::ExperienceStore::instance()->getExp()
                          : results.expBefore;

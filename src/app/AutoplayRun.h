@@ -1,7 +1,7 @@
 // One catalogue level played headless by a bot through the game's own scene code: a headless
 // host (fixed 1/60 s frames, virtual sound device, no draw pass), the Battle scene from its
-// data, the bot pressing the session's keys, and the numbers the results panel shows once the
-// level is over. Main thread; one run at a time (the scene managers are singletons).
+// data, the bot pressing the session's keys, and the run's summary the results panel shows
+// once the level is over. Main thread; one run at a time (the scene managers are singletons).
 #pragma once
 
 #include <cstdint>
@@ -28,7 +28,7 @@ struct AutoplayRequest {
   bool drawFrames = false;
 };
 
-// What the results panel shows, with the experience before and after the run.
+// The run's summary as the results panel shows it, with the experience before and after the run.
 struct AutoplayResults {
   bool victory = false;
   int score = 0;

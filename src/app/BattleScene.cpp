@@ -53,49 +53,7 @@ const platform::Resources& resourcesOf(const BattleServices& services) {
   return services.resources != nullptr ? *services.resources : platform::Resources::shared();
 }
 
-// The session's choices and the director's numbers as the results read them.
-session::RunSummary runSummary(const session::LevelResults& results) {
-  session::RunSummary run;
-  if (const GameSession* game = GameSession::instance()) {
-    run.difficulty = game->difficulty;
-    run.isCustomTrack = game->isCustomTrack;
-    run.isTournament = game->isTournament;
-    run.isReplay = game->isReplay;
-    run.levelName = game->levelName;
-    run.leaderboardName = game->leaderboardName;
-    run.trackTitle = game->trackTitle;
-    run.expReward = game->expReward;
-  }
-  if (const LevelDirector* director = LevelDirector::instance()) {
-    run.bpm = director->bpm;
-    run.songTime = director->songTime;
-  }
-  run.score = results.score;
-  run.kills = results.kills;
-  run.misses = results.misses;
-  run.beatsPlayed = results.beatsPlayed;
-  run.damage = results.damage;
-  run.maxCombo = results.maxCombo;
-  run.victory = results.isVictory;
-  return run;
-}
-
-session::LevelResults resultsSoFar(bool isVictory, const combat::PlayerFighter& fighter) {
-  session::LevelResults results;
-  if (const LevelDirector* director = LevelDirector::instance()) {
-    results.kills = director->kills;
-    results.misses = director->misses;
-    results.beatsPlayed = director->beatCount;
-    results.maxCombo = director->maxCombo;
-  }
-  results.score = fighter.score;
-  results.damage = fighter.damageTaken;
-  results.isVictory = isVictory;
-  return results;
-}
-
-void bindResults(LevelDirector& director, session::ResultsPanel& panel,
-                 const combat::PlayerFighter& fighter) {
+void bindResults(LevelDirector& director, session::ResultsPanel& panel) {
   session::ResultsHooks& hooks = director.results;
   hooks.reportStat = [](session::StatKind kind, int count) {
     if (auto* store = session::ExperienceStore::instance()) store->reportStat(kind, count);
@@ -104,20 +62,18 @@ void bindResults(LevelDirector& director, session::ResultsPanel& panel,
     const auto* store = session::ExperienceStore::instance();
     return store != nullptr ? store->getExp() : 0;
   };
-  hooks.rewardExperience = [&fighter](bool isVictory) {
-    if (auto* store = session::ExperienceStore::instance())
-      session::rewardExperience(*store, runSummary(resultsSoFar(isVictory, fighter)));
+  hooks.rewardExperience = [](const session::RunSummary& run) {
+    if (auto* store = session::ExperienceStore::instance()) session::rewardExperience(*store, run);
   };
-  hooks.submitCustomScore = [&fighter] {
-    const session::CustomScoreSubmission entry =
-        session::submitCustomScore(runSummary(resultsSoFar(true, fighter)));
+  hooks.submitCustomScore = [](const session::RunSummary& run) {
+    session::CustomScoreSubmission entry = session::submitCustomScore(run);
     GameSession* game = GameSession::instance();
     if (game != nullptr && entry.sessionLeaderboardName)
       game->leaderboardName = *entry.sessionLeaderboardName;
+    return entry;
   };
   hooks.submitLocalScore = [&panel] { panel.submitLocalScore(); };
-  hooks.fillResults = [&panel](const session::LevelResults& results) {
-    const session::RunSummary run = runSummary(results);
+  hooks.fillResults = [&panel](const session::RunSummary& run) {
     panel.show();
     panel.fillResults(run);
     if (const auto* store = session::ExperienceStore::instance()) panel.showRank(store->getExp());
@@ -258,7 +214,7 @@ void assembleBattle(platform::Scene& scene, BattleServices& services, const Batt
   director.metronome = &metronome;
   bindHud(director, hud, banner, distortion);
   bindSpawner(director);
-  bindResults(director, panel, fighter);
+  bindResults(director, panel);
   bindCombat(director, fighter);
   hud.results.nameInput->onEndEdit = [](const std::string&) {
     if (auto* d = LevelDirector::instance()) d->submitLocalScore();

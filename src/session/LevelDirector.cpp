@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "analysis/RhythmAnalyzer.h"
 #include "platform/Advertising.h"
@@ -390,18 +391,52 @@ void LevelDirector::startFinish(bool isVictory) {
   startSequence(finishLevel(isVictory));
 }
 
+RunSummary LevelDirector::summarizeRun(bool isVictory) const {
+  RunSummary run;
+  run.difficulty = setup.difficulty;
+  run.isCustomTrack = setup.isCustomTrack;
+  run.isTournament = setup.isTournament;
+  run.isReplay = setup.isReplay;
+  run.levelName = setup.levelName;
+  run.leaderboardName = setup.leaderboardName;
+  run.trackTitle = setup.trackTitle;
+  run.expReward = setup.expReward;
+  run.victory = isVictory;
+  takeFightNumbers(run);
+  return run;
+}
+
+void LevelDirector::takeFightNumbers(RunSummary& run) const {
+  run.bpm = bpm;
+  run.songTime = songTime;
+  run.score = combat.fighterScore ? combat.fighterScore() : 0;
+  run.kills = kills;
+  run.misses = misses;
+  run.beatsPlayed = beatCount;
+  run.damage = combat.damageTaken ? combat.damageTaken() : 0;
+  run.maxCombo = maxCombo;
+}
+
 platform::Sequence LevelDirector::finishLevel(bool isVictory) {
   if (isVictory && combat.playVictory) combat.playVictory();
   setShown(gameOverPanel, true);
   if (gameOverBanner) gameOverBanner->show(isVictory);
+  RunSummary run = summarizeRun(isVictory);
   const int expBefore = results.currentExp ? results.currentExp() : 0;
-  if (results.rewardExperience) results.rewardExperience(isVictory);
+  if (results.rewardExperience) results.rewardExperience(run);
   const int expAfter = results.currentExp ? results.currentExp() : 0;
 
   co_await platform::seconds(closingWaitSeconds);
 
+  // The fighter still acts under the banner and its presses count (a miss, a combo step), so
+  // the results take the fight's numbers as they are now.
+  takeFightNumbers(run);
   if (setup.isCustomTrack) {
-    if (results.submitCustomScore) results.submitCustomScore();
+    if (results.submitCustomScore) {
+      const CustomScoreSubmission entry = results.submitCustomScore(run);
+      if (entry.sessionLeaderboardName)
+        setup.leaderboardName = run.leaderboardName = *entry.sessionLeaderboardName;
+    }
   } else if (!setup.isReplay && setup.difficulty != Difficulty::Practice && !setup.leaderboardName.empty()) {
     setShown(nameEntryPanel, true);
   }
@@ -409,17 +444,8 @@ platform::Sequence LevelDirector::finishLevel(bool isVictory) {
   setShown(gameOverPanel, false);
   setShown(resultsPanel, true);
   if (gamepadStored(preferences)) setShown(gamepadResultsHint, true);
-  if (results.fillResults) {
-    LevelResults run;
-    run.score = combat.fighterScore ? combat.fighterScore() : 0;
-    run.kills = kills;
-    run.misses = misses;
-    run.isVictory = isVictory;
-    run.beatsPlayed = beatCount;
-    run.damage = combat.damageTaken ? combat.damageTaken() : 0;
-    run.maxCombo = maxCombo;
-    results.fillResults(run);
-  }
+  runSummary_ = std::move(run);
+  if (results.fillResults) results.fillResults(*runSummary_);
   if (expBefore < expAfter && results.startRankUp) results.startRankUp(expBefore, expAfter);
   platform::Advertising::shared().showAdvertisement("end of level");
 }
@@ -488,6 +514,7 @@ void LevelDirector::restartLevel() {
   slowdownSequence = {};
   syncStreak = 0;
   finishing_ = false;
+  runSummary_.reset();
   setShown(resultsPanel, false);
   breakCombo(true);
   introRunning = true;

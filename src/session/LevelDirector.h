@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "session/CombatHooks.h"
 #include "session/LevelSetup.h"
 #include "session/ResultsHooks.h"
+#include "session/RunSummary.h"
 #include "session/SpawnHooks.h"
 
 namespace dojo::platform {
@@ -75,7 +77,9 @@ class LevelDirector : public platform::SceneSingleton<LevelDirector> {
   platform::Image* coverDisplay = nullptr;
 
   // What the level plays with, taken from the game session by the scene assembly; the fight's
-  // pieces read it here.
+  // pieces read it here. Only the director changes it: a test level drops the level data, a
+  // custom track's loudness bands go into its enemy set, and an entered custom score names its
+  // leaderboard (as it does the session's).
   LevelSetup setup;
 
   CombatHooks combat;
@@ -139,6 +143,10 @@ class LevelDirector : public platform::SceneSingleton<LevelDirector> {
   void loadClip(std::shared_ptr<const platform::AudioClip> clip);
   void updateMultiplier();
 
+  // The finished run, built by the closing sequence when the results show; none until then and
+  // again after a restart.
+  const std::optional<RunSummary>& runSummary() const { return runSummary_; }
+
  protected:
   void awakeInstance() override;
   void start() override;
@@ -168,10 +176,13 @@ class LevelDirector : public platform::SceneSingleton<LevelDirector> {
   void startFinish(bool isVictory);
   void computeLoudnessBands();
   bool endPanelShown() const;
+  RunSummary summarizeRun(bool isVictory) const;
+  void takeFightNumbers(RunSummary& run) const;
 
   platform::SequenceHandle slowdownSequence;
   std::uint64_t readyHandler_ = 0;
   bool finishing_ = false;  // from the closing sequence's start until a restart
+  std::optional<RunSummary> runSummary_;
 };
 
 }  // namespace dojo::session

@@ -5,30 +5,23 @@
 
 #include <functional>
 
+#include "session/CustomScoreSubmission.h"
+#include "session/RunSummary.h"
 #include "session/StatKind.h"
 
 namespace dojo::session {
-
-// The run's numbers the results panel shows.
-struct LevelResults {
-  int score = 0;
-  int kills = 0;
-  int misses = 0;
-  bool isVictory = false;
-  int beatsPlayed = 0;
-  int damage = 0;
-  int maxCombo = 0;
-};
 
 struct ResultsHooks {
   // The experience store; without it statistics are not reported.
   std::function<void(StatKind kind, int count)> reportStat;
   std::function<int()> currentExp;
-  std::function<void(bool isVictory)> rewardExperience;
+  std::function<void(const RunSummary& run)> rewardExperience;
 
-  std::function<void()> submitCustomScore;
+  // Enters a custom track's score; the leaderboard it entered becomes the run's.
+  std::function<CustomScoreSubmission(const RunSummary& run)> submitCustomScore;
   std::function<void()> submitLocalScore;  // the name-entry panel's confirm
-  std::function<void(const LevelResults& results)> fillResults;
+  // Shows the results panel with the finished run.
+  std::function<void(const RunSummary& run)> fillResults;
   std::function<void(int startExp, int endExp)> startRankUp;
 };
 

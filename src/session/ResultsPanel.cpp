@@ -60,12 +60,11 @@ void ResultsPanel::fillResults(const RunSummary& run) {
   if (run.isCustomTrack) {
     setText(view.lengthFactorText, numberText(lengthFactor(run.songTime)));
     setText(view.titleText, run.leaderboardName);
-    setText(view.finalScoreText,
-            std::to_string(customScore(run.score, run.songTime, run.difficulty)) + "/min");
+    setText(view.finalScoreText, std::to_string(finalScoreOf(run)) + "/min");
   } else {
     if (!run.leaderboardName.empty() && showLocalLeaderboard) showLocalLeaderboard(run.levelName);
     setText(view.titleText, run.levelName);
-    setText(view.finalScoreText, std::to_string(finalScore(run.score, run.difficulty)));
+    setText(view.finalScoreText, std::to_string(finalScoreOf(run)));
   }
   setText(view.difficultyFactorText, numberText(difficultyFactor(run.difficulty)));
 }

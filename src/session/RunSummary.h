@@ -1,10 +1,11 @@
-// What the results and rewards read of a finished run: the game session's choices and the
-// fight's numbers, handed over by the level director when the level ends.
+// What the results, rewards and leaderboards read of a finished run: the level's setup and the
+// fight's numbers, built once by the level director's closing sequence.
 #pragma once
 
 #include <string>
 
 #include "session/Difficulty.h"
+#include "session/ScoreRules.h"
 
 namespace dojo::session {
 
@@ -14,8 +15,8 @@ struct RunSummary {
   bool isTournament = false;
   bool isReplay = false;
   std::string levelName;
-  // The session's leaderboard name as it stands when read: after the custom score has been
-  // submitted it is the band's name (see CustomScoreSubmission).
+  // The level's leaderboard; once a custom track's score is entered, the one it entered (the
+  // tempo band's or the tournament's, see CustomScoreSubmission).
   std::string leaderboardName;
   std::string trackTitle;
   int expReward = 0;
@@ -34,6 +35,13 @@ struct RunSummary {
 // Replays and Practice earn no experience and enter no leaderboard.
 inline bool countsForRewards(const RunSummary& run) {
   return !run.isReplay && run.difficulty != Difficulty::Practice;
+}
+
+// The final score the results show: a catalogue level's ceil(f(d) × score), a custom track's
+// score per minute.
+inline int finalScoreOf(const RunSummary& run) {
+  return run.isCustomTrack ? customScore(run.score, run.songTime, run.difficulty)
+                           : finalScore(run.score, run.difficulty);
 }
 
 }  // namespace dojo::session

@@ -241,6 +241,67 @@ TEST_F(LevelDirectorTest, TheSongsEndAfterTheWarmUpIsAVictoryThatUnlocksTheNextL
   EXPECT_EQ(preferences.getString("Level2Board"), "true");
 }
 
+TEST_F(LevelDirectorTest, TheClosingSequenceSummarisesTheRunFromTheSetupAndTheFight) {
+  std::vector<RunSummary> rewarded, shown;
+  startLevel(120, 3);
+  director->setup.difficulty = Difficulty::Hard;
+  director->setup.levelName = "Level1";
+  director->setup.leaderboardName = "Level1Board";
+  director->setup.expReward = 25;
+  director->combat.fighterScore = [] { return 120; };
+  director->combat.damageTaken = [] { return 2; };
+  director->results.rewardExperience = [&](const RunSummary& run) { rewarded.push_back(run); };
+  director->results.fillResults = [&](const RunSummary& run) { shown.push_back(run); };
+  passWarmUp();
+  runUntil([this] { return gameOverPanel.visible; });
+  EXPECT_FALSE(director->runSummary().has_value());
+  ASSERT_EQ(rewarded.size(), 1u);  // the reward comes with the banner
+  EXPECT_TRUE(rewarded[0].victory);
+  EXPECT_EQ(rewarded[0].expReward, 25);
+
+  ++director->misses;  // a press under the banner still counts
+  runSeconds(2.6);
+  ASSERT_TRUE(director->runSummary().has_value());
+  const RunSummary& run = *director->runSummary();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].misses, run.misses);
+  EXPECT_EQ(run.misses, rewarded[0].misses + 1);
+  EXPECT_TRUE(run.victory);
+  EXPECT_EQ(run.difficulty, Difficulty::Hard);
+  EXPECT_EQ(run.levelName, "Level1");
+  EXPECT_EQ(run.leaderboardName, "Level1Board");
+  EXPECT_EQ(run.expReward, 25);
+  EXPECT_EQ(run.score, 120);
+  EXPECT_EQ(run.damage, 2);
+  EXPECT_EQ(run.bpm, 120);
+  EXPECT_EQ(run.songTime, director->songTime);
+  EXPECT_EQ(run.beatsPlayed, director->beatCount);
+  EXPECT_EQ(run.maxCombo, director->maxCombo);
+
+  director->restartLevel();
+  EXPECT_FALSE(director->runSummary().has_value());
+}
+
+TEST_F(LevelDirectorTest, AnEnteredCustomScoreNamesTheRunsLeaderboard) {
+  std::vector<RunSummary> submitted;
+  startLevel(120, 3, true);
+  director->setup.difficulty = Difficulty::Normal;
+  director->results.submitCustomScore = [&](const RunSummary& run) {
+    submitted.push_back(run);
+    CustomScoreSubmission entry;
+    entry.sessionLeaderboardName = "CustomLeaderboard_111-120bpm";
+    return entry;
+  };
+  passWarmUp();
+  runUntil([this] { return director->runSummary().has_value(); });
+  ASSERT_EQ(submitted.size(), 1u);
+  EXPECT_TRUE(submitted[0].isCustomTrack);
+  EXPECT_EQ(submitted[0].leaderboardName, "");
+  EXPECT_EQ(director->runSummary()->leaderboardName, "CustomLeaderboard_111-120bpm");
+  // A restart's run starts from the entered leaderboard, as the session does.
+  EXPECT_EQ(director->setup.leaderboardName, "CustomLeaderboard_111-120bpm");
+}
+
 TEST_F(LevelDirectorTest, PauseStopsTheClockAndTheMusic) {
   startLevel(120, 8);
   runUntil([this] { return !director->introRunning; });
