@@ -274,10 +274,6 @@ platform::Status startCatalogueQuickBattle(BattleServices& services, CatalogueSo
   game->levelDescription = level.title;
   game->leaderboardName = level.leaderboardName;
   game->expReward = level.expReward;
-  game->arenaName = level.arenaName;
-  game->enemySetPath = level.enemySetFile;
-  game->enemySetPathHard = level.enemySetFileHard;
-  game->chunkSetPath = level.chunkSetFile;
   return game->startQuickBattle(songs.clipFor(level), level.bpm);
 }
 

@@ -66,12 +66,6 @@ LevelSetup GameSession::levelSetup() const {
   return setup;
 }
 
-void GameSession::setCustomTrackPath(std::string mp3Path) {
-  platform::log::info("Setting path: " + mp3Path);
-  customTrackPath = std::move(mp3Path);
-  isCustomTrack = true;
-}
-
 void GameSession::selectCatalogTrack(std::shared_ptr<const platform::AudioClip> clip, float bpm) {
   isCustomTrack = false;
   track.clip = std::move(clip);
@@ -108,10 +102,7 @@ platform::Status GameSession::startLevel(std::string leaderboard, std::string de
                                          std::string chunkPath, platform::Image* progressBar) {
   if (auto loaded = loadSets(enemyPath, isCustomTrack ? std::string_view() : chunkPath); !loaded)
     return loaded;
-  setsLoaded = true;
   levelDescription = std::move(descr);
-  enemySetPath = std::move(enemyPath);
-  chunkSetPath = std::move(chunkPath);
   leaderboardName = std::move(leaderboard);
   loadBattle(progressBar);
   return {};
@@ -121,8 +112,6 @@ platform::Status GameSession::startLevelWithPaths(std::string enemyPath, std::st
                                                   platform::Image* progressBar) {
   if (auto loaded = loadSets(enemyPath, isCustomTrack ? std::string_view() : chunkPath); !loaded)
     return loaded;
-  enemySetPath = std::move(enemyPath);
-  chunkSetPath = std::move(chunkPath);
   loadBattle(progressBar);
   return {};
 }

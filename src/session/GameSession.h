@@ -1,14 +1,12 @@
-// What the menus decided for the next level (track, level data, difficulty, mode, key bindings,
-// remembered menu positions), kept for the whole run: the first instance survives every scene
-// change, a later one deletes itself. Its start operations load the level data and the game
-// scene. Main thread.
+// What the menus decided for the next level (track, level data, difficulty, mode, key bindings),
+// kept for the whole run: the first instance survives every scene change, a later one deletes
+// itself. Its start operations load the level data and the game scene. Main thread.
 #pragma once
 
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "platform/KeyCode.h"
 #include "platform/Result.h"
@@ -26,11 +24,6 @@ class SceneLoad;
 struct AudioClip;
 }  // namespace dojo::platform
 
-namespace dojo::content {
-struct ReplayRecord;
-struct TournamentRecord;
-}  // namespace dojo::content
-
 namespace dojo::session {
 
 class GameSession : public platform::PersistentSingleton<GameSession> {
@@ -43,27 +36,16 @@ class GameSession : public platform::PersistentSingleton<GameSession> {
   bool isCustomTrack = false;
   bool isTournament = false;
   bool isReplay = false;
-  std::shared_ptr<const content::ReplayRecord> replayToPlay;
 
   std::string levelName;
   std::string levelDescription;
   std::string leaderboardName;  // empty: none
   std::string nextLevelKey;     // stored with "true" on a victory
   int expReward = 0;
-  std::string arenaName;
-  // Enemy set for Practice and Normal, and for Hard and Expert; chunk set of the level.
-  std::string enemySetPath;
-  std::string enemySetPathHard;
-  std::string chunkSetPath;
   std::optional<EnemySet> enemySet;
   std::optional<ChunkSet> chunkSet;  // none for custom tracks outside tournaments
-  bool setsLoaded = false;
 
-  std::string customTrackPath;
   std::string trackTitle;
-  bool defaultCustomTrack = true;
-  float levelListScroll = 0;
-  float customListScroll = 0;
 
   platform::KeyCode leftKey = platform::KeyCode::LeftArrow;
   platform::KeyCode rightKey = platform::KeyCode::RightArrow;
@@ -72,10 +54,6 @@ class GameSession : public platform::PersistentSingleton<GameSession> {
   platform::KeyCode pauseKey = platform::KeyCode::Escape;
   platform::KeyCode restartKey = platform::KeyCode::Return;
 
-  bool keepCustomSelection = false;
-  std::vector<std::shared_ptr<const content::TournamentRecord>> tournaments;
-  bool tournamentsLoaded = false;
-
   // Where the level sets are read from; null: the game's shared resources.
   const platform::Resources* resources = nullptr;
 
@@ -83,7 +61,6 @@ class GameSession : public platform::PersistentSingleton<GameSession> {
   // once; tutorial and test level are the scene's own).
   LevelSetup levelSetup() const;
 
-  void setCustomTrackPath(std::string mp3Path);
   void selectCatalogTrack(std::shared_ptr<const platform::AudioClip> clip, float bpm);
 
   // The start operations. Each loads what the level needs and then the game scene; when a set
@@ -92,7 +69,7 @@ class GameSession : public platform::PersistentSingleton<GameSession> {
   // Catalogue levels; on a custom track the chunk set is not loaded and stays none.
   platform::Status startLevel(std::string leaderboardName, std::string descr, std::string enemySetPath,
                               std::string chunkSetPath, platform::Image* progressBar);
-  // Custom tracks: the same without leaderboard, description and setsLoaded.
+  // Custom tracks: the same without leaderboard and description.
   platform::Status startLevelWithPaths(std::string enemySetPath, std::string chunkSetPath,
                                        platform::Image* progressBar);
   // Tournaments: sets already parsed from downloaded text.

@@ -60,8 +60,7 @@ class GameSessionTest : public ::testing::Test {
 
 TEST_F(GameSessionTest, DefaultsAndTheSecondInstanceRemovingItself) {
   EXPECT_EQ(session->difficulty, Difficulty::Practice);
-  EXPECT_FALSE(session->isCustomTrack || session->isTournament || session->isReplay || session->setsLoaded);
-  EXPECT_TRUE(session->defaultCustomTrack);
+  EXPECT_FALSE(session->isCustomTrack || session->isTournament || session->isReplay);
   EXPECT_EQ(session->expReward, 0);
   const KeyCode keys[] = {session->leftKey, session->rightKey, session->upKey,
                           session->downKey, session->pauseKey, session->restartKey};
@@ -126,7 +125,6 @@ TEST_F(GameSessionTest, StartLevelLoadsTheSetsAndTheBattleInTheBackground) {
   const platform::Status started =
       session->startLevel("Board", "First", "level1.xml", "level1_chunks.xml", &progress);
   ASSERT_TRUE(started.ok()) << started.error();
-  EXPECT_TRUE(session->setsLoaded);
   ASSERT_TRUE(session->enemySet && session->chunkSet);
   EXPECT_EQ(session->enemySet->mobLevels.size(), 2u);
   EXPECT_EQ(session->chunkSet->difficultySequence, chunks.difficultySequence);
