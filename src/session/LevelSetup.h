@@ -1,6 +1,6 @@
-// What one level plays with, fixed when its scene is assembled: the session's choices (mode,
-// difficulty, track, names, level data) as the fight reads them, so no piece of the fight asks
-// the game session. Held by the level director as `setup`; main thread.
+// What one level plays with, taken once from the game session when its scene is assembled: the
+// session's choices (mode, difficulty, track, names, level data) as the fight reads them, so no
+// piece of the fight asks the session. Held by the level director as `setup`; main thread.
 #pragma once
 
 #include <memory>
