@@ -16,6 +16,7 @@
 #include "platform/Text.h"
 #include "platform/Time.h"
 #include "platform/XmlValues.h"
+#include "session/DifficultyRules.h"
 #include "session/GameOverBanner.h"
 #include "session/GameSession.h"
 #include "session/MenuAudio.h"
@@ -237,27 +238,25 @@ void LevelDirector::resetWarmUpProgress() {
   setFill(warmUpBar, 0);
 }
 
-bool LevelDirector::isActionOnBeat() {
-  const int prev = actionsThisBeat;
-  const float t = timeSinceAction;
-  timeSinceAction = 0;
-  actionsThisBeat = prev + 1;
-  const float p = beatDuration;
-  bool ok = true;
-  bool strict = t > 0.8f * p;
-  if (prev >= 1) {
-    ok = t >= p - inputDelay;
-    strict = prev == 1 && beatTimer > 0.8f * p && t > 0.8f * p;
-  }
-  if (blastbeatMode) return prev + 1 < 3;
+BeatGateInput LevelDirector::beatGateInput() const {
   const GameSession* session = GameSession::instance();
   const Difficulty difficulty = session ? session->difficulty : Difficulty::Practice;
-  const bool lenient = difficulty == Difficulty::Practice || difficulty == Difficulty::Normal;
-  if (session && session->isCustomTrack) {
-    if (syncStreak <= 4) return prev + 1 < 3;
-    return lenient ? ok : ok && t > 0.7f * p;
-  }
-  return lenient ? ok : strict;
+  return {.timeSinceAction = timeSinceAction,
+          .actionsThisBeat = actionsThisBeat,
+          .beatDuration = beatDuration,
+          .beatTimer = beatTimer,
+          .inputDelay = inputDelay,
+          .blastbeatMode = blastbeatMode,
+          .customTrack = session && session->isCustomTrack,
+          .syncStreak = syncStreak,
+          .lenient = rulesOf(difficulty).lenientGate};
+}
+
+bool LevelDirector::isActionOnBeat() {
+  const BeatGateInput gate = beatGateInput();
+  timeSinceAction = 0;
+  ++actionsThisBeat;
+  return acceptsAction(gate);
 }
 
 void LevelDirector::addComboHit() {
@@ -420,7 +419,7 @@ platform::Sequence LevelDirector::finishLevel(bool isVictory) {
   const GameSession* session = GameSession::instance();
   if (session && session->isCustomTrack) {
     if (results.submitCustomScore) results.submitCustomScore();
-  } else if (session && !session->isReplay && session->difficulty != Difficulty::Practice &&
+  } else if (session && !session->isReplay && rulesOf(session->difficulty).earnsRewards &&
              !session->leaderboardName.empty()) {
     setShown(nameEntryPanel, true);
   }

@@ -12,6 +12,7 @@
 #include "platform/Sequence.h"
 #include "platform/SequenceRunner.h"
 #include "platform/SingletonComponent.h"
+#include "session/BeatGate.h"
 #include "session/CombatHooks.h"
 #include "session/ResultsHooks.h"
 #include "session/SpawnHooks.h"
@@ -123,6 +124,8 @@ class LevelDirector : public platform::SceneSingleton<LevelDirector> {
   // --- Operations (on instance(), main thread) ---
   // The action gate: whether an action now falls on the beat. Counts the check.
   bool isActionOnBeat();
+  // What the gate would read of an action made now; asking acceptsAction with it counts nothing.
+  BeatGateInput beatGateInput() const;
   void addComboHit();
   void breakCombo(bool showPopup);
   void addWarmUpHit();
