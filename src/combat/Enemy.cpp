@@ -13,6 +13,7 @@
 #include "platform/Object.h"
 #include "platform/Random.h"
 #include "platform/Time.h"
+#include "session/DifficultyRules.h"
 #include "session/GameSession.h"
 #include "session/LevelDirector.h"
 #include "session/SpawnDirector.h"
@@ -115,7 +116,7 @@ void Enemy::setup(bool left, float forward, float back, EnemyBonus bonus, int am
   faceFighter();
 
   const auto* game = session::GameSession::instance();
-  if (game != nullptr && game->difficulty == session::Difficulty::Expert &&
+  if (game != nullptr && session::rulesOf(game->difficulty).dropsHealthBonus &&
       bonusType == EnemyBonus::HealthBonus) {
     bonusType = EnemyBonus::NoBonus;
   }

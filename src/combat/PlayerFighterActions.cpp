@@ -12,6 +12,7 @@
 #include "platform/Object.h"
 #include "platform/Text.h"
 #include "platform/UiElement.h"
+#include "session/DifficultyRules.h"
 #include "session/GameSession.h"
 #include "session/GameTuning.h"
 #include "session/LevelDirector.h"
@@ -107,8 +108,8 @@ bool PlayerFighter::landHit(bool isLeft, int damage) {
   if (isStunnedNow || dead || invincible) return true;
   session::LevelDirector* director = session::LevelDirector::instance();
   const session::GameSession* session = session::GameSession::instance();
-  const bool practice = session == nullptr || session->difficulty == session::Difficulty::Practice;
-  if (practice) {
+  const bool costsHealth = session != nullptr && session::rulesOf(session->difficulty).costsHealth;
+  if (!costsHealth) {
     stun();
     if (director != nullptr) director->breakCombo(true);
     startFlash();

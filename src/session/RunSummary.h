@@ -5,6 +5,7 @@
 #include <string>
 
 #include "session/Difficulty.h"
+#include "session/DifficultyRules.h"
 
 namespace dojo::session {
 
@@ -33,7 +34,7 @@ struct RunSummary {
 
 // Replays and Practice earn no experience and enter no leaderboard.
 inline bool countsForRewards(const RunSummary& run) {
-  return !run.isReplay && run.difficulty != Difficulty::Practice;
+  return !run.isReplay && rulesOf(run.difficulty).earnsRewards;
 }
 
 }  // namespace dojo::session
