@@ -1,6 +1,5 @@
 // What the strike rules read of the fighter and the beat clock, filled by the fighter for each
-// strike, so the rules run on any enemy lists without the scene's fighter or director.
-// Main thread.
+// strike, so the rules run on enemy lists without the scene's fighter or director.
 #pragma once
 
 #include <functional>

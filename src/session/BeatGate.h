@@ -1,6 +1,5 @@
-// The action gate of the beat clock: whether an action made now falls on the beat, from a
-// snapshot of the clock and the run. The level director asks it for every action (and keeps
-// the count); the autoplay bot asks it before pressing. Pure, any thread.
+// The beat clock's action gate: whether an action made now falls on the beat, from a snapshot
+// of the clock and the run; the director asks it for every action, the autoplay bot before pressing.
 #pragma once
 
 namespace dojo::session {

@@ -1,6 +1,5 @@
-// What each difficulty changes in the fight and its results, in one table, so the fighter,
-// the enemies, the beat gate, the score and the rewards read the same answer.
-// Compile-time, any thread.
+// What each difficulty changes in the fight and its results, in one compile-time table that
+// the fighter, the enemies, the beat gate, the score and the rewards all read.
 #pragma once
 
 #include "session/Difficulty.h"
