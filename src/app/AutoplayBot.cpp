@@ -14,6 +14,7 @@
 #include "platform/InputEvent.h"
 #include "platform/Object.h"
 #include "platform/UiElement.h"
+#include "session/BeatGate.h"
 #include "session/GameSession.h"
 #include "session/LevelDirector.h"
 #include "session/SpawnDirector.h"
@@ -24,25 +25,17 @@ namespace {
 
 using session::LevelDirector;
 
-// Of a beat since the previous action: the harder difficulties refuse an action sooner than
-// 0.8 beats after the last one; the rest of the margin absorbs a frame's jitter.
-constexpr float actionSpacing = 0.88f;
 // Of a beat: where the easier difficulties' filler actions wait for, so that an enemy coming
 // into reach earlier in the beat can still be struck on it.
 constexpr float lateInBeat = 0.7f;
 
-bool lenientGate() {
-  const session::GameSession* session = session::GameSession::instance();
-  if (session == nullptr || session->isCustomTrack) return false;
-  return session->difficulty == session::Difficulty::Practice ||
-         session->difficulty == session::Difficulty::Normal;
-}
-
-// Whether the gate would take an action now, without asking it (asking counts as an action):
-// one action a beat, and on the harder difficulties well spaced from the previous one.
+// Whether the gate would take an action now: asked with the director's snapshot, since asking
+// the director counts as an action. The fighter's gate reads the clock later in the frame,
+// never with less time since the last action, so a gate open now is open then. The bot makes
+// one action a beat.
 bool gateOpen(const LevelDirector& director) {
   if (director.actionsThisBeat != 0) return false;
-  return lenientGate() || director.timeSinceAction > actionSpacing * director.beatDuration;
+  return session::acceptsAction(director.beatGateInput());
 }
 
 bool fightRunning(const LevelDirector& director, const combat::PlayerFighter& fighter) {
@@ -112,7 +105,9 @@ std::optional<BotAction> perfectBotAction() {
   }
   // Nothing to strike: keep the combo going and prepare for what is coming, late in the beat
   // where the gate allows it so that a strike can still come first.
-  if (lenientGate() && director->beatTimer < lateInBeat * director->beatDuration) return std::nullopt;
+  const session::BeatGateInput gate = director->beatGateInput();
+  if (gate.lenient && !gate.customTrack && director->beatTimer < lateInBeat * director->beatDuration)
+    return std::nullopt;
   const bool chargeWanted =
       (left != nullptr && needsCharge(*left)) || (right != nullptr && needsCharge(*right));
   if (chargeWanted && !charged && canCharge) return BotAction::Up;

@@ -8,8 +8,12 @@
 #include <map>
 #include <memory>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "app/AutoplayRun.h"
+#include "platform/EnumNames.h"
+#include "session/Difficulty.h"
 
 namespace dojo::app {
 
@@ -23,15 +27,18 @@ struct AutoplayOptions {
   bool timings = false;
 };
 
-const std::map<std::string, session::Difficulty> difficulties{{"Practice", session::Difficulty::Practice},
-                                                              {"Normal", session::Difficulty::Normal},
-                                                              {"Hard", session::Difficulty::Hard},
-                                                              {"Expert", session::Difficulty::Expert}};
+std::vector<std::string> difficultyNames() {
+  std::vector<std::string> names;
+  for (const auto& [value, name] : platform::EnumNames<session::Difficulty>::values) names.emplace_back(name);
+  return names;
+}
+
 const std::map<std::string, BotKind> bots{
     {"perfect", BotKind::Perfect}, {"random", BotKind::Random}, {"idle", BotKind::Idle}};
 
-void printSummary(std::ostream& out, const AutoplayOptions& options, const AutoplayResults& r) {
-  out << "Level " << options.request.level << " (" << options.difficulty << ", " << options.bot
+void printSummary(std::ostream& out, const AutoplayRequest& request, const std::string& bot,
+                  const AutoplayResults& r) {
+  out << "Level " << request.level << " (" << platform::enumName(request.difficulty) << ", " << bot
       << " bot): " << (r.victory ? "victory" : "defeat") << " after "
       << static_cast<int>(std::lround(r.songTime)) << " s\n"
       << "  score " << r.score << ", final score " << r.finalScore << "\n"
@@ -42,7 +49,8 @@ void printSummary(std::ostream& out, const AutoplayOptions& options, const Autop
 
 int play(const AutoplayOptions& options, std::ostream& out, std::ostream& err) {
   AutoplayRequest request = options.request;
-  request.difficulty = difficulties.at(options.difficulty);
+  // The option's check took only names of the enumeration.
+  request.difficulty = platform::enumFromName<session::Difficulty>(options.difficulty).value();
   request.bot = bots.at(options.bot);
   const AutoplayOutcome outcome = runAutoplay(request);
   if (!outcome.results) {
@@ -53,7 +61,7 @@ int play(const AutoplayOptions& options, std::ostream& out, std::ostream& err) {
   if (options.json) {
     out << resultsJson(r) << "\n";
   } else {
-    printSummary(out, options, r);
+    printSummary(out, request, options.bot, r);
   }
   // Wall times differ from run to run: never part of the results.
   if (options.timings)
@@ -88,7 +96,7 @@ void addAutoplayCommand(CLI::App& app, std::ostream& out, std::ostream& err) {
       "autoplay", "A bot plays a catalogue level headless; prints the results the panel shows");
   autoplay->add_option("--level", options->request.level, "Catalogue level number")->required();
   autoplay->add_option("--difficulty", options->difficulty, "Practice, Normal (default), Hard or Expert")
-      ->check(CLI::IsMember({"Practice", "Normal", "Hard", "Expert"}));
+      ->check(CLI::IsMember(difficultyNames()));
   autoplay->add_option("--bot", options->bot, "perfect (default), random or idle")
       ->check(CLI::IsMember({"perfect", "random", "idle"}));
   autoplay->add_option("--seed", options->request.seed,

@@ -13,6 +13,7 @@
 #include "platform/Object.h"
 #include "platform/Random.h"
 #include "platform/Time.h"
+#include "session/DifficultyRules.h"
 #include "session/LevelDirector.h"
 #include "session/SpawnDirector.h"
 
@@ -114,7 +115,7 @@ void Enemy::setup(bool left, float forward, float back, EnemyBonus bonus, int am
   faceFighter();
 
   const auto* director = session::LevelDirector::instance();
-  if (director != nullptr && director->setup.difficulty == session::Difficulty::Expert &&
+  if (director != nullptr && session::rulesOf(director->setup.difficulty).dropsHealthBonus &&
       bonusType == EnemyBonus::HealthBonus) {
     bonusType = EnemyBonus::NoBonus;
   }

@@ -14,6 +14,7 @@
 #include "platform/Text.h"
 #include "platform/Time.h"
 #include "platform/TouchControls.h"
+#include "session/DifficultyRules.h"
 #include "session/LevelDirector.h"
 #include "session/NumberText.h"
 #include "session/SpawnDirector.h"
@@ -50,7 +51,7 @@ void PlayerFighter::start() {
   platform::log::info("CURRENT DIFFICULTY IS " + std::string(platform::enumName(difficulty())) +
                       " -----------");
   maxHealth = config.maxHealth;
-  if (difficulty() == session::Difficulty::Expert) maxHealth /= 2;
+  if (session::rulesOf(difficulty()).halvesHealth) maxHealth /= 2;
   health = maxHealth;
   startMaxHealth = maxHealth;
   if (displays.healthText != nullptr) displays.healthText->text = std::to_string(health);

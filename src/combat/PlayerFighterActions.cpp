@@ -12,6 +12,7 @@
 #include "platform/Object.h"
 #include "platform/Text.h"
 #include "platform/UiElement.h"
+#include "session/DifficultyRules.h"
 #include "session/GameTuning.h"
 #include "session/LevelDirector.h"
 #include "session/SpawnDirector.h"
@@ -53,15 +54,23 @@ void PlayerFighter::strikeSide(bool isLeft) {
   }
   session::SpawnDirector* spawner = session::SpawnDirector::instance();
   if (spawner == nullptr) return;
+  session::LevelDirector* director = session::LevelDirector::instance();
+  const StrikeContext context{.range = StrikeRange::instance(),
+                              .weapon = carried,
+                              .strikeOffset = config.strikeOffset,
+                              .multiplierLevel = director != nullptr ? director->multiplierLevel : 1,
+                              .warmUp = director != nullptr && director->warmUpActive,
+                              .score = [this](int points) { addScore(points); }};
   const int spent = charges;
   StrikeResult result;
   if (spent > 0) {
     charges = 0;
     refreshChargeBar(0);
-    result = chargedStrike(*spawner, isLeft, spent + 1);
+    result = chargedStrike(context, *spawner, isLeft, spent + 1);
   } else {
-    result = strike(*spawner, isLeft);
+    result = strike(context, *spawner, isLeft);
   }
+  if (result.warmUpHit && director != nullptr) director->addWarmUpHit();
   // Nothing struck: no move, no slide, no weapon use; spent charges are lost.
   if (result.nothingInReach) return;
 
@@ -105,8 +114,8 @@ void PlayerFighter::upAction() {
 bool PlayerFighter::landHit(bool isLeft, int damage) {
   if (isStunnedNow || dead || invincible) return true;
   session::LevelDirector* director = session::LevelDirector::instance();
-  const bool practice = director == nullptr || director->setup.difficulty == session::Difficulty::Practice;
-  if (practice) {
+  const bool costsHealth = director != nullptr && session::rulesOf(director->setup.difficulty).costsHealth;
+  if (!costsHealth) {
     stun();
     if (director != nullptr) director->breakCombo(true);
     startFlash();

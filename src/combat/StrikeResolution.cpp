@@ -3,10 +3,8 @@
 #include <cmath>
 
 #include "combat/Enemy.h"
-#include "combat/PlayerFighter.h"
 #include "combat/StrikeRange.h"
 #include "platform/Object.h"
-#include "session/LevelDirector.h"
 #include "session/SpawnDirector.h"
 
 namespace dojo::combat {
@@ -17,10 +15,9 @@ using EnemyList = session::SpawnDirector::EnemyList;
 // The scythe kills whatever a plain strike reaches.
 constexpr int scytheStrikeDamage = 10;
 
-StrikeZone zoneOf(const Enemy* enemy) {
-  const StrikeRange* range = StrikeRange::instance();
-  if (enemy == nullptr || range == nullptr) return StrikeZone::OutOfRange;
-  return range->zoneOf(enemy->offset());
+StrikeZone zoneOf(const StrikeContext& context, const Enemy* enemy) {
+  if (enemy == nullptr || context.range == nullptr) return StrikeZone::OutOfRange;
+  return context.range->zoneOf(enemy->offset());
 }
 
 const Enemy* headOf(const EnemyList& list) { return list.empty() ? nullptr : list.front(); }
@@ -35,30 +32,15 @@ void dropInactiveHeads(session::SpawnDirector& spawner, EnemyList& list) {
   while (!list.empty() && !list.front()->object().activeSelf()) removeHead(spawner, list);
 }
 
-int multiplierLevel() {
-  const session::LevelDirector* director = session::LevelDirector::instance();
-  return director != nullptr ? director->multiplierLevel : 1;
-}
-
-float strikeOffset() {
-  const PlayerFighter* fighter = PlayerFighter::instance();
-  return fighter != nullptr ? fighter->config.strikeOffset : 0;
-}
-
-void score(int points) {
-  if (PlayerFighter* fighter = PlayerFighter::instance()) fighter->addScore(points);
+void score(const StrikeContext& context, int points) {
+  if (context.score) context.score(points);
 }
 
 // During the warm-up strikes count towards it and hit nothing.
-bool warmUpStrike() {
-  session::LevelDirector* director = session::LevelDirector::instance();
-  if (director == nullptr || !director->warmUpActive) return false;
-  director->addWarmUpHit();
-  return true;
-}
+constexpr StrikeResult warmUpStrike{.nothingInReach = false, .slideDistance = 0, .warmUpHit = true};
 
-void counterFromOtherSide(const EnemyList& other) {
-  if (zoneOf(headOf(other)) != StrikeZone::OutOfRange) other.front()->counterAttack();
+void counterFromOtherSide(const StrikeContext& context, const EnemyList& other) {
+  if (zoneOf(context, headOf(other)) != StrikeZone::OutOfRange) other.front()->counterAttack();
 }
 
 }  // namespace
@@ -80,35 +62,35 @@ float chargedStrikeFactor(int power) {
   }
 }
 
-StrikeResult strike(session::SpawnDirector& spawner, bool isLeft) {
-  if (warmUpStrike()) return {false, 0};
+StrikeResult strike(const StrikeContext& context, session::SpawnDirector& spawner, bool isLeft) {
+  if (context.warmUp) return warmUpStrike;
   EnemyList& own = isLeft ? spawner.leftEnemies : spawner.rightEnemies;
   EnemyList& other = isLeft ? spawner.rightEnemies : spawner.leftEnemies;
 
   dropInactiveHeads(spawner, own);
   Enemy* target = own.empty() ? nullptr : own.front();
-  const bool inReach = zoneOf(target) != StrikeZone::OutOfRange;
-  const StrikeZone otherZone = zoneOf(headOf(other));
+  const bool inReach = zoneOf(context, target) != StrikeZone::OutOfRange;
+  const StrikeZone otherZone = zoneOf(context, headOf(other));
   if (!inReach) {
     if (otherZone != StrikeZone::OutOfRange) other.front()->counterAttack();
     return {};
   }
-  const StrikeZone secondZone = zoneOf(own.size() > 1 ? own[1] : nullptr);
+  const StrikeZone secondZone = zoneOf(context, own.size() > 1 ? own[1] : nullptr);
   if (otherZone != StrikeZone::OutOfRange || secondZone != StrikeZone::OutOfRange) spawner.parrySlow();
 
-  const PlayerFighter* fighter = PlayerFighter::instance();
-  const bool scythe = fighter != nullptr && fighter->weapon() == WeaponKind::Scythe;
+  const bool scythe = context.weapon == WeaponKind::Scythe;
   // Read before the hit: a killed target leaves the list.
   const float distance = std::fabs(target->offset());
   if (target->takeHit(HitKind::Strike, scythe ? scytheStrikeDamage : 1)) {
-    score(multiplierLevel() * target->scoreValue);
+    score(context, context.multiplierLevel * target->scoreValue);
     removeHead(spawner, own);
   }
-  return {false, strikeOffset() + distance};
+  return {false, context.strikeOffset + distance};
 }
 
-StrikeResult chargedStrike(session::SpawnDirector& spawner, bool isLeft, int power) {
-  if (warmUpStrike()) return {false, 0};
+StrikeResult chargedStrike(const StrikeContext& context, session::SpawnDirector& spawner, bool isLeft,
+                           int power) {
+  if (context.warmUp) return warmUpStrike;
   EnemyList& own = isLeft ? spawner.leftEnemies : spawner.rightEnemies;
   const EnemyList& other = isLeft ? spawner.rightEnemies : spawner.leftEnemies;
 
@@ -117,19 +99,20 @@ StrikeResult chargedStrike(session::SpawnDirector& spawner, bool isLeft, int pow
   float slide = 0;
   while (!own.empty()) {
     Enemy* enemy = own.front();
-    if (zoneOf(enemy) == StrikeZone::OutOfRange) break;
+    if (zoneOf(context, enemy) == StrikeZone::OutOfRange) break;
     if (!enemy->object().activeSelf()) {
       removeHead(spawner, own);
       continue;
     }
-    if (first) slide = strikeOffset() + std::fabs(enemy->offset());
+    if (first) slide = context.strikeOffset + std::fabs(enemy->offset());
     if (enemy->isChargeProof()) return {false, slide};
 
     const int cost = enemy->isBonusCrate() ? 0 : enemy->health;
     const bool killed = enemy->takeHit(HitKind::ChargedStrike, dmg);
     if (killed) {
-      score(static_cast<int>(std::ceil(chargedStrikeFactor(power) * static_cast<float>(multiplierLevel()) *
-                                       static_cast<float>(enemy->scoreValue))));
+      score(context, static_cast<int>(
+                         std::ceil(chargedStrikeFactor(power) * static_cast<float>(context.multiplierLevel) *
+                                   static_cast<float>(enemy->scoreValue))));
       removeHead(spawner, own);
     }
     if (dmg <= cost || own.empty()) return {false, slide};
@@ -139,7 +122,7 @@ StrikeResult chargedStrike(session::SpawnDirector& spawner, bool isLeft, int pow
     first = false;
   }
   if (!first) return {false, slide};
-  counterFromOtherSide(other);
+  counterFromOtherSide(context, other);
   return {};
 }
 

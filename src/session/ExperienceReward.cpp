@@ -1,6 +1,7 @@
 #include "session/ExperienceReward.h"
 
 #include "platform/Log.h"
+#include "session/DifficultyRules.h"
 #include "session/ExperienceStore.h"
 #include "session/NumberText.h"
 #include "session/RunSummary.h"
@@ -33,16 +34,9 @@ int catalogueBase(const RunSummary& run) {
 int experienceReward(const RunSummary& run) {
   if (!countsForRewards(run)) return 0;
   const int base = run.isCustomTrack ? customTrackBase(run.songTime) : catalogueBase(run);
-  switch (run.difficulty) {
-    case Difficulty::Expert:
-      return roundUpProduct(1.5f, base);
-    case Difficulty::Hard:
-      return roundUpProduct(1.2f, base);
-    case Difficulty::Normal:
-    case Difficulty::Practice:
-      break;
-  }
-  return base;
+  const float factor = rulesOf(run.difficulty).experienceFactor;
+  // A factor of 1 keeps the base as it is: a single-precision product would round large ones.
+  return factor == 1.0f ? base : roundUpProduct(factor, base);
 }
 
 int rewardExperience(ExperienceStore& store, const RunSummary& run) {

@@ -10,6 +10,7 @@
 
 #include "platform/Result.h"
 #include "session/Difficulty.h"
+#include "session/DifficultyRules.h"
 
 namespace dojo::platform {
 class Resources;
@@ -59,8 +60,7 @@ struct CatalogLevel {
 
   // The enemy set file the difficulty plays.
   const std::string& enemySetFileFor(Difficulty difficulty) const {
-    return difficulty == Difficulty::Hard || difficulty == Difficulty::Expert ? enemySetFileHard
-                                                                              : enemySetFile;
+    return rulesOf(difficulty).hardEnemySet ? enemySetFileHard : enemySetFile;
   }
   // Song length in seconds: four beats a bar.
   double songSeconds() const { return bpm > 0 ? song.bars * 4 * 60.0 / bpm : 0; }

@@ -17,6 +17,7 @@
 #include "platform/Text.h"
 #include "platform/Time.h"
 #include "platform/XmlValues.h"
+#include "session/DifficultyRules.h"
 #include "session/GameOverBanner.h"
 #include "session/MenuAudio.h"
 #include "session/ScreenDistortion.h"
@@ -224,26 +225,23 @@ void LevelDirector::resetWarmUpProgress() {
   setFill(warmUpBar, 0);
 }
 
+BeatGateInput LevelDirector::beatGateInput() const {
+  return {.timeSinceAction = timeSinceAction,
+          .actionsThisBeat = actionsThisBeat,
+          .beatDuration = beatDuration,
+          .beatTimer = beatTimer,
+          .inputDelay = inputDelay,
+          .blastbeatMode = blastbeatMode,
+          .customTrack = setup.isCustomTrack,
+          .syncStreak = syncStreak,
+          .lenient = rulesOf(setup.difficulty).lenientGate};
+}
+
 bool LevelDirector::isActionOnBeat() {
-  const int prev = actionsThisBeat;
-  const float t = timeSinceAction;
+  const BeatGateInput gate = beatGateInput();
   timeSinceAction = 0;
-  actionsThisBeat = prev + 1;
-  const float p = beatDuration;
-  bool ok = true;
-  bool strict = t > 0.8f * p;
-  if (prev >= 1) {
-    ok = t >= p - inputDelay;
-    strict = prev == 1 && beatTimer > 0.8f * p && t > 0.8f * p;
-  }
-  if (blastbeatMode) return prev + 1 < 3;
-  const Difficulty difficulty = setup.difficulty;
-  const bool lenient = difficulty == Difficulty::Practice || difficulty == Difficulty::Normal;
-  if (setup.isCustomTrack) {
-    if (syncStreak <= 4) return prev + 1 < 3;
-    return lenient ? ok : ok && t > 0.7f * p;
-  }
-  return lenient ? ok : strict;
+  ++actionsThisBeat;
+  return acceptsAction(gate);
 }
 
 void LevelDirector::addComboHit() {
@@ -437,7 +435,7 @@ platform::Sequence LevelDirector::finishLevel(bool isVictory) {
       if (entry.sessionLeaderboardName)
         setup.leaderboardName = run.leaderboardName = *entry.sessionLeaderboardName;
     }
-  } else if (!setup.isReplay && setup.difficulty != Difficulty::Practice && !setup.leaderboardName.empty()) {
+  } else if (!setup.isReplay && rulesOf(setup.difficulty).earnsRewards && !setup.leaderboardName.empty()) {
     setShown(nameEntryPanel, true);
   }
   if (results.reportStat) results.reportStat(StatKind::ComboHits, comboHits);

@@ -13,6 +13,7 @@
 #include "platform/Sequence.h"
 #include "platform/SequenceRunner.h"
 #include "platform/SingletonComponent.h"
+#include "session/BeatGate.h"
 #include "session/CombatHooks.h"
 #include "session/LevelSetup.h"
 #include "session/ResultsHooks.h"
@@ -125,6 +126,8 @@ class LevelDirector : public platform::SceneSingleton<LevelDirector> {
   // --- Operations (on instance(), main thread) ---
   // The action gate: whether an action now falls on the beat. Counts the check.
   bool isActionOnBeat();
+  // What the gate would read of an action made now; asking acceptsAction with it counts nothing.
+  BeatGateInput beatGateInput() const;
   void addComboHit();
   void breakCombo(bool showPopup);
   void addWarmUpHit();

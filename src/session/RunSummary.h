@@ -5,6 +5,7 @@
 #include <string>
 
 #include "session/Difficulty.h"
+#include "session/DifficultyRules.h"
 #include "session/ScoreRules.h"
 
 namespace dojo::session {
@@ -34,7 +35,7 @@ struct RunSummary {
 
 // Replays and Practice earn no experience and enter no leaderboard.
 inline bool countsForRewards(const RunSummary& run) {
-  return !run.isReplay && run.difficulty != Difficulty::Practice;
+  return !run.isReplay && rulesOf(run.difficulty).earnsRewards;
 }
 
 // The final score the results show: a catalogue level's ceil(f(d) × score), a custom track's

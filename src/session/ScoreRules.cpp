@@ -5,6 +5,8 @@
 #include <limits>
 #include <utility>
 
+#include "session/DifficultyRules.h"
+
 namespace dojo::session {
 
 int roundUp(float value) {
@@ -22,18 +24,7 @@ int roundUpProduct(float factor, int value) {
   return roundUp(product);
 }
 
-float difficultyFactor(Difficulty difficulty) {
-  switch (difficulty) {
-    case Difficulty::Hard:
-      return 1.5f;
-    case Difficulty::Expert:
-      return 2.0f;
-    case Difficulty::Practice:
-    case Difficulty::Normal:
-      break;
-  }
-  return 1.0f;
-}
+float difficultyFactor(Difficulty difficulty) { return rulesOf(difficulty).scoreFactor; }
 
 float lengthFactor(float songTime) {
   if (songTime > 300) return 1.8f;

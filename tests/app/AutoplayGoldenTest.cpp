@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/EnumNames.h"
 #include "session/Difficulty.h"
 
 namespace dojo::app {
@@ -28,7 +29,8 @@ const std::vector<nlohmann::json>& goldenRuns() {
   static const std::vector<nlohmann::json> runs = [] {
     std::ifstream file(DOJO_TEST_DATA_DIR "/autoplay-golden.json");
     const nlohmann::json table = nlohmann::json::parse(file, nullptr, /*allow_exceptions=*/false);
-    return table.is_object() ? table.value("runs", std::vector<nlohmann::json>{}) : std::vector<nlohmann::json>{};
+    return table.is_object() ? table.value("runs", std::vector<nlohmann::json>{})
+                             : std::vector<nlohmann::json>{};
   }();
   return runs;
 }
@@ -40,12 +42,7 @@ BotKind botNamed(const std::string& name) {
 }
 
 session::Difficulty difficultyNamed(const std::string& name) {
-  static const std::map<std::string, session::Difficulty> difficulties{
-      {"Practice", session::Difficulty::Practice},
-      {"Normal", session::Difficulty::Normal},
-      {"Hard", session::Difficulty::Hard},
-      {"Expert", session::Difficulty::Expert}};
-  return difficulties.at(name);
+  return platform::enumFromName<session::Difficulty>(name).value();
 }
 
 // The runs of one level at one difficulty: every bot and seed.

@@ -28,25 +28,22 @@ struct GateCase {
   bool accepted;
 };
 
-TEST(PlayerFighterTest, TheBeatGateByDifficultyAndMode) {
+// The gate's own table is tests/session/BeatGateTest.cpp; these rows check that each value the
+// director hands it arrives (the session's difficulty and track, the director's clock and modes)
+// and what an accepted or refused action does.
+TEST(PlayerFighterTest, TheBeatGateReadsTheRunAndDecidesComboOrMiss) {
   const GateCase cases[] = {
-      {"first action of a beat, easy", Difficulty::Normal, false, 0, false, 0, 0.1f, 0.1f, true},
+      {"Normal: the first of a beat at once", Difficulty::Normal, false, 0, false, 0, 0.1f, 0.1f, true},
       {"Practice is as lenient", Difficulty::Practice, false, 0, false, 0, 0.0f, 0.1f, true},
-      {"second too soon, easy", Difficulty::Normal, false, 0, false, 1, 0.5f, 0.6f, false},
-      {"second after the beat minus delay", Difficulty::Normal, false, 0, false, 1, 0.9f, 0.9f, true},
-      {"first needs 0.8 beat, hard", Difficulty::Hard, false, 0, false, 0, 0.8f, 0.1f, false},
-      {"first after 0.85 beat, hard", Difficulty::Hard, false, 0, false, 0, 0.85f, 0.1f, true},
-      {"second in the last fifth, hard", Difficulty::Hard, false, 0, false, 1, 0.85f, 0.85f, true},
-      {"second before the last fifth, hard", Difficulty::Hard, false, 0, false, 1, 0.85f, 0.7f, false},
-      {"a third never, expert", Difficulty::Expert, false, 0, false, 2, 0.95f, 0.95f, false},
-      {"blastbeat: two per beat", Difficulty::Hard, false, 0, true, 1, 0.0f, 0.1f, true},
-      {"blastbeat: not three", Difficulty::Normal, false, 0, true, 2, 2.0f, 0.1f, false},
-      {"custom, unsynced: two per beat", Difficulty::Expert, true, 4, false, 1, 0.0f, 0.1f, true},
-      {"custom, unsynced: not three", Difficulty::Normal, true, 4, false, 2, 2.0f, 0.1f, false},
-      {"custom, synced, easy: ok", Difficulty::Normal, true, 5, false, 0, 0.1f, 0.1f, true},
-      {"custom, synced, easy: second too soon", Difficulty::Normal, true, 5, false, 1, 0.5f, 0.5f, false},
-      {"custom, synced, hard: after 0.7 beat", Difficulty::Hard, true, 5, false, 0, 0.75f, 0.1f, true},
-      {"custom, synced, hard: before 0.7 beat", Difficulty::Hard, true, 5, false, 0, 0.6f, 0.1f, false},
+      {"Hard: the first needs 0.8 beats", Difficulty::Hard, false, 0, false, 0, 0.8f, 0.1f, false},
+      {"Normal: a second a beat less the delay after", Difficulty::Normal, false, 0, false, 1, 0.9f, 0.9f,
+       true},
+      {"Hard: a second in the last fifth", Difficulty::Hard, false, 0, false, 1, 0.85f, 0.85f, true},
+      {"blastbeat: two a beat", Difficulty::Hard, false, 0, true, 1, 0.0f, 0.1f, true},
+      {"custom, unsynced: two a beat", Difficulty::Expert, true, 4, false, 1, 0.0f, 0.1f, true},
+      {"custom, synced: not a second at once", Difficulty::Expert, true, 5, false, 1, 0.0f, 0.1f, false},
+      {"custom, synced, Hard: the first after 0.75 beats", Difficulty::Hard, true, 5, false, 0, 0.75f, 0.1f,
+       true},
   };
   for (const GateCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -139,6 +136,26 @@ TEST(PlayerFighterTest, AChargedStrikeOnAnEmptySideLosesTheCharges) {
   EXPECT_FALSE(rig.fighter->sliding);
   EXPECT_EQ(rig.fighter->currentAnimation, move::idle);
   EXPECT_EQ(rig.director->combo, 2);
+}
+
+TEST(PlayerFighterTest, AWarmUpStrikeCountsTowardsTheWarmUpAndHitsNothing) {
+  for (const int charges : {0, 2}) {
+    SCOPED_TRACE(testing::Message() << charges << " charges");
+    FighterRig rig;
+    rig.director->warmUpActive = true;
+    Enemy& near = rig.enemy(true, -40);
+    rig.fighter->addCharges(charges, false);
+
+    rig.press({KeyCode::LeftArrow});
+
+    EXPECT_EQ(rig.director->warmUpHits, 1);
+    EXPECT_FALSE(near.killed);
+    EXPECT_EQ(rig.fighter->score, 0);
+    EXPECT_EQ(rig.fighter->charges, 0);  // spent all the same
+    // It makes its move and slides nowhere.
+    EXPECT_NE(rig.fighter->currentAnimation, move::idle);
+    EXPECT_FLOAT_EQ(rig.fighter->slideTo.x, rig.fighter->slideFrom.x);
+  }
 }
 
 TEST(PlayerFighterTest, PracticeStunsButNeverCostsHealth) {
