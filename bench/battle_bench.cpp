@@ -11,6 +11,7 @@
 #include "app/BattleScene.h"
 #include "app/BattleSceneData.h"
 #include "app/CatalogueSongs.h"
+#include "combat/SpawnDirector.h"
 #include "frontend/BattleView.h"
 #include "platform/DrawList.h"
 #include "platform/Engine.h"
@@ -24,7 +25,6 @@
 #include "session/GameSession.h"
 #include "session/LevelCatalog.h"
 #include "session/LevelDirector.h"
-#include "session/SpawnDirector.h"
 
 namespace {
 
@@ -76,7 +76,7 @@ void BM_FullLevel(benchmark::State& state) {
     engine->scenes().loadScene("Battle");
     engine->runFrame(frame);
     auto* director = session::LevelDirector::instance();
-    auto* spawner = session::SpawnDirector::instance();
+    auto* spawner = combat::SpawnDirector::instance();
     engine->runHeadless(frame, 1'000'000, [&] { return director->warmUpActive; });
     for (int i = 0; i < 6; ++i) director->addWarmUpHit();
     const auto* view = engine->scenes().activeScene().find("Stage")->getComponent<frontend::BattleView>();

@@ -9,6 +9,7 @@
 #include "combat/GuardedEnemy.h"
 #include "combat/PatternMiniboss.h"
 #include "combat/PlayerFighter.h"
+#include "combat/SpawnDirector.h"
 #include "combat/StrikeRange.h"
 #include "platform/Input.h"
 #include "platform/InputEvent.h"
@@ -16,7 +17,6 @@
 #include "platform/UiElement.h"
 #include "session/GameSession.h"
 #include "session/LevelDirector.h"
-#include "session/SpawnDirector.h"
 
 namespace dojo::app {
 
@@ -64,7 +64,7 @@ bool refusesCharge(const combat::Enemy& enemy) {
   return enemy.toughness == combat::EnemyToughness::Strong || enemy.isChargeProof();
 }
 
-const combat::Enemy* frontOf(const session::SpawnDirector::EnemyList& list) {
+const combat::Enemy* frontOf(const combat::SpawnDirector::EnemyList& list) {
   for (const combat::Enemy* enemy : list) {
     if (enemy->object().activeSelf()) return enemy;
   }
@@ -80,7 +80,7 @@ bool inReach(const combat::StrikeRange& range, const combat::Enemy* enemy) {
 std::optional<BotAction> perfectBotAction() {
   const LevelDirector* director = LevelDirector::instance();
   const combat::PlayerFighter* fighter = combat::PlayerFighter::instance();
-  const session::SpawnDirector* spawner = session::SpawnDirector::instance();
+  const combat::SpawnDirector* spawner = combat::SpawnDirector::instance();
   const combat::StrikeRange* range = combat::StrikeRange::instance();
   if (director == nullptr || fighter == nullptr || spawner == nullptr || range == nullptr)
     return std::nullopt;

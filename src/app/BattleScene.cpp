@@ -15,6 +15,7 @@
 #include "app/FighterAssembly.h"
 #include "app/KeyBindings.h"
 #include "combat/PlayerFighter.h"
+#include "combat/SpawnDirector.h"
 #include "combat/StrikeRange.h"
 #include "content/CombatSounds.h"
 #include "content/MetronomeClick.h"
@@ -40,7 +41,6 @@
 #include "session/ResultsPanel.h"
 #include "session/RunSummary.h"
 #include "session/ScreenDistortion.h"
-#include "session/SpawnDirector.h"
 
 namespace dojo::app {
 
@@ -146,7 +146,7 @@ void bindHud(LevelDirector& director, const BattleHud& hud, session::GameOverBan
 
 void bindSpawner(LevelDirector& director) {
   session::SpawnHooks& hooks = director.spawner;
-  using session::SpawnDirector;
+  using combat::SpawnDirector;
   hooks.setSpawnState = [](bool stopped, bool onlySpawn) {
     if (auto* spawner = SpawnDirector::instance()) spawner->setSpawnState(stopped, onlySpawn);
   };
@@ -269,7 +269,7 @@ void assembleBattle(platform::Scene& scene, BattleServices& services, const Batt
   tuning.missSlowBeats = data.missSlowBeats;
   tuning.stunBeats = data.stunBeats;
 
-  auto& spawner = directors.addComponent<session::SpawnDirector>();
+  auto& spawner = directors.addComponent<combat::SpawnDirector>();
   spawner.enemyContainer = &enemies;
   spawner.maxActiveEnemies = data.maxActiveEnemies;
   spawner.parrySlowFactor = data.parrySlowFactor;

@@ -4,15 +4,15 @@
 
 #include "combat/Enemy.h"
 #include "combat/PlayerFighter.h"
+#include "combat/SpawnDirector.h"
 #include "combat/StrikeRange.h"
 #include "platform/Object.h"
 #include "session/LevelDirector.h"
-#include "session/SpawnDirector.h"
 
 namespace dojo::combat {
 namespace {
 
-using EnemyList = session::SpawnDirector::EnemyList;
+using EnemyList = SpawnDirector::EnemyList;
 
 // The scythe kills whatever a plain strike reaches.
 constexpr int scytheStrikeDamage = 10;
@@ -25,13 +25,13 @@ StrikeZone zoneOf(const Enemy* enemy) {
 
 const Enemy* headOf(const EnemyList& list) { return list.empty() ? nullptr : list.front(); }
 
-void removeHead(session::SpawnDirector& spawner, EnemyList& list) {
+void removeHead(SpawnDirector& spawner, EnemyList& list) {
   Enemy* head = list.front();
   list.erase(list.begin());
   spawner.returnToPool(*head);
 }
 
-void dropInactiveHeads(session::SpawnDirector& spawner, EnemyList& list) {
+void dropInactiveHeads(SpawnDirector& spawner, EnemyList& list) {
   while (!list.empty() && !list.front()->object().activeSelf()) removeHead(spawner, list);
 }
 
@@ -80,7 +80,7 @@ float chargedStrikeFactor(int power) {
   }
 }
 
-StrikeResult strike(session::SpawnDirector& spawner, bool isLeft) {
+StrikeResult strike(SpawnDirector& spawner, bool isLeft) {
   if (warmUpStrike()) return {false, 0};
   EnemyList& own = isLeft ? spawner.leftEnemies : spawner.rightEnemies;
   EnemyList& other = isLeft ? spawner.rightEnemies : spawner.leftEnemies;
@@ -107,7 +107,7 @@ StrikeResult strike(session::SpawnDirector& spawner, bool isLeft) {
   return {false, strikeOffset() + distance};
 }
 
-StrikeResult chargedStrike(session::SpawnDirector& spawner, bool isLeft, int power) {
+StrikeResult chargedStrike(SpawnDirector& spawner, bool isLeft, int power) {
   if (warmUpStrike()) return {false, 0};
   EnemyList& own = isLeft ? spawner.leftEnemies : spawner.rightEnemies;
   const EnemyList& other = isLeft ? spawner.rightEnemies : spawner.leftEnemies;

@@ -4,11 +4,9 @@
 // level director. Main thread.
 #pragma once
 
-namespace dojo::session {
-class SpawnDirector;
-}
-
 namespace dojo::combat {
+
+class SpawnDirector;
 
 struct StrikeResult {
   bool nothingInReach = true;
@@ -19,8 +17,8 @@ struct StrikeResult {
 float chargedStrikeFactor(int power);
 
 // The plain strike.
-StrikeResult strike(session::SpawnDirector& spawner, bool isLeft);
+StrikeResult strike(SpawnDirector& spawner, bool isLeft);
 // The charged strike with power 2 … 6: kills through the front enemies as far as it lasts.
-StrikeResult chargedStrike(session::SpawnDirector& spawner, bool isLeft, int power);
+StrikeResult chargedStrike(SpawnDirector& spawner, bool isLeft, int power);
 
 }  // namespace dojo::combat

@@ -18,6 +18,7 @@
 #include "combat/PatternMiniboss.h"
 #include "combat/PlayerFighter.h"
 #include "combat/SideSwitcher.h"
+#include "combat/SpawnDirector.h"
 #include "combat/StrikeRange.h"
 #include "frontend/BattleView.h"
 #include "platform/DrawList.h"
@@ -37,15 +38,14 @@
 #include "session/GameTuning.h"
 #include "session/LevelCatalog.h"
 #include "session/LevelDirector.h"
-#include "session/SpawnDirector.h"
 
 namespace dojo::app {
 namespace {
 
 constexpr double frame = 1.0 / 60;
 
+using combat::SpawnDirector;
 using session::LevelDirector;
-using session::SpawnDirector;
 
 class BattleSceneTest : public ::testing::Test {
  protected:

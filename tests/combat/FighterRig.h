@@ -8,6 +8,7 @@
 #include "combat/Enemy.h"
 #include "combat/MoveTable.h"
 #include "combat/PlayerFighter.h"
+#include "combat/SpawnDirector.h"
 #include "combat/StrikeRange.h"
 #include "platform/Engine.h"
 #include "platform/Image.h"
@@ -19,7 +20,6 @@
 #include "session/GameSession.h"
 #include "session/GameTuning.h"
 #include "session/LevelDirector.h"
-#include "session/SpawnDirector.h"
 
 namespace dojo::combat::test {
 
@@ -37,7 +37,7 @@ struct FighterRig {
     directors.setActive(false);
     director = &directors.addComponent<session::LevelDirector>();
     tuning = &directors.addComponent<session::GameTuning>();
-    spawner = &directors.addComponent<session::SpawnDirector>();
+    spawner = &directors.addComponent<SpawnDirector>();
     directors.setActive(true);
     director->setEnabled(false);
     director->introRunning = false;
@@ -119,7 +119,7 @@ struct FighterRig {
   session::GameSession* session = nullptr;
   session::LevelDirector* director = nullptr;
   session::GameTuning* tuning = nullptr;
-  session::SpawnDirector* spawner = nullptr;
+  SpawnDirector* spawner = nullptr;
   StrikeRange* range = nullptr;
   PlayerFighter* fighter = nullptr;
   platform::Object* body = nullptr;
