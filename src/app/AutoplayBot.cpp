@@ -53,7 +53,7 @@ bool fightRunning(const LevelDirector& director, const combat::PlayerFighter& fi
 
 // Only a charged strike hurts it now.
 bool needsCharge(const combat::Enemy& enemy) {
-  if (enemy.toughness == combat::EnemyToughness::Armored) return true;
+  if (enemy.toughness == session::EnemyToughness::Armored) return true;
   if (dynamic_cast<const combat::ChargeOnlyEnemy*>(&enemy) != nullptr) return true;
   const auto* boss = dynamic_cast<const combat::PatternMiniboss*>(&enemy);
   return boss != nullptr && boss->guarded;
@@ -61,7 +61,7 @@ bool needsCharge(const combat::Enemy& enemy) {
 
 // A charged strike does it no harm.
 bool refusesCharge(const combat::Enemy& enemy) {
-  return enemy.toughness == combat::EnemyToughness::Strong || enemy.isChargeProof();
+  return enemy.toughness == session::EnemyToughness::Strong || enemy.isChargeProof();
 }
 
 const combat::Enemy* frontOf(const combat::SpawnDirector::EnemyList& list) {

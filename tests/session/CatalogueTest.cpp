@@ -163,7 +163,7 @@ TEST_F(Catalogue, DifficultyRisesAndTheLaterLevelsUseEveryKind) {
   for (const std::string& file : {last.enemySetFile, last.enemySetFileHard}) {
     SCOPED_TRACE(file);
     std::set<std::string> kinds;
-    std::set<combat::EnemyBonus> bonuses;
+    std::set<EnemyBonus> bonuses;
     bool blastbeat = false;
     for (const MobLevel& mobLevel : enemySet(file).mobLevels) {
       blastbeat |= mobLevel.isBlastbeat;
@@ -171,7 +171,7 @@ TEST_F(Catalogue, DifficultyRisesAndTheLaterLevelsUseEveryKind) {
         for (const BeatSpawn& beat : chunk.beatSpawns) {
           for (const SpawnEntry& entry : beat.entries) {
             kinds.insert(std::string(entry.kind()));
-            if (entry.bonusType != combat::EnemyBonus::NoBonus) {
+            if (entry.bonusType != EnemyBonus::NoBonus) {
               bonuses.insert(entry.bonusType);
               EXPECT_GT(entry.bonusAmount, 0);
             }
