@@ -17,8 +17,6 @@
 #include "combat/PlayerFighter.h"
 #include "combat/SpawnDirector.h"
 #include "combat/StrikeRange.h"
-#include "content/CombatSounds.h"
-#include "content/MetronomeClick.h"
 #include "frontend/BattleView.h"
 #include "platform/AudioSourceComponent.h"
 #include "platform/Engine.h"
@@ -41,6 +39,8 @@
 #include "session/ResultsPanel.h"
 #include "session/RunSummary.h"
 #include "session/ScreenDistortion.h"
+#include "synth/CombatSounds.h"
+#include "synth/MetronomeClick.h"
 
 namespace dojo::app {
 
@@ -239,7 +239,7 @@ void assembleBattle(platform::Scene& scene, BattleServices& services, const Batt
   platform::AudioSource& metronome =
       metronomeObject.addComponent<platform::AudioSourceComponent>(services.mixer).source();
   metronome.setClip(std::make_shared<const platform::AudioClip>(
-      content::metronomeClick(data.metronomeFrequency, data.metronomeSeconds, services.mixer.sampleRate())));
+      synth::metronomeClick(data.metronomeFrequency, data.metronomeSeconds, services.mixer.sampleRate())));
   metronome.setOutputGroup(platform::MixerGroup::Effects);
   metronome.setVolume(data.metronomeVolume);
 
@@ -307,7 +307,7 @@ platform::Status startCatalogueQuickBattle(BattleServices& services, CatalogueSo
   }
   // The fighter's sounds are rendered once per run of the game, on first use: here, on another
   // core while this one renders the level's song. Assembling the scene waits for them.
-  const auto combatSoundsReady = std::async(std::launch::async, [] { content::combatSounds(); });
+  const auto combatSoundsReady = std::async(std::launch::async, [] { synth::combatSounds(); });
   GameSession* game = &ensureGameSession(services);
   game->resources = services.resources;
   game->isCustomTrack = game->isTournament = game->isReplay = false;

@@ -8,11 +8,11 @@
 namespace dojo::app {
 
 std::shared_ptr<const platform::AudioClip> CatalogueSongs::clipFor(const session::CatalogLevel& level) {
-  const content::SongRecipe recipe = content::recipeFor(level);
+  const synth::SongRecipe recipe = content::recipeFor(level);
   auto found = clips_.find(level.levelName);
   if (found != clips_.end() && found->second.recipe == recipe) return found->second.clip;
   platform::log::info("Rendering the song of " + level.levelName);
-  auto clip = std::make_shared<const platform::AudioClip>(content::renderSong(recipe));
+  auto clip = std::make_shared<const platform::AudioClip>(synth::renderSong(recipe));
   clips_[level.levelName] = {recipe, clip};
   return clip;
 }

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "content/SongSynthesizer.h"
+#include "synth/SongSynthesizer.h"
 
 namespace dojo::platform {
 struct AudioClip;
@@ -25,7 +25,7 @@ class CatalogueSongs {
 
  private:
   struct Rendered {
-    content::SongRecipe recipe;
+    synth::SongRecipe recipe;
     std::shared_ptr<const platform::AudioClip> clip;
   };
   std::map<std::string, Rendered, std::less<>> clips_;
