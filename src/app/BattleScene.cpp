@@ -13,7 +13,6 @@
 #include "app/CatalogueSongs.h"
 #include "app/EnemyPools.h"
 #include "app/FighterAssembly.h"
-#include "app/KeyBindings.h"
 #include "combat/PlayerFighter.h"
 #include "combat/SpawnDirector.h"
 #include "combat/StrikeRange.h"
@@ -34,6 +33,7 @@
 #include "session/ExperienceStore.h"
 #include "session/GameSession.h"
 #include "session/GameTuning.h"
+#include "session/KeyBindings.h"
 #include "session/LevelCatalog.h"
 #include "session/LevelDirector.h"
 #include "session/ResultsPanel.h"
@@ -188,8 +188,8 @@ void assembleBattle(platform::Scene& scene, BattleServices& services, const Batt
 
   GameSession* game = GameSession::instance();
   if (game != nullptr) {
-    loadKeyBindings(services.preferences, *game);
-    if (services.touchControls != nullptr) applyKeyBindings(*game, *services.touchControls);
+    session::loadKeyBindings(services.preferences, *game);
+    if (services.touchControls != nullptr) session::applyKeyBindings(*game, *services.touchControls);
   }
 
   // The stage: drawing, interface, results, distortion and keys.
