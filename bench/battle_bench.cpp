@@ -25,6 +25,7 @@
 #include "session/GameSession.h"
 #include "session/LevelCatalog.h"
 #include "session/LevelDirector.h"
+#include "session/SceneNames.h"
 
 namespace {
 
@@ -64,8 +65,9 @@ void BM_FullLevel(benchmark::State& state) {
     app::BattleServices services{*engine, preferences, input, device.mixer(), nullptr, folder / "cache"};
     engine->addHook(platform::FrameHook::Audio,
                     [&device](const platform::Time& time) { device.advance(time.unscaledDeltaTime()); });
-    engine->scenes().registerScene(
-        "Battle", {[&](platform::Scene& scene) { app::assembleBattle(scene, services, *data); }});
+    engine->scenes().registerScene(std::string(session::SceneNames::battle), {[&](platform::Scene& scene) {
+                                     app::assembleBattle(scene, services, *data);
+                                   }});
     auto& game =
         engine->scenes().activeScene().createObject("GameSession").addComponent<session::GameSession>();
     if (!game.loadSets(level.enemySetFile, level.chunkSetFile)) {
@@ -73,7 +75,7 @@ void BM_FullLevel(benchmark::State& state) {
       return;
     }
     game.selectCatalogTrack(clip, level.bpm);
-    engine->scenes().loadScene("Battle");
+    engine->scenes().loadScene(session::SceneNames::battle);
     engine->runFrame(frame);
     auto* director = session::LevelDirector::instance();
     auto* spawner = combat::SpawnDirector::instance();

@@ -8,14 +8,14 @@
 #include "platform/UiCanvas.h"
 #include "session/GameSession.h"
 #include "session/LevelDirector.h"
+#include "session/SceneNames.h"
 
 namespace dojo::app {
 
 namespace {
 
 // Where a level is left to when the scene the spawner would choose is not in this game yet.
-constexpr std::string_view fallbackMenu = "MainMenu";
-constexpr std::string_view levelSelect = "LevelSelect";
+constexpr std::string_view fallbackMenu = session::SceneNames::mainMenu;
 
 }  // namespace
 
@@ -67,7 +67,7 @@ void BattleControls::exitToMenu() {
   const session::GameSession* session = session::GameSession::instance();
   const bool catalogue = session == nullptr || (!session->isTournament && !session->isCustomTrack);
   platform::SceneManager& scenes = engine().scenes();
-  if (spawner != nullptr && (!catalogue || scenes.hasScene(levelSelect))) {
+  if (spawner != nullptr && (!catalogue || scenes.hasScene(session::SceneNames::levelSelect))) {
     spawner->exitToMenu();
   } else {
     scenes.loadScene(fallbackMenu);

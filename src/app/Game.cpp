@@ -3,8 +3,6 @@
 #include <string>
 
 #include "app/MenuScenes.h"
-#include "session/GameSession.h"
-#include "session/LevelCatalog.h"
 #include "platform/AudioDevice.h"
 #include "platform/DataFolders.h"
 #include "platform/InputSource.h"
@@ -12,6 +10,9 @@
 #include "platform/Random.h"
 #include "platform/Renderer.h"
 #include "platform/Scene.h"
+#include "session/GameSession.h"
+#include "session/LevelCatalog.h"
+#include "session/SceneNames.h"
 
 namespace dojo::app {
 
@@ -101,11 +102,12 @@ std::unique_ptr<Game> Game::start(const LaunchOptions& options,
     const int level = quality.levelForScene();
     platform::log::info("Scene " + scene.name() + " with quality level " + std::to_string(level));
   });
-  game->battle_.reset(new BattleServices{host.engine(), game->preferences_, host.input(), host.audio().mixer()});
+  game->battle_.reset(
+      new BattleServices{host.engine(), game->preferences_, host.input(), host.audio().mixer()});
   game->battle_->touchControls = &host.touchControls();
   registerBattleScenes(*game->battle_);
   registerMenuScenes(*game->services_, menuStarts(*game));
-  if (!scenes.loadScene("MainMenu")) return nullptr;
+  if (!scenes.loadScene(session::SceneNames::mainMenu)) return nullptr;
   return game;
 }
 

@@ -24,6 +24,7 @@
 #include "session/GameTuning.h"
 #include "session/LevelDirector.h"
 #include "session/MenuAudio.h"
+#include "session/SceneNames.h"
 
 namespace dojo::combat {
 
@@ -598,11 +599,11 @@ void SpawnDirector::exitToMenu() {
   // Pooled enemies hold no textures of their own: the renderer's cache owns every picture.
   if (FighterTarget* target = fighter()) target->releaseAnimationTextures();
   const session::GameSession* game = session::GameSession::instance();
-  std::string_view menu = "LevelSelect";
+  std::string_view menu = session::SceneNames::levelSelect;
   if (game != nullptr && game->isTournament) {
-    menu = "TournamentMenu";
+    menu = session::SceneNames::tournamentMenu;
   } else if (game != nullptr && game->isCustomTrack) {
-    menu = "CustomTracksMenu";
+    menu = session::SceneNames::customTracksMenu;
   }
   engine().scenes().loadScene(menu);
 }

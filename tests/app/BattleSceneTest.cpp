@@ -1,4 +1,5 @@
 #include "app/BattleScene.h"
+#include "session/SceneNames.h"
 #include "support/RunUntil.h"
 
 #include <gtest/gtest.h>
@@ -91,7 +92,7 @@ TEST_F(BattleSceneTest, QuickBattleAssemblesFromTheSceneData) {
   const BattleSceneData data = sceneData();
   ASSERT_TRUE(startCatalogueQuickBattle(services, songs, shortLevelOne()));
   engine.runFrame(frame);
-  ASSERT_EQ(engine.scenes().activeScene().name(), "QuickBattle");
+  ASSERT_EQ(engine.scenes().activeScene().name(), session::SceneNames::quickBattle);
 
   const SpawnDirector* spawner = SpawnDirector::instance();
   const LevelDirector* director = LevelDirector::instance();

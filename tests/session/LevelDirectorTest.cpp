@@ -1,5 +1,6 @@
-#include "support/RunUntil.h"
 #include "session/LevelDirector.h"
+#include "session/SceneNames.h"
+#include "support/RunUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -50,7 +51,7 @@ class LevelDirectorTest : public ::testing::Test {
     engine.addHook(platform::FrameHook::Audio,
                    [this](const platform::Time& time) { device.advance(time.unscaledDeltaTime()); });
     engine.scenes().registerScene(
-        "Battle", {[this, bpm, songSeconds, custom](platform::Scene& scene) {
+        std::string(SceneNames::battle), {[this, bpm, songSeconds, custom](platform::Scene& scene) {
           GameSession& session = scene.createObject("Session").addComponent<GameSession>();
           session.track.clip = clickTrack(bpm, songSeconds);
           session.track.bpm = bpm;
@@ -81,7 +82,7 @@ class LevelDirectorTest : public ::testing::Test {
     banner.title = &bannerTitle;
     banner.victoryTitle = "victory";
     banner.defeatTitle = "defeat";
-    ASSERT_TRUE(engine.scenes().loadScene("Battle"));
+    ASSERT_TRUE(engine.scenes().loadScene(SceneNames::battle));
     dojo::test::runFramesUntil([this] { engine.runFrame(frame); }, [this] { return director->timerRunning; });
     ASSERT_TRUE(director->timerRunning) << "the track never became ready";
   }
