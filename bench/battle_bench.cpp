@@ -10,7 +10,7 @@
 
 #include "app/BattleScene.h"
 #include "app/BattleSceneData.h"
-#include "app/CatalogueSongs.h"
+#include "app/CatalogSongCache.h"
 #include "combat/SpawnDirector.h"
 #include "frontend/BattleView.h"
 #include "platform/DrawList.h"
@@ -39,18 +39,18 @@ void BM_FullLevel(benchmark::State& state) {
   platform::log::setEcho(false);
   const std::filesystem::path folder = std::filesystem::temp_directory_path() / "dojo-battle-bench";
   std::filesystem::create_directories(folder);
-  auto catalogue = session::loadLevelCatalog();
+  auto catalog = session::loadLevelCatalog();
   auto data = app::loadBattleSceneData(platform::Resources::shared());
-  if (!catalogue || !data) {
+  if (!catalog || !data) {
     state.SkipWithError("catalogue or scene data missing");
     return;
   }
   // The busiest level, lengthened to three minutes; enough pooled enemies for the field.
-  session::CatalogLevel level = catalogue->levels.back();
+  session::CatalogLevel level = catalog->levels.back();
   level.song.bars = static_cast<int>(std::lround(songSeconds * level.bpm / 240));
   data->maxActiveEnemies = field;
   for (app::EnemyKindData& kind : data->enemyKinds) kind.count = std::max(kind.count, field);
-  app::CatalogueSongs songs;
+  app::CatalogSongCache songs;
   auto clip = songs.clipFor(level);
 
   double simulated = 0, wall = 0;

@@ -7,7 +7,7 @@
 
 namespace {
 
-void RenderLongestCatalogueSong(benchmark::State& state) {
+void RenderLongestCatalogSong(benchmark::State& state) {
   dojo::synth::SongRecipe recipe;
   recipe.name = "bench";
   recipe.bpm = 158;
@@ -24,7 +24,7 @@ void RenderLongestCatalogueSong(benchmark::State& state) {
   state.counters["x_real_time"] =
       benchmark::Counter(songSeconds * double(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(RenderLongestCatalogueSong)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(RenderLongestCatalogSong)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -65,9 +65,9 @@ void BattleControls::act(const std::string& action) {
 void BattleControls::exitToMenu() {
   auto* spawner = combat::SpawnDirector::instance();
   const session::GameSession* session = session::GameSession::instance();
-  const bool catalogue = session == nullptr || (!session->isTournament && !session->isCustomTrack);
+  const bool catalog = session == nullptr || (!session->isTournament && !session->isCustomTrack);
   platform::SceneManager& scenes = engine().scenes();
-  if (spawner != nullptr && (!catalogue || scenes.hasScene(session::SceneNames::levelSelect))) {
+  if (spawner != nullptr && (!catalog || scenes.hasScene(session::SceneNames::levelSelect))) {
     spawner->exitToMenu();
   } else {
     scenes.loadScene(fallbackMenu);

@@ -10,7 +10,7 @@
 #include "app/BattleControls.h"
 #include "app/BattleHud.h"
 #include "app/BattleSceneData.h"
-#include "app/CatalogueSongs.h"
+#include "app/CatalogSongCache.h"
 #include "app/EnemyPools.h"
 #include "app/FighterAssembly.h"
 #include "combat/PlayerFighter.h"
@@ -299,8 +299,8 @@ GameSession& ensureGameSession(BattleServices& services) {
   return services.engine.scenes().activeScene().createObject("GameSession").addComponent<GameSession>();
 }
 
-platform::Status startCatalogueQuickBattle(BattleServices& services, CatalogueSongs& songs,
-                                           const session::CatalogLevel& level) {
+platform::Status startCatalogQuickBattle(BattleServices& services, CatalogSongCache& songs,
+                                         const session::CatalogLevel& level) {
   if (auto data = loadBattleSceneData(resourcesOf(services)); !data) {
     platform::log::error("The level does not start: " + data.error());
     return platform::Error{data.error()};

@@ -43,22 +43,22 @@ namespace {
 // another); the level list plays the chosen level at Normal.
 LevelStarts menuStarts(Game& game) {
   LevelStarts starts;
-  const auto catalogue = session::loadLevelCatalog();
-  if (!catalogue) {
-    platform::log::error("The level catalogue cannot be read: " + catalogue.error());
+  const auto catalog = session::loadLevelCatalog();
+  if (!catalog) {
+    platform::log::error("The level catalogue cannot be read: " + catalog.error());
     return starts;
   }
-  for (const session::CatalogLevel& level : catalogue->levels) {
+  for (const session::CatalogLevel& level : catalog->levels) {
     starts.levels.push_back({level.number, std::to_string(level.number) + "   " + level.title + "   " +
                                                std::to_string(static_cast<int>(level.bpm)) + " bpm"});
   }
-  auto levels = std::make_shared<const session::LevelCatalog>(*catalogue);
+  auto levels = std::make_shared<const session::LevelCatalog>(*catalog);
   starts.quickBattle = [&game, levels]() -> platform::Status {
-    return game.startCatalogueLevel(levels->levels.front(), std::nullopt);
+    return game.startCatalogLevel(levels->levels.front(), std::nullopt);
   };
   starts.level = [&game, levels](int number) -> platform::Status {
     for (const session::CatalogLevel& level : levels->levels) {
-      if (level.number == number) return game.startCatalogueLevel(level, session::Difficulty::Normal);
+      if (level.number == number) return game.startCatalogLevel(level, session::Difficulty::Normal);
     }
     return platform::Error{"no catalogue level " + std::to_string(number)};
   };
@@ -67,10 +67,10 @@ LevelStarts menuStarts(Game& game) {
 
 }  // namespace
 
-platform::Status Game::startCatalogueLevel(const session::CatalogLevel& level,
-                                           std::optional<session::Difficulty> difficulty) {
+platform::Status Game::startCatalogLevel(const session::CatalogLevel& level,
+                                         std::optional<session::Difficulty> difficulty) {
   if (difficulty) ensureGameSession(*battle_).difficulty = *difficulty;
-  return startCatalogueQuickBattle(*battle_, songs_, level);
+  return startCatalogQuickBattle(*battle_, songs_, level);
 }
 
 std::unique_ptr<Game> Game::start(const LaunchOptions& options,

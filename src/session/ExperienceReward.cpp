@@ -19,7 +19,7 @@ int customTrackBase(float t) {
   return 0;
 }
 
-int catalogueBase(const RunSummary& run) {
+int catalogBase(const RunSummary& run) {
   if (run.victory) return run.expReward;
   const float t = run.songTime;
   if (t > 120) return roundUpProduct(0.4f, run.expReward);
@@ -32,7 +32,7 @@ int catalogueBase(const RunSummary& run) {
 
 int experienceReward(const RunSummary& run) {
   if (!countsForRewards(run)) return 0;
-  const int base = run.isCustomTrack ? customTrackBase(run.songTime) : catalogueBase(run);
+  const int base = run.isCustomTrack ? customTrackBase(run.songTime) : catalogBase(run);
   switch (run.difficulty) {
     case Difficulty::Expert:
       return roundUpProduct(1.5f, base);

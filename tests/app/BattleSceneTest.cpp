@@ -11,7 +11,7 @@
 #include <string>
 
 #include "app/BattleSceneData.h"
-#include "app/CatalogueSongs.h"
+#include "app/CatalogSongCache.h"
 #include "combat/Enemy.h"
 #include "combat/GuardedEnemy.h"
 #include "combat/HitAndRunEnemy.h"
@@ -56,13 +56,13 @@ class BattleSceneTest : public ::testing::Test {
     registerBattleScenes(services);
     auto loaded = session::loadLevelCatalog(resources);
     ASSERT_TRUE(loaded) << loaded.error();
-    catalogue = std::move(loaded).value();
-    ASSERT_FALSE(catalogue.levels.empty());
+    catalog = std::move(loaded).value();
+    ASSERT_FALSE(catalog.levels.empty());
   }
 
   // Level 1 with a song of 8 bars, so a whole run stays short.
   session::CatalogLevel shortLevelOne() const {
-    session::CatalogLevel level = catalogue.levels.front();
+    session::CatalogLevel level = catalog.levels.front();
     level.song.bars = 8;
     return level;
   }
@@ -82,15 +82,15 @@ class BattleSceneTest : public ::testing::Test {
   platform::Preferences preferences{folder / "preferences.db"};
   platform::HeadlessAudioDevice device;
   platform::Input input;
-  session::LevelCatalog catalogue;
-  CatalogueSongs songs;
+  session::LevelCatalog catalog;
+  CatalogSongCache songs;
   platform::Engine engine;  // after what its scenes point at
   BattleServices services{engine, preferences, input, device.mixer(), &resources, folder / "cache"};
 };
 
 TEST_F(BattleSceneTest, QuickBattleAssemblesFromTheSceneData) {
   const BattleSceneData data = sceneData();
-  ASSERT_TRUE(startCatalogueQuickBattle(services, songs, shortLevelOne()));
+  ASSERT_TRUE(startCatalogQuickBattle(services, songs, shortLevelOne()));
   engine.runFrame(frame);
   ASSERT_EQ(engine.scenes().activeScene().name(), session::SceneNames::quickBattle);
 
@@ -153,7 +153,7 @@ TEST_F(BattleSceneTest, QuickBattleAssemblesFromTheSceneData) {
   EXPECT_EQ(tuning->enemySpeedMultiplier, data.enemySpeedMultiplier);
   EXPECT_EQ(range->fieldWidth, data.fieldWidth);
   EXPECT_EQ(range->leftReach, data.baseLeft);
-  EXPECT_EQ(director->bpm, catalogue.levels.front().bpm);
+  EXPECT_EQ(director->bpm, catalog.levels.front().bpm);
   EXPECT_NE(director->analyzer, nullptr);
   EXPECT_TRUE(director->spawner.beatStep && director->results.fillResults);
   EXPECT_TRUE(session::GameSession::instance()->enemySet.has_value());
@@ -162,7 +162,7 @@ TEST_F(BattleSceneTest, QuickBattleAssemblesFromTheSceneData) {
 TEST_F(BattleSceneTest, LevelOneCountsInWarmsUpSpawnsOnTheBeatAndEnds) {
   const BattleSceneData data = sceneData();
   session::CatalogLevel level = shortLevelOne();
-  ASSERT_TRUE(startCatalogueQuickBattle(services, songs, level));
+  ASSERT_TRUE(startCatalogQuickBattle(services, songs, level));
   session::GameSession::instance()->difficulty = session::Difficulty::Normal;
   engine.runFrame(frame);
   LevelDirector* director = LevelDirector::instance();
@@ -247,7 +247,7 @@ TEST_F(BattleSceneTest, ABrokenLevelSetDoesNotStartTheLevel) {
   for (const char* file : {"missing.xml", "broken.xml", "unknown.xml"}) {
     session::CatalogLevel level = shortLevelOne();
     level.enemySetFile = file;
-    const platform::Status started = startCatalogueQuickBattle(services, songs, level);
+    const platform::Status started = startCatalogQuickBattle(services, songs, level);
     EXPECT_FALSE(started) << file;
     EXPECT_FALSE(started.error().empty()) << file;
     engine.runHeadless(frame, 3);
@@ -256,7 +256,7 @@ TEST_F(BattleSceneTest, ABrokenLevelSetDoesNotStartTheLevel) {
   }
   // The game goes on: a sound level still starts afterwards.
   services.resources = &resources;
-  EXPECT_TRUE(startCatalogueQuickBattle(services, songs, shortLevelOne()));
+  EXPECT_TRUE(startCatalogQuickBattle(services, songs, shortLevelOne()));
 }
 
 TEST(BattleSceneData, BadFieldsAreNamed) {

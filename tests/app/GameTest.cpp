@@ -188,9 +188,9 @@ TEST(Game, FocusMovesTickAndPlayListsTheLevelsAndStartsTheChosenOne) {
   EXPECT_EQ(tick->played(), 2u);
   game.engine().runHeadless(GameHost::headlessFrameSeconds, 1);
   EXPECT_EQ(game.sceneName(), SceneNames::levelSelect);
-  const auto catalogue = session::loadLevelCatalog();
-  ASSERT_TRUE(catalogue.ok());
-  for (const session::CatalogLevel& level : catalogue->levels) {
+  const auto catalog = session::loadLevelCatalog();
+  ASSERT_TRUE(catalog.ok());
+  for (const session::CatalogLevel& level : catalog->levels) {
     const std::string label = std::to_string(level.number) + "   " + level.title + "   " +
                               std::to_string(static_cast<int>(level.bpm)) + " bpm";
     EXPECT_NE(game.menu().button(label), nullptr) << label;
@@ -268,7 +268,7 @@ TEST(Game, QuickBattleOnTheMainMenuStartsLevelOne) {
   EXPECT_EQ(session::LevelDirector::instance()->bpm, session->track.bpm);
 }
 
-TEST(Game, LeavingACatalogueFightReachesTheLevelList) {
+TEST(Game, LeavingACatalogFightReachesTheLevelList) {
   TempFolder folder;
   ScriptedGame game(headless(folder, 0));
   ASSERT_TRUE(game.game);

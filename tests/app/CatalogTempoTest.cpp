@@ -16,7 +16,7 @@
 namespace dojo::app {
 namespace {
 
-TEST(CatalogueTempo, AnalyzeFindsEverySongsTempoWithinOneBpm) {
+TEST(CatalogTempo, AnalyzeFindsEverySongsTempoWithinOneBpm) {
   platform::Resources resources{{DOJO_SOURCE_DATA_DIR}};
   const auto catalog = session::loadLevelCatalog(resources);
   ASSERT_TRUE(catalog.ok()) << catalog.error();

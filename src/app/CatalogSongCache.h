@@ -18,7 +18,7 @@ struct CatalogLevel;
 
 namespace dojo::app {
 
-class CatalogueSongs {
+class CatalogSongCache {
  public:
   // The level's clip; rendered again only when the level's recipe changed since.
   std::shared_ptr<const platform::AudioClip> clipFor(const session::CatalogLevel& level);
