@@ -12,10 +12,10 @@ downbeat=${1:-build/release/src/app/downbeat}
 difficulty=${2:-Normal}
 [[ -x $downbeat ]] || { echo "no downbeat binary at $downbeat" >&2; exit 1; }
 [[ -x /usr/bin/time ]] || { echo "/usr/bin/time is missing (Debian package: time)" >&2; exit 1; }
-catalogue=$(dirname "$0")/../data/Songs/Catalogue.xml
+catalog=$(dirname "$0")/../data/Songs/Catalogue.xml
 
 # The level with the longest song: bars × 4 beats × 60 / bpm.
-level=$(python3 - "$catalogue" <<'PY'
+level=$(python3 - "$catalog" <<'PY'
 import re, sys, xml.etree.ElementTree as ET
 # The game's XML declares utf-16 over UTF-8 bytes: read it without the declaration.
 text = re.sub(r"^<\?xml[^>]*\?>", "", open(sys.argv[1], encoding="utf-8").read())

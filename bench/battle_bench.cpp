@@ -10,7 +10,8 @@
 
 #include "app/BattleScene.h"
 #include "app/BattleSceneData.h"
-#include "app/CatalogueSongs.h"
+#include "app/CatalogSongCache.h"
+#include "combat/SpawnDirector.h"
 #include "frontend/BattleView.h"
 #include "platform/DrawList.h"
 #include "platform/Engine.h"
@@ -24,7 +25,7 @@
 #include "session/GameSession.h"
 #include "session/LevelCatalog.h"
 #include "session/LevelDirector.h"
-#include "session/SpawnDirector.h"
+#include "session/SceneNames.h"
 
 namespace {
 
@@ -38,18 +39,18 @@ void BM_FullLevel(benchmark::State& state) {
   platform::log::setEcho(false);
   const std::filesystem::path folder = std::filesystem::temp_directory_path() / "dojo-battle-bench";
   std::filesystem::create_directories(folder);
-  auto catalogue = session::loadLevelCatalog();
+  auto catalog = session::loadLevelCatalog();
   auto data = app::loadBattleSceneData(platform::Resources::shared());
-  if (!catalogue || !data) {
+  if (!catalog || !data) {
     state.SkipWithError("catalogue or scene data missing");
     return;
   }
   // The busiest level, lengthened to three minutes; enough pooled enemies for the field.
-  session::CatalogLevel level = catalogue->levels.back();
+  session::CatalogLevel level = catalog->levels.back();
   level.song.bars = static_cast<int>(std::lround(songSeconds * level.bpm / 240));
   data->maxActiveEnemies = field;
   for (app::EnemyKindData& kind : data->enemyKinds) kind.count = std::max(kind.count, field);
-  app::CatalogueSongs songs;
+  app::CatalogSongCache songs;
   auto clip = songs.clipFor(level);
 
   double simulated = 0, wall = 0;
@@ -64,8 +65,9 @@ void BM_FullLevel(benchmark::State& state) {
     app::BattleServices services{*engine, preferences, input, device.mixer(), nullptr, folder / "cache"};
     engine->addHook(platform::FrameHook::Audio,
                     [&device](const platform::Time& time) { device.advance(time.unscaledDeltaTime()); });
-    engine->scenes().registerScene(
-        "Battle", {[&](platform::Scene& scene) { app::assembleBattle(scene, services, *data); }});
+    engine->scenes().registerScene(std::string(session::SceneNames::battle), {[&](platform::Scene& scene) {
+                                     app::assembleBattle(scene, services, *data);
+                                   }});
     auto& game =
         engine->scenes().activeScene().createObject("GameSession").addComponent<session::GameSession>();
     if (!game.loadSets(level.enemySetFile, level.chunkSetFile)) {
@@ -73,10 +75,10 @@ void BM_FullLevel(benchmark::State& state) {
       return;
     }
     game.selectCatalogTrack(clip, level.bpm);
-    engine->scenes().loadScene("Battle");
+    engine->scenes().loadScene(session::SceneNames::battle);
     engine->runFrame(frame);
     auto* director = session::LevelDirector::instance();
-    auto* spawner = session::SpawnDirector::instance();
+    auto* spawner = combat::SpawnDirector::instance();
     engine->runHeadless(frame, 1'000'000, [&] { return director->warmUpActive; });
     for (int i = 0; i < 6; ++i) director->addWarmUpHit();
     const auto* view = engine->scenes().activeScene().find("Stage")->getComponent<frontend::BattleView>();

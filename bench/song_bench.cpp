@@ -3,12 +3,12 @@
 // seconds per wall second.
 #include <benchmark/benchmark.h>
 
-#include "content/SongSynthesizer.h"
+#include "synth/SongSynthesizer.h"
 
 namespace {
 
-void RenderLongestCatalogueSong(benchmark::State& state) {
-  dojo::content::SongRecipe recipe;
+void RenderLongestCatalogSong(benchmark::State& state) {
+  dojo::synth::SongRecipe recipe;
   recipe.name = "bench";
   recipe.bpm = 158;
   recipe.bars = 104;
@@ -16,7 +16,7 @@ void RenderLongestCatalogueSong(benchmark::State& state) {
   recipe.rootNote = 47;
   double songSeconds = 0;
   for (auto _ : state) {
-    const auto clip = dojo::content::renderSong(recipe);
+    const auto clip = dojo::synth::renderSong(recipe);
     songSeconds = double(clip.frames) / clip.sampleRate;
     benchmark::DoNotOptimize(clip.samples.data());
   }
@@ -24,7 +24,7 @@ void RenderLongestCatalogueSong(benchmark::State& state) {
   state.counters["x_real_time"] =
       benchmark::Counter(songSeconds * double(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(RenderLongestCatalogueSong)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(RenderLongestCatalogSong)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -9,6 +9,7 @@
 #include "combat/GuardedEnemy.h"
 #include "combat/PatternMiniboss.h"
 #include "combat/PlayerFighter.h"
+#include "combat/SpawnDirector.h"
 #include "combat/StrikeRange.h"
 #include "platform/Input.h"
 #include "platform/InputEvent.h"
@@ -17,7 +18,6 @@
 #include "session/BeatGate.h"
 #include "session/GameSession.h"
 #include "session/LevelDirector.h"
-#include "session/SpawnDirector.h"
 
 namespace dojo::app {
 
@@ -46,7 +46,7 @@ bool fightRunning(const LevelDirector& director, const combat::PlayerFighter& fi
 
 // Only a charged strike hurts it now.
 bool needsCharge(const combat::Enemy& enemy) {
-  if (enemy.toughness == combat::EnemyToughness::Armored) return true;
+  if (enemy.toughness == session::EnemyToughness::Armored) return true;
   if (dynamic_cast<const combat::ChargeOnlyEnemy*>(&enemy) != nullptr) return true;
   const auto* boss = dynamic_cast<const combat::PatternMiniboss*>(&enemy);
   return boss != nullptr && boss->guarded;
@@ -54,10 +54,10 @@ bool needsCharge(const combat::Enemy& enemy) {
 
 // A charged strike does it no harm.
 bool refusesCharge(const combat::Enemy& enemy) {
-  return enemy.toughness == combat::EnemyToughness::Strong || enemy.isChargeProof();
+  return enemy.toughness == session::EnemyToughness::Strong || enemy.isChargeProof();
 }
 
-const combat::Enemy* frontOf(const session::SpawnDirector::EnemyList& list) {
+const combat::Enemy* frontOf(const combat::SpawnDirector::EnemyList& list) {
   for (const combat::Enemy* enemy : list) {
     if (enemy->object().activeSelf()) return enemy;
   }
@@ -73,7 +73,7 @@ bool inReach(const combat::StrikeRange& range, const combat::Enemy* enemy) {
 std::optional<BotAction> perfectBotAction() {
   const LevelDirector* director = LevelDirector::instance();
   const combat::PlayerFighter* fighter = combat::PlayerFighter::instance();
-  const session::SpawnDirector* spawner = session::SpawnDirector::instance();
+  const combat::SpawnDirector* spawner = combat::SpawnDirector::instance();
   const combat::StrikeRange* range = combat::StrikeRange::instance();
   if (director == nullptr || fighter == nullptr || spawner == nullptr || range == nullptr)
     return std::nullopt;

@@ -10,7 +10,7 @@
 
 #include "analysis/RhythmAnalyzer.h"
 #include "app/BattleScene.h"
-#include "app/CatalogueSongs.h"
+#include "app/CatalogSongCache.h"
 #include "app/GameHost.h"
 #include "platform/AudioDevice.h"
 #include "platform/DataFolders.h"
@@ -117,16 +117,16 @@ AutoplayOutcome failed(int exitCode, std::string error) { return {std::nullopt, 
 }  // namespace
 
 AutoplayOutcome runAutoplay(const AutoplayRequest& request) {
-  auto catalogue = session::loadLevelCatalog();
-  if (!catalogue) return failed(1, "the level catalogue cannot be read: " + catalogue.error());
+  auto catalog = session::loadLevelCatalog();
+  if (!catalog) return failed(1, "the level catalogue cannot be read: " + catalog.error());
   const session::CatalogLevel* chosen = nullptr;
-  for (const session::CatalogLevel& level : catalogue->levels) {
+  for (const session::CatalogLevel& level : catalog->levels) {
     if (level.number == request.level) chosen = &level;
   }
   if (chosen == nullptr) {
     return failed(2, "there is no catalogue level " + std::to_string(request.level) + " (the catalogue has " +
-                         std::to_string(catalogue->levels.size()) + " levels, 1 to " +
-                         std::to_string(catalogue->levels.size()) + ")");
+                         std::to_string(catalog->levels.size()) + " levels, 1 to " +
+                         std::to_string(catalog->levels.size()) + ")");
   }
   session::CatalogLevel level = *chosen;
   if (request.songBars) level.song.bars = *request.songBars;
@@ -140,7 +140,7 @@ AutoplayOutcome runAutoplay(const AutoplayRequest& request) {
   platform::Random::seedShared(request.seed);
 
   platform::Preferences preferences(folders.preferencesFile());
-  CatalogueSongs songs;
+  CatalogSongCache songs;
   auto host = GameHost::create({.headless = true, .skipDrawing = !request.drawFrames},
                                std::make_unique<AutoplayBot>(request.bot, request.seed));
   if (!host) return failed(1, "the headless host cannot start");
@@ -159,7 +159,7 @@ AutoplayOutcome runAutoplay(const AutoplayRequest& request) {
 
   using Clock = std::chrono::steady_clock;
   const Clock::time_point startBegin = Clock::now();
-  if (platform::Status started = startCatalogueQuickBattle(services, songs, level); !started)
+  if (platform::Status started = startCatalogQuickBattle(services, songs, level); !started)
     return failed(1, "the level does not start: " + started.error());
   const Clock::time_point framesBegin = Clock::now();
   results.startSeconds = std::chrono::duration<double>(framesBegin - startBegin).count();

@@ -1,5 +1,6 @@
 #include "app/BattleControls.h"
 
+#include "combat/SpawnDirector.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
@@ -7,15 +8,14 @@
 #include "platform/UiCanvas.h"
 #include "session/GameSession.h"
 #include "session/LevelDirector.h"
-#include "session/SpawnDirector.h"
+#include "session/SceneNames.h"
 
 namespace dojo::app {
 
 namespace {
 
 // Where a level is left to when the scene the spawner would choose is not in this game yet.
-constexpr std::string_view fallbackMenu = "MainMenu";
-constexpr std::string_view levelSelect = "LevelSelect";
+constexpr std::string_view fallbackMenu = session::SceneNames::mainMenu;
 
 }  // namespace
 
@@ -54,7 +54,7 @@ void BattleControls::act(const std::string& action) {
     if (auto* director = session::LevelDirector::instance(); director != nullptr && director->paused)
       director->togglePauseMenu();
   } else if (action == "Restart") {
-    if (auto* spawner = session::SpawnDirector::instance()) spawner->restart();
+    if (auto* spawner = combat::SpawnDirector::instance()) spawner->restart();
   } else if (action == "Exit") {
     exitToMenu();
   } else {
@@ -63,11 +63,11 @@ void BattleControls::act(const std::string& action) {
 }
 
 void BattleControls::exitToMenu() {
-  auto* spawner = session::SpawnDirector::instance();
+  auto* spawner = combat::SpawnDirector::instance();
   const session::GameSession* session = session::GameSession::instance();
-  const bool catalogue = session == nullptr || (!session->isTournament && !session->isCustomTrack);
+  const bool catalog = session == nullptr || (!session->isTournament && !session->isCustomTrack);
   platform::SceneManager& scenes = engine().scenes();
-  if (spawner != nullptr && (!catalogue || scenes.hasScene(levelSelect))) {
+  if (spawner != nullptr && (!catalog || scenes.hasScene(session::SceneNames::levelSelect))) {
     spawner->exitToMenu();
   } else {
     scenes.loadScene(fallbackMenu);

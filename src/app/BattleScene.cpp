@@ -10,14 +10,12 @@
 #include "app/BattleControls.h"
 #include "app/BattleHud.h"
 #include "app/BattleSceneData.h"
-#include "app/CatalogueSongs.h"
+#include "app/CatalogSongCache.h"
 #include "app/EnemyPools.h"
 #include "app/FighterAssembly.h"
-#include "app/KeyBindings.h"
 #include "combat/PlayerFighter.h"
+#include "combat/SpawnDirector.h"
 #include "combat/StrikeRange.h"
-#include "content/CombatSounds.h"
-#include "content/MetronomeClick.h"
 #include "frontend/BattleView.h"
 #include "platform/AudioSourceComponent.h"
 #include "platform/Engine.h"
@@ -35,12 +33,14 @@
 #include "session/ExperienceStore.h"
 #include "session/GameSession.h"
 #include "session/GameTuning.h"
+#include "session/KeyBindings.h"
 #include "session/LevelCatalog.h"
 #include "session/LevelDirector.h"
 #include "session/ResultsPanel.h"
 #include "session/RunSummary.h"
 #include "session/ScreenDistortion.h"
-#include "session/SpawnDirector.h"
+#include "synth/CombatSounds.h"
+#include "synth/MetronomeClick.h"
 
 namespace dojo::app {
 
@@ -102,7 +102,7 @@ void bindHud(LevelDirector& director, const BattleHud& hud, session::GameOverBan
 
 void bindSpawner(LevelDirector& director) {
   session::SpawnHooks& hooks = director.spawner;
-  using session::SpawnDirector;
+  using combat::SpawnDirector;
   hooks.setSpawnState = [](bool stopped, bool onlySpawn) {
     if (auto* spawner = SpawnDirector::instance()) spawner->setSpawnState(stopped, onlySpawn);
   };
@@ -144,8 +144,8 @@ void assembleBattle(platform::Scene& scene, BattleServices& services, const Batt
 
   GameSession* game = GameSession::instance();
   if (game != nullptr) {
-    loadKeyBindings(services.preferences, *game);
-    if (services.touchControls != nullptr) applyKeyBindings(*game, *services.touchControls);
+    session::loadKeyBindings(services.preferences, *game);
+    if (services.touchControls != nullptr) session::applyKeyBindings(*game, *services.touchControls);
   }
 
   // The stage: drawing, interface, results, distortion and keys.
@@ -195,7 +195,7 @@ void assembleBattle(platform::Scene& scene, BattleServices& services, const Batt
   platform::AudioSource& metronome =
       metronomeObject.addComponent<platform::AudioSourceComponent>(services.mixer).source();
   metronome.setClip(std::make_shared<const platform::AudioClip>(
-      content::metronomeClick(data.metronomeFrequency, data.metronomeSeconds, services.mixer.sampleRate())));
+      synth::metronomeClick(data.metronomeFrequency, data.metronomeSeconds, services.mixer.sampleRate())));
   metronome.setOutputGroup(platform::MixerGroup::Effects);
   metronome.setVolume(data.metronomeVolume);
 
@@ -226,7 +226,7 @@ void assembleBattle(platform::Scene& scene, BattleServices& services, const Batt
   tuning.missSlowBeats = data.missSlowBeats;
   tuning.stunBeats = data.stunBeats;
 
-  auto& spawner = directors.addComponent<session::SpawnDirector>();
+  auto& spawner = directors.addComponent<combat::SpawnDirector>();
   spawner.enemyContainer = &enemies;
   spawner.maxActiveEnemies = data.maxActiveEnemies;
   spawner.parrySlowFactor = data.parrySlowFactor;
@@ -256,15 +256,15 @@ GameSession& ensureGameSession(BattleServices& services) {
   return services.engine.scenes().activeScene().createObject("GameSession").addComponent<GameSession>();
 }
 
-platform::Status startCatalogueQuickBattle(BattleServices& services, CatalogueSongs& songs,
-                                           const session::CatalogLevel& level) {
+platform::Status startCatalogQuickBattle(BattleServices& services, CatalogSongCache& songs,
+                                         const session::CatalogLevel& level) {
   if (auto data = loadBattleSceneData(resourcesOf(services)); !data) {
     platform::log::error("The level does not start: " + data.error());
     return platform::Error{data.error()};
   }
   // The fighter's sounds are rendered once per run of the game, on first use: here, on another
   // core while this one renders the level's song. Assembling the scene waits for them.
-  const auto combatSoundsReady = std::async(std::launch::async, [] { content::combatSounds(); });
+  const auto combatSoundsReady = std::async(std::launch::async, [] { synth::combatSounds(); });
   GameSession* game = &ensureGameSession(services);
   game->resources = services.resources;
   game->isCustomTrack = game->isTournament = game->isReplay = false;

@@ -21,11 +21,11 @@ class TouchControls;
 namespace dojo::session {
 struct CatalogLevel;
 class GameSession;
-}
+}  // namespace dojo::session
 
 namespace dojo::app {
 
-class CatalogueSongs;
+class CatalogSongCache;
 struct BattleSceneData;
 
 struct BattleServices {
@@ -56,7 +56,7 @@ void registerBattleScenes(BattleServices& services);
 // The run's game session, created in the active scene (and kept across scenes) when there is none.
 session::GameSession& ensureGameSession(BattleServices& services);
 
-platform::Status startCatalogueQuickBattle(BattleServices& services, CatalogueSongs& songs,
-                                           const session::CatalogLevel& level);
+platform::Status startCatalogQuickBattle(BattleServices& services, CatalogSongCache& songs,
+                                         const session::CatalogLevel& level);
 
 }  // namespace dojo::app

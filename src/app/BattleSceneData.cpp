@@ -134,11 +134,11 @@ EnemyVariant variantOf(const Node& node) {
       "chargeOnly)");
 }
 
-combat::EnemyBonus crateBonusOf(const Node& node) {
+session::EnemyBonus crateBonusOf(const Node& node) {
   const std::string name = node.text();
-  if (name == "reach") return combat::EnemyBonus::ReachBonus;
-  if (name == "health") return combat::EnemyBonus::HealthBonus;
-  if (name == "charge") return combat::EnemyBonus::ChargeBonus;
+  if (name == "reach") return session::EnemyBonus::ReachBonus;
+  if (name == "health") return session::EnemyBonus::HealthBonus;
+  if (name == "charge") return session::EnemyBonus::ChargeBonus;
   throw BadField(node.raw().dump() + " is not a crate bonus (reach, health, charge)");
 }
 

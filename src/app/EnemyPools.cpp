@@ -115,8 +115,8 @@ std::vector<std::size_t> interleave(const std::vector<EnemyKindData>& kinds) {
 
 }  // namespace
 
-std::vector<session::PoolSpec> enemyPoolSpecs(const std::vector<EnemyKindData>& kinds,
-                                              const std::vector<AnimationData>& animations) {
+std::vector<combat::PoolSpec> enemyPoolSpecs(const std::vector<EnemyKindData>& kinds,
+                                             const std::vector<AnimationData>& animations) {
   std::vector<PoolBlueprint> blueprints;
   for (const EnemyKindData& kind : kinds) {
     auto same = std::ranges::find(blueprints, kind.key, &PoolBlueprint::key);
@@ -126,7 +126,7 @@ std::vector<session::PoolSpec> enemyPoolSpecs(const std::vector<EnemyKindData>& 
     }
     same->kinds.push_back(kind);
   }
-  std::vector<session::PoolSpec> specs;
+  std::vector<combat::PoolSpec> specs;
   for (PoolBlueprint& blueprint : blueprints) {
     blueprint.order = interleave(blueprint.kinds);
     const int count = static_cast<int>(blueprint.order.size());

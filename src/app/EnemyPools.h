@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "session/SpawnDirector.h"
+#include "combat/SpawnDirector.h"
 
 namespace dojo::app {
 
@@ -13,7 +13,7 @@ struct AnimationData;
 struct EnemyKindData;
 
 // In the order the keys first appear; a key's count is the sum of its kinds' counts.
-std::vector<session::PoolSpec> enemyPoolSpecs(const std::vector<EnemyKindData>& kinds,
-                                              const std::vector<AnimationData>& animations);
+std::vector<combat::PoolSpec> enemyPoolSpecs(const std::vector<EnemyKindData>& kinds,
+                                             const std::vector<AnimationData>& animations);
 
 }  // namespace dojo::app

@@ -10,14 +10,15 @@
 #include "combat/PlayerFighter.h"
 #include "combat/ScorePopup.h"
 #include "combat/StrikeRange.h"
+#include "combat/StrikeSounds.h"
 #include "combat/UiPulses.h"
-#include "content/CombatSounds.h"
 #include "platform/AudioSourceComponent.h"
 #include "platform/Image.h"
 #include "platform/MixerGroup.h"
 #include "platform/Object.h"
 #include "platform/Scene.h"
 #include "platform/Template.h"
+#include "synth/CombatSounds.h"
 
 namespace dojo::app {
 
@@ -115,8 +116,8 @@ combat::PlayerFighter& buildFighter(platform::Scene& scene, const BattleSceneDat
   fighter.audioSource = &soundSource(object, "Voice", mixer);
   fighter.strikeSounds.firstSource = &soundSource(object, "StrikeSoundA", mixer);
   fighter.strikeSounds.secondSource = &soundSource(object, "StrikeSoundB", mixer);
-  const content::CombatSoundSet& sounds = content::combatSounds();
-  content::assignStrikeClips(fighter.strikeSounds, sounds);
+  const synth::CombatSoundSet& sounds = synth::combatSounds();
+  assignStrikeClips(fighter.strikeSounds, sounds);
   fighter.hurtSound = sounds.hurtSound;
   fighter.missSound = sounds.missSound;
   fighter.uiPulses = &pulses;
@@ -126,6 +127,24 @@ combat::PlayerFighter& buildFighter(platform::Scene& scene, const BattleSceneDat
       platform::Template("Disc", [](platform::Object& disc) { disc.addComponent<combat::FlyingDisc>(); });
   wireDisplays(fighter, data.fighter, hud, scene);
   return fighter;
+}
+
+void assignStrikeClips(combat::StrikeSounds& sounds, const synth::CombatSoundSet& set) {
+  sounds.handComboClips = set.handComboClips;
+  sounds.slash2Clips = set.slash2Clips;
+  sounds.katanaComboClips = set.katanaComboClips;
+  sounds.discComboClips = set.discComboClips;
+  sounds.scytheComboClips = set.scytheComboClips;
+  sounds.powerClipA = set.powerClipA;
+  sounds.powerClipB = set.powerClipB;
+  sounds.swordPowerClip1 = set.swordPowerClip1;
+  sounds.swordPowerClip2 = set.swordPowerClip2;
+  sounds.scythePowerClip = set.scythePowerClip;
+  sounds.chargeClips = set.chargeClips;
+  sounds.reachClips = set.reachClips;
+  sounds.katanaPickupClip = set.katanaPickupClip;
+  sounds.discPickupClip = set.discPickupClip;
+  sounds.scythePickupClip = set.scythePickupClip;
 }
 
 }  // namespace dojo::app

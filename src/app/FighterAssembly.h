@@ -12,6 +12,11 @@ class TouchControls;
 
 namespace dojo::combat {
 class PlayerFighter;
+class StrikeSounds;
+}  // namespace dojo::combat
+
+namespace dojo::synth {
+struct CombatSoundSet;
 }
 
 namespace dojo::app {
@@ -23,5 +28,9 @@ struct FighterHud;
 combat::PlayerFighter& buildFighter(platform::Scene& scene, const BattleSceneData& data,
                                     const FighterHud& hud, platform::Mixer& mixer,
                                     platform::TouchControls* controls);
+
+// The set's strike and pick-up clips into the player (its sources and state stay). Here, not in
+// either library, because only the assembly knows both the fight and the synthesizer.
+void assignStrikeClips(combat::StrikeSounds& sounds, const synth::CombatSoundSet& set);
 
 }  // namespace dojo::app

@@ -3,8 +3,6 @@
 #include <string>
 
 #include "app/MenuScenes.h"
-#include "session/GameSession.h"
-#include "session/LevelCatalog.h"
 #include "platform/AudioDevice.h"
 #include "platform/DataFolders.h"
 #include "platform/InputSource.h"
@@ -12,6 +10,9 @@
 #include "platform/Random.h"
 #include "platform/Renderer.h"
 #include "platform/Scene.h"
+#include "session/GameSession.h"
+#include "session/LevelCatalog.h"
+#include "session/SceneNames.h"
 
 namespace dojo::app {
 
@@ -42,22 +43,22 @@ namespace {
 // another); the level list plays the chosen level at Normal.
 LevelStarts menuStarts(Game& game) {
   LevelStarts starts;
-  const auto catalogue = session::loadLevelCatalog();
-  if (!catalogue) {
-    platform::log::error("The level catalogue cannot be read: " + catalogue.error());
+  const auto catalog = session::loadLevelCatalog();
+  if (!catalog) {
+    platform::log::error("The level catalogue cannot be read: " + catalog.error());
     return starts;
   }
-  for (const session::CatalogLevel& level : catalogue->levels) {
+  for (const session::CatalogLevel& level : catalog->levels) {
     starts.levels.push_back({level.number, std::to_string(level.number) + "   " + level.title + "   " +
                                                std::to_string(static_cast<int>(level.bpm)) + " bpm"});
   }
-  auto levels = std::make_shared<const session::LevelCatalog>(*catalogue);
+  auto levels = std::make_shared<const session::LevelCatalog>(*catalog);
   starts.quickBattle = [&game, levels]() -> platform::Status {
-    return game.startCatalogueLevel(levels->levels.front(), std::nullopt);
+    return game.startCatalogLevel(levels->levels.front(), std::nullopt);
   };
   starts.level = [&game, levels](int number) -> platform::Status {
     for (const session::CatalogLevel& level : levels->levels) {
-      if (level.number == number) return game.startCatalogueLevel(level, session::Difficulty::Normal);
+      if (level.number == number) return game.startCatalogLevel(level, session::Difficulty::Normal);
     }
     return platform::Error{"no catalogue level " + std::to_string(number)};
   };
@@ -66,10 +67,10 @@ LevelStarts menuStarts(Game& game) {
 
 }  // namespace
 
-platform::Status Game::startCatalogueLevel(const session::CatalogLevel& level,
-                                           std::optional<session::Difficulty> difficulty) {
+platform::Status Game::startCatalogLevel(const session::CatalogLevel& level,
+                                         std::optional<session::Difficulty> difficulty) {
   if (difficulty) ensureGameSession(*battle_).difficulty = *difficulty;
-  return startCatalogueQuickBattle(*battle_, songs_, level);
+  return startCatalogQuickBattle(*battle_, songs_, level);
 }
 
 std::unique_ptr<Game> Game::start(const LaunchOptions& options,
@@ -101,11 +102,12 @@ std::unique_ptr<Game> Game::start(const LaunchOptions& options,
     const int level = quality.levelForScene();
     platform::log::info("Scene " + scene.name() + " with quality level " + std::to_string(level));
   });
-  game->battle_.reset(new BattleServices{host.engine(), game->preferences_, host.input(), host.audio().mixer()});
+  game->battle_.reset(
+      new BattleServices{host.engine(), game->preferences_, host.input(), host.audio().mixer()});
   game->battle_->touchControls = &host.touchControls();
   registerBattleScenes(*game->battle_);
   registerMenuScenes(*game->services_, menuStarts(*game));
-  if (!scenes.loadScene("MainMenu")) return nullptr;
+  if (!scenes.loadScene(session::SceneNames::mainMenu)) return nullptr;
   return game;
 }
 

@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "app/BattleScene.h"
-#include "app/CatalogueSongs.h"
+#include "app/CatalogSongCache.h"
 #include "app/CommandLine.h"
 #include "app/GameHost.h"
 #include "app/GameServices.h"
@@ -38,8 +38,8 @@ class Game {
   // The last frame as PNG; the error text when there is no picture or it cannot be written.
   std::optional<std::string> saveScreenshot(const std::filesystem::path& path);
   // Starts a catalogue level (at this difficulty when given, else the session's).
-  platform::Status startCatalogueLevel(const session::CatalogLevel& level,
-                                       std::optional<session::Difficulty> difficulty);
+  platform::Status startCatalogLevel(const session::CatalogLevel& level,
+                                     std::optional<session::Difficulty> difficulty);
 
   GameHost& host() { return *host_; }
   GameServices& services() { return *services_; }
@@ -53,7 +53,7 @@ class Game {
   std::unique_ptr<GameHost> host_;
   std::unique_ptr<GameServices> services_;
   std::unique_ptr<BattleServices> battle_;
-  CatalogueSongs songs_;
+  CatalogSongCache songs_;
 };
 
 // Starts the game, runs it and saves the screenshot when asked. Returns the exit code.

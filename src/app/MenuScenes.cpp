@@ -16,11 +16,13 @@
 #include "platform/Object.h"
 #include "platform/Scene.h"
 #include "platform/Text.h"
+#include "session/SceneNames.h"
 
 namespace dojo::app {
 
 namespace {
 
+using session::SceneNames;
 using Actions = std::map<std::string, std::function<void()>, std::less<>>;
 
 // The backdrop and the interface with its focus tick.
@@ -73,18 +75,19 @@ std::function<void()> startOrExplain(platform::Scene& scene, std::function<platf
 
 void buildMainMenu(platform::Scene& scene, GameServices& services, const LevelStarts& starts) {
   platform::Engine& engine = services.engine;
-  Actions actions{{"Play", [&engine] { engine.scenes().loadScene("Levels"); }},
+  Actions actions{{"Play", [&engine] { engine.scenes().loadScene(SceneNames::levelSelect); }},
                   {"Quit", [&engine] { engine.requestQuit(); }}};
-  if (starts.quickBattle) actions.emplace("QuickBattle", startOrExplain(scene, starts.quickBattle, "The quick battle"));
-  assembleMenuScreen(scene, services, loadMenuSceneData("MainMenu"), std::move(actions));
+  if (starts.quickBattle)
+    actions.emplace("QuickBattle", startOrExplain(scene, starts.quickBattle, "The quick battle"));
+  assembleMenuScreen(scene, services, loadMenuSceneData(SceneNames::mainMenu), std::move(actions));
 }
 
 // One button per catalogue level above the data's own buttons.
-void buildLevels(platform::Scene& scene, GameServices& services, const LevelStarts& starts) {
+void buildLevelSelect(platform::Scene& scene, GameServices& services, const LevelStarts& starts) {
   platform::Engine& engine = services.engine;
-  MenuSceneData data = loadMenuSceneData("Levels");
-  Actions actions{{"Back", [&engine] { engine.scenes().loadScene("MainMenu"); }},
-                  {"Sandbox", [&engine] { engine.scenes().loadScene("Sandbox"); }}};
+  MenuSceneData data = loadMenuSceneData(SceneNames::levelSelect);
+  Actions actions{{"Back", [&engine] { engine.scenes().loadScene(SceneNames::mainMenu); }},
+                  {"Sandbox", [&engine] { engine.scenes().loadScene(SceneNames::sandbox); }}};
   std::vector<frontend::MenuButtonEntry> levelButtons;
   for (const LevelEntry& level : starts.levels) {
     const std::string action = "Level" + std::to_string(level.number);
@@ -101,8 +104,9 @@ void buildLevels(platform::Scene& scene, GameServices& services, const LevelStar
 
 void buildSandbox(platform::Scene& scene, GameServices& services) {
   platform::Engine& engine = services.engine;
-  const MenuSceneData data = loadMenuSceneData("Sandbox");
-  assembleMenuScreen(scene, services, data, {{"Back", [&engine] { engine.scenes().loadScene("MainMenu"); }}});
+  const MenuSceneData data = loadMenuSceneData(SceneNames::sandbox);
+  assembleMenuScreen(scene, services, data,
+                     {{"Back", [&engine] { engine.scenes().loadScene(SceneNames::mainMenu); }}});
   scene.createObject("BeatPulse")
       .addComponent<frontend::BeatPulse>(platform::Rect{0, 0, services.screenWidth, services.screenHeight},
                                          data.screen.theme, data.beatPulse);
@@ -113,11 +117,14 @@ void buildSandbox(platform::Scene& scene, GameServices& services) {
 void registerMenuScenes(GameServices& services, LevelStarts starts) {
   platform::SceneManager& scenes = services.engine.scenes();
   auto shared = std::make_shared<const LevelStarts>(std::move(starts));
-  scenes.registerScene("MainMenu",
-                       {[&services, shared](platform::Scene& scene) { buildMainMenu(scene, services, *shared); }});
-  scenes.registerScene("Levels",
-                       {[&services, shared](platform::Scene& scene) { buildLevels(scene, services, *shared); }});
-  scenes.registerScene("Sandbox", {[&services](platform::Scene& scene) { buildSandbox(scene, services); }});
+  scenes.registerScene(std::string(SceneNames::mainMenu), {[&services, shared](platform::Scene& scene) {
+                         buildMainMenu(scene, services, *shared);
+                       }});
+  scenes.registerScene(std::string(SceneNames::levelSelect), {[&services, shared](platform::Scene& scene) {
+                         buildLevelSelect(scene, services, *shared);
+                       }});
+  scenes.registerScene(std::string(SceneNames::sandbox),
+                       {[&services](platform::Scene& scene) { buildSandbox(scene, services); }});
 }
 
 }  // namespace dojo::app

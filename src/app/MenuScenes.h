@@ -1,5 +1,5 @@
 // Assembles the menu scenes from their data files: "MainMenu" (title, Play, Quick Battle, Quit),
-// "Levels" (one button per catalogue level, the sandbox, Back) and the "Sandbox" rhythm screen
+// "LevelSelect" (one button per catalogue level, the sandbox, Back) and the "Sandbox" rhythm screen
 // (a beat pulse and a Back button).
 #pragma once
 

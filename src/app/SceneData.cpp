@@ -158,11 +158,11 @@ MenuSceneData parseMenuSceneData(std::string_view text, const std::string& sourc
   return data;
 }
 
-MenuSceneData loadMenuSceneData(const std::string& sceneName) {
-  const std::string path = "scenes/" + sceneName;
+MenuSceneData loadMenuSceneData(std::string_view sceneName) {
+  const std::string path = "scenes/" + std::string(sceneName);
   auto text = platform::Resources::shared().loadText(path);
   if (!text) {
-    platform::log::error("Scene values for " + sceneName + " missing: " + text.error());
+    platform::log::error("Scene values for " + std::string(sceneName) + " missing: " + text.error());
     return {};
   }
   return parseMenuSceneData(*text, path + ".json");

@@ -19,6 +19,6 @@ struct MenuSceneData {
 // From JSON text; `source` names it in log lines.
 MenuSceneData parseMenuSceneData(std::string_view json, const std::string& source);
 // The resource "scenes/<sceneName>" (a .json file).
-MenuSceneData loadMenuSceneData(const std::string& sceneName);
+MenuSceneData loadMenuSceneData(std::string_view sceneName);
 
 }  // namespace dojo::app

@@ -1,9 +1,9 @@
 #include "combat/BonusCrate.h"
 
 #include "combat/FighterTarget.h"
+#include "combat/SpawnDirector.h"
 #include "combat/StrikeRange.h"
 #include "platform/Object.h"
-#include "session/SpawnDirector.h"
 
 namespace dojo::combat {
 
@@ -48,7 +48,7 @@ void BonusCrate::grantCrateBonus() const {
       if (FighterTarget* fighter = FighterTarget::instance()) fighter->addHealth(values.healthAmount, false);
       break;
     case EnemyBonus::ChargeBonus:
-      if (auto* spawner = session::SpawnDirector::instance()) spawner->grantCharge();
+      if (auto* spawner = SpawnDirector::instance()) spawner->grantCharge();
       break;
     default:
       break;

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "combat/FighterTarget.h"
+#include "combat/SpawnDirector.h"
 #include "combat/StrikeRange.h"
 #include "platform/EnumNames.h"
 #include "platform/Log.h"
@@ -15,7 +16,6 @@
 #include "platform/Time.h"
 #include "session/DifficultyRules.h"
 #include "session/LevelDirector.h"
-#include "session/SpawnDirector.h"
 
 namespace dojo::combat {
 
@@ -59,7 +59,7 @@ float beatDuration() {
 }
 
 float pushBackBeats() {
-  const auto* spawner = session::SpawnDirector::instance();
+  const auto* spawner = SpawnDirector::instance();
   return spawner != nullptr ? spawner->pushBackBeats : 0.0f;
 }
 
@@ -234,7 +234,7 @@ void Enemy::attack() {
   stopSequence(attackPoseSequence_);
   attackPoseSequence_ = startSequence(attackPose());
   if (FighterTarget* fighter = FighterTarget::instance()) fighter->takeHit(isLeft, 1);
-  if (auto* spawner = session::SpawnDirector::instance()) spawner->pushBackFront(!isLeft);
+  if (auto* spawner = SpawnDirector::instance()) spawner->pushBackFront(!isLeft);
   bounceBack();
 }
 
@@ -256,7 +256,7 @@ void Enemy::springBack(float distance) {
 
 void Enemy::counterAttack() {
   const FighterTarget* fighter = FighterTarget::instance();
-  const auto* spawner = session::SpawnDirector::instance();
+  const auto* spawner = SpawnDirector::instance();
   if ((fighter != nullptr && fighter->stunned()) || busy || (spawner != nullptr && spawner->freezeActive))
     return;
   startSequence(lunge());
@@ -365,7 +365,7 @@ void Enemy::grantBonus() {
       if (fighter != nullptr) fighter->addHealth(bonusAmount, false);
       break;
     case EnemyBonus::ChargeBonus:
-      if (auto* spawner = session::SpawnDirector::instance()) spawner->grantCharge();
+      if (auto* spawner = SpawnDirector::instance()) spawner->grantCharge();
       break;
     case EnemyBonus::KatanaBonus:
       if (fighter != nullptr) fighter->equipWeapon(WeaponKind::Katana, bonusAmount);
@@ -420,7 +420,7 @@ platform::Sequence Enemy::fallDead(bool weaponDeathAllowed, float fadeSeconds) {
 
 void Enemy::startSideChange() {
   if (animator) animator->play("fade_out");
-  if (auto* spawner = session::SpawnDirector::instance()) spawner->moveFrontToOtherSide(isLeft);
+  if (auto* spawner = SpawnDirector::instance()) spawner->moveFrontToOtherSide(isLeft);
 }
 
 void Enemy::finishSideChange() {

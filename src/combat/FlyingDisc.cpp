@@ -2,11 +2,11 @@
 
 #include "combat/Enemy.h"
 #include "combat/PlayerFighter.h"
+#include "combat/SpawnDirector.h"
 #include "platform/AudioSource.h"
 #include "platform/Object.h"
 #include "platform/Time.h"
 #include "session/LevelDirector.h"
-#include "session/SpawnDirector.h"
 
 namespace dojo::combat {
 
@@ -27,7 +27,7 @@ void throwDisc(const DiscLauncher& launcher, bool isLeft, float speed) {
 void FlyingDisc::update() {
   if (animator) animator->update(static_cast<float>(time().deltaTime()));
   if (ended) return;
-  session::SpawnDirector* spawner = session::SpawnDirector::instance();
+  SpawnDirector* spawner = SpawnDirector::instance();
   PlayerFighter* fighter = PlayerFighter::instance();
   if (spawner == nullptr || fighter == nullptr) return;
 
@@ -41,7 +41,7 @@ void FlyingDisc::update() {
     end();
     return;
   }
-  session::SpawnDirector::EnemyList& list = isLeft ? spawner->leftEnemies : spawner->rightEnemies;
+  SpawnDirector::EnemyList& list = isLeft ? spawner->leftEnemies : spawner->rightEnemies;
   while (!list.empty() && !list.front()->object().activeSelf()) {
     Enemy* gone = list.front();
     list.erase(list.begin());

@@ -1,9 +1,9 @@
 #include "combat/HitAndRunEnemy.h"
 
 #include "combat/FighterTarget.h"
+#include "combat/SpawnDirector.h"
 #include "platform/Guid.h"
 #include "platform/Object.h"
-#include "session/SpawnDirector.h"
 
 namespace dojo::combat {
 
@@ -25,7 +25,7 @@ void HitAndRunEnemy::attack() {
   if (struck) return;
   struck = busy = true;
   if (FighterTarget* fighter = FighterTarget::instance()) fighter->takeHit(isLeft, strikeDamage);
-  auto* spawner = session::SpawnDirector::instance();
+  auto* spawner = SpawnDirector::instance();
   if (spawner != nullptr) spawner->pushBackFront(!isLeft);
   kindIcon.shown = false;
   if (animator) animator->play("attack");

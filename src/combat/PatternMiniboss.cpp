@@ -2,12 +2,12 @@
 
 #include <string>
 
+#include "combat/SpawnDirector.h"
 #include "combat/StrikeRange.h"
 #include "platform/Log.h"
 #include "platform/Object.h"
 #include "platform/Random.h"
 #include "platform/XmlValues.h"
-#include "session/SpawnDirector.h"
 
 namespace dojo::combat {
 
@@ -22,7 +22,7 @@ constexpr float deathFadeSeconds = 1.5f;
 // The health bar does not shrink with the health: the panel shows the fight's progress.
 constexpr float fixedBarWidth = 80;
 
-session::SpawnDirector* spawner() { return session::SpawnDirector::instance(); }
+SpawnDirector* spawner() { return SpawnDirector::instance(); }
 
 }  // namespace
 

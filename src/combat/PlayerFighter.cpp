@@ -6,6 +6,7 @@
 
 #include "combat/Enemy.h"
 #include "combat/MoveTable.h"
+#include "combat/SpawnDirector.h"
 #include "combat/StrikeRange.h"
 #include "platform/EnumNames.h"
 #include "platform/Image.h"
@@ -17,7 +18,6 @@
 #include "session/DifficultyRules.h"
 #include "session/LevelDirector.h"
 #include "session/NumberText.h"
-#include "session/SpawnDirector.h"
 
 namespace dojo::combat {
 namespace {
@@ -151,7 +151,7 @@ void PlayerFighter::updateIdleTimer(float dt) {
 void PlayerFighter::record(ActionKind kind) {
   if (!isRecording) return;
   const session::LevelDirector* director = session::LevelDirector::instance();
-  const session::SpawnDirector* spawner = session::SpawnDirector::instance();
+  const SpawnDirector* spawner = SpawnDirector::instance();
   RecordedAction action;
   action.kind = kind;
   action.time = director != nullptr ? director->songTime : 0;
@@ -198,7 +198,7 @@ void PlayerFighter::replayStep() {
 }
 
 void PlayerFighter::applyPositionStamps(const std::vector<session::PositionStamp>& stamps) {
-  session::SpawnDirector* spawner = session::SpawnDirector::instance();
+  SpawnDirector* spawner = SpawnDirector::instance();
   if (spawner == nullptr) return;
   for (const session::PositionStamp& stamp : stamps) {
     Enemy* found = nullptr;

@@ -4,6 +4,7 @@
 
 #include "combat/MoveTable.h"
 #include "combat/PlayerFighter.h"
+#include "combat/SpawnDirector.h"
 #include "combat/StrikeRange.h"
 #include "combat/StrikeResolution.h"
 #include "combat/UiPulses.h"
@@ -15,7 +16,6 @@
 #include "session/DifficultyRules.h"
 #include "session/GameTuning.h"
 #include "session/LevelDirector.h"
-#include "session/SpawnDirector.h"
 
 namespace dojo::combat {
 
@@ -29,7 +29,7 @@ bool PlayerFighter::checkRhythm() {
   ++director->misses;
   if (audioSource != nullptr && missSound) audioSource->playOneShot(missSound);
   if (displays.missMarker != nullptr) displays.missMarker->show();
-  if (session::SpawnDirector* spawner = session::SpawnDirector::instance()) spawner->missSlow();
+  if (SpawnDirector* spawner = SpawnDirector::instance()) spawner->missSlow();
   director->breakCombo(false);
   return false;
 }
@@ -52,7 +52,7 @@ void PlayerFighter::strikeSide(bool isLeft) {
     useWeapon();
     return;
   }
-  session::SpawnDirector* spawner = session::SpawnDirector::instance();
+  SpawnDirector* spawner = SpawnDirector::instance();
   if (spawner == nullptr) return;
   session::LevelDirector* director = session::LevelDirector::instance();
   const StrikeContext context{.range = StrikeRange::instance(),
@@ -123,7 +123,7 @@ bool PlayerFighter::landHit(bool isLeft, int damage) {
   }
   if (shieldUp) {
     shieldAbsorbed = true;
-    if (session::SpawnDirector* spawner = session::SpawnDirector::instance()) spawner->parrySlow();
+    if (SpawnDirector* spawner = SpawnDirector::instance()) spawner->parrySlow();
     return false;
   }
   stun();
@@ -152,7 +152,7 @@ void PlayerFighter::die(bool isLeft) {
   if (audioSource != nullptr) audioSource->stop();
   dead = true;
   if (audioSource != nullptr && hurtSound) audioSource->playOneShot(hurtSound);
-  if (session::SpawnDirector* spawner = session::SpawnDirector::instance()) spawner->clearForMiniboss();
+  if (SpawnDirector* spawner = SpawnDirector::instance()) spawner->clearForMiniboss();
   if (!noGameOver && director != nullptr) director->startDeathSlowdown();
 }
 

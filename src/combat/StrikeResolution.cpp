@@ -3,14 +3,14 @@
 #include <cmath>
 
 #include "combat/Enemy.h"
+#include "combat/SpawnDirector.h"
 #include "combat/StrikeRange.h"
 #include "platform/Object.h"
-#include "session/SpawnDirector.h"
 
 namespace dojo::combat {
 namespace {
 
-using EnemyList = session::SpawnDirector::EnemyList;
+using EnemyList = SpawnDirector::EnemyList;
 
 // The scythe kills whatever a plain strike reaches.
 constexpr int scytheStrikeDamage = 10;
@@ -22,13 +22,13 @@ StrikeZone zoneOf(const StrikeContext& context, const Enemy* enemy) {
 
 const Enemy* headOf(const EnemyList& list) { return list.empty() ? nullptr : list.front(); }
 
-void removeHead(session::SpawnDirector& spawner, EnemyList& list) {
+void removeHead(SpawnDirector& spawner, EnemyList& list) {
   Enemy* head = list.front();
   list.erase(list.begin());
   spawner.returnToPool(*head);
 }
 
-void dropInactiveHeads(session::SpawnDirector& spawner, EnemyList& list) {
+void dropInactiveHeads(SpawnDirector& spawner, EnemyList& list) {
   while (!list.empty() && !list.front()->object().activeSelf()) removeHead(spawner, list);
 }
 
@@ -62,7 +62,7 @@ float chargedStrikeFactor(int power) {
   }
 }
 
-StrikeResult strike(const StrikeContext& context, session::SpawnDirector& spawner, bool isLeft) {
+StrikeResult strike(const StrikeContext& context, SpawnDirector& spawner, bool isLeft) {
   if (context.warmUp) return warmUpStrike;
   EnemyList& own = isLeft ? spawner.leftEnemies : spawner.rightEnemies;
   EnemyList& other = isLeft ? spawner.rightEnemies : spawner.leftEnemies;
@@ -88,7 +88,7 @@ StrikeResult strike(const StrikeContext& context, session::SpawnDirector& spawne
   return {false, context.strikeOffset + distance};
 }
 
-StrikeResult chargedStrike(const StrikeContext& context, session::SpawnDirector& spawner, bool isLeft,
+StrikeResult chargedStrike(const StrikeContext& context, SpawnDirector& spawner, bool isLeft,
                            int power) {
   if (context.warmUp) return warmUpStrike;
   EnemyList& own = isLeft ? spawner.leftEnemies : spawner.rightEnemies;

@@ -6,11 +6,9 @@
 
 #include "combat/StrikeContext.h"
 
-namespace dojo::session {
-class SpawnDirector;
-}
-
 namespace dojo::combat {
+
+class SpawnDirector;
 
 struct StrikeResult {
   bool nothingInReach = true;
@@ -22,9 +20,9 @@ struct StrikeResult {
 float chargedStrikeFactor(int power);
 
 // The plain strike.
-StrikeResult strike(const StrikeContext& context, session::SpawnDirector& spawner, bool isLeft);
+StrikeResult strike(const StrikeContext& context, SpawnDirector& spawner, bool isLeft);
 // The charged strike with power 2 … 6: kills through the front enemies as far as it lasts.
-StrikeResult chargedStrike(const StrikeContext& context, session::SpawnDirector& spawner, bool isLeft,
+StrikeResult chargedStrike(const StrikeContext& context, SpawnDirector& spawner, bool isLeft,
                            int power);
 
 }  // namespace dojo::combat

@@ -4,8 +4,8 @@
 
 namespace dojo::content {
 
-SongRecipe recipeFor(const session::CatalogLevel& level) {
-  SongRecipe recipe;
+synth::SongRecipe recipeFor(const session::CatalogLevel& level) {
+  synth::SongRecipe recipe;
   recipe.name = level.song.name;
   recipe.bpm = level.bpm;
   recipe.seed = static_cast<std::uint32_t>(level.song.seed);

@@ -1,7 +1,7 @@
 // The song of a catalogue level: its recipe from the catalogue entry, rendered by the synthesizer.
 #pragma once
 
-#include "content/SongSynthesizer.h"
+#include "synth/SongSynthesizer.h"
 
 namespace dojo::session {
 struct CatalogLevel;
@@ -9,6 +9,6 @@ struct CatalogLevel;
 
 namespace dojo::content {
 
-SongRecipe recipeFor(const session::CatalogLevel& level);
+synth::SongRecipe recipeFor(const session::CatalogLevel& level);
 
 }  // namespace dojo::content

@@ -20,8 +20,6 @@ using combat::EnemyAnimation;
 using platform::Color;
 using platform::Vec2;
 
-
-
 bool isDeath(int value) { return (value >= 31 && value <= 34) || (value >= 61 && value <= 63); }
 
 // Where the figure's parts are this frame, relative to its feet, in world units.
@@ -134,7 +132,8 @@ void drawEnemyFigure(platform::DrawList& list, const platform::Camera& camera, c
   const float h = look.height * pose.crouch;
   const float base = pose.bob;
 
-  const Color body = platform::withAlpha(platform::mixRgb(look.body, {255, 255, 255, 255}, pose.flash), pose.alpha);
+  const Color body =
+      platform::withAlpha(platform::mixRgb(look.body, {255, 255, 255, 255}, pose.flash), pose.alpha);
   const Color trim = platform::withAlpha(look.trim, pose.alpha);
   auto box = [&](float cx, float cy, float bw, float bh, Color c) {
     camera.fillRect(list, {x + face * cx, cy}, {bw, bh}, c);
@@ -159,7 +158,8 @@ void drawEnemyFigure(platform::DrawList& list, const platform::Camera& camera, c
                   platform::withAlpha(trim, 0.6f), 2);
     }
   }
-  if (boss) box(lean - 0.35f * w, torsoY - 0.1f * h, 0.5f * w, torsoH + 0.3f * h, platform::withAlpha(trim, 0.85f));
+  if (boss)
+    box(lean - 0.35f * w, torsoY - 0.1f * h, 0.5f * w, torsoH + 0.3f * h, platform::withAlpha(trim, 0.85f));
 
   // Legs, swinging opposite ways.
   const float swing = 0.16f * w * pose.legSwing;
@@ -214,7 +214,8 @@ void drawEnemyFigure(platform::DrawList& list, const platform::Camera& camera, c
   if (enemy.strongVisual != nullptr && enemy.strongVisual->activeInHierarchy()) {
     const Color aura = platform::withAlpha(layout.strong, pose.alpha);
     camera.circle(list, {x + face * lean, 0.55f * h + base}, 0.62f * look.height, aura, false);
-    camera.circle(list, {x + face * lean, 0.55f * h + base}, 0.58f * look.height, platform::withAlpha(aura, 0.5f), false);
+    camera.circle(list, {x + face * lean, 0.55f * h + base}, 0.58f * look.height,
+                  platform::withAlpha(aura, 0.5f), false);
   }
 
   EnemyFrame frame;
@@ -236,14 +237,17 @@ void drawEnemyFigure(platform::DrawList& list, const platform::Camera& camera, c
   const Vec2 top = camera.worldToScreen({x + face * headX, headY + headH / 2});
   float barY = top.y - layout.healthBarGap;
   const auto bonus = static_cast<std::size_t>(enemy.bonusType);
-  if (enemy.bonusIcon.shown && enemy.bonusType != combat::EnemyBonus::NoBonus &&
+  if (enemy.bonusIcon.shown && enemy.bonusType != session::EnemyBonus::NoBonus &&
       bonus < layout.bonusColors.size()) {
     static constexpr const char* letters[] = {"", "R", "+", "C", "K", "D", "S"};
     const float radius = 13;
     const float cy = barY - radius - 8;
-    list.add(platform::CircleCommand{top.x, cy, radius + 2, platform::withAlpha({0, 0, 0, 200}, pose.alpha), true});
-    list.add(platform::CircleCommand{top.x, cy, radius, platform::withAlpha(layout.bonusColors[bonus], pose.alpha), true});
-    list.add(platform::TextCommand{letters[bonus], top.x, cy - 11, 20, platform::withAlpha({20, 16, 34, 255}, pose.alpha),
+    list.add(platform::CircleCommand{top.x, cy, radius + 2, platform::withAlpha({0, 0, 0, 200}, pose.alpha),
+                                     true});
+    list.add(platform::CircleCommand{top.x, cy, radius,
+                                     platform::withAlpha(layout.bonusColors[bonus], pose.alpha), true});
+    list.add(platform::TextCommand{letters[bonus], top.x, cy - 11, 20,
+                                   platform::withAlpha({20, 16, 34, 255}, pose.alpha),
                                    platform::TextAlign::Center});
   }
   if (enemy.healthBar.shown && enemy.healthBar.width > 0) {

@@ -38,16 +38,16 @@ bool inState(const combat::Enemy& enemy, std::string_view state) {
 bool shown(const platform::Object* visual) { return visual == nullptr || visual->activeInHierarchy(); }
 
 // The crate's bonus as a symbol on its front, in screen pixels.
-void bonusSymbol(platform::DrawList& list, combat::EnemyBonus bonus, Vec2 c, float r, Color color,
+void bonusSymbol(platform::DrawList& list, session::EnemyBonus bonus, Vec2 c, float r, Color color,
                  Color ink) {
   list.add(platform::CircleCommand{c.x, c.y, r + 3, ink, true});
   list.add(platform::CircleCommand{c.x, c.y, r, color, true});
   switch (bonus) {
-    case combat::EnemyBonus::HealthBonus:  // a cross
+    case session::EnemyBonus::HealthBonus:  // a cross
       list.add(platform::FillRectCommand{{c.x - r * 0.6f, c.y - r * 0.2f, r * 1.2f, r * 0.4f}, ink});
       list.add(platform::FillRectCommand{{c.x - r * 0.2f, c.y - r * 0.6f, r * 0.4f, r * 1.2f}, ink});
       break;
-    case combat::EnemyBonus::ChargeBonus:  // a bolt
+    case session::EnemyBonus::ChargeBonus:  // a bolt
       list.add(
           platform::LineCommand{c.x + r * 0.3f, c.y - r * 0.7f, c.x - r * 0.25f, c.y + r * 0.05f, ink, 4});
       list.add(
@@ -55,7 +55,7 @@ void bonusSymbol(platform::DrawList& list, combat::EnemyBonus bonus, Vec2 c, flo
       list.add(
           platform::LineCommand{c.x + r * 0.25f, c.y - r * 0.05f, c.x - r * 0.3f, c.y + r * 0.7f, ink, 4});
       break;
-    case combat::EnemyBonus::ReachBonus:  // arrows out to both sides
+    case session::EnemyBonus::ReachBonus:  // arrows out to both sides
       list.add(platform::LineCommand{c.x - r * 0.7f, c.y, c.x + r * 0.7f, c.y, ink, 4});
       for (float s : {-1.0f, 1.0f}) {
         list.add(
@@ -216,7 +216,7 @@ void drawVariantMarks(platform::DrawList& list, const platform::Camera& camera,
   const Color steel = faded(layout.armor, frame.alpha);
   const Color charge = faded(layout.fighter.charge, frame.alpha);
   if (variant.switcher != nullptr) {
-    const auto bonus = static_cast<std::size_t>(combat::EnemyBonus::ReachBonus);
+    const auto bonus = static_cast<std::size_t>(session::EnemyBonus::ReachBonus);
     sideSwitcherMark(list, camera, frame, faded(layout.bonusColors[bonus], frame.alpha));
   }
   if (variant.thrower != nullptr) throwerMarks(list, camera, *variant.thrower, frame, trim, steel);

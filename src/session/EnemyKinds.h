@@ -6,26 +6,26 @@
 #include <optional>
 #include <string_view>
 
-#include "combat/CombatTypes.h"
+#include "session/EnemyTraits.h"
 
 namespace dojo::session {
 
 struct EnemyKind {
   std::string_view kind;  // the tag in a SpawnEntry's path
   std::string_view pool;  // the pool key it is taken from
-  combat::EnemyToughness toughness;
+  EnemyToughness toughness;
 };
 
 inline constexpr std::array<EnemyKind, 9> enemyKinds{{
-    {"Grunt", "Grunt", combat::EnemyToughness::Plain},
-    {"Grunt_strong", "Grunt", combat::EnemyToughness::Strong},
-    {"Grunt_armor", "Grunt", combat::EnemyToughness::Armored},
-    {"Grunt_fast", "Grunt_fast", combat::EnemyToughness::Plain},
-    {"Brute", "Brute", combat::EnemyToughness::Plain},
-    {"Brute_strong", "Brute", combat::EnemyToughness::Strong},
-    {"Brute_armor", "Brute", combat::EnemyToughness::Armored},
-    {"Raider", "Raider", combat::EnemyToughness::Plain},
-    {"Miniboss", "Miniboss", combat::EnemyToughness::Plain},
+    {"Grunt", "Grunt", EnemyToughness::Plain},
+    {"Grunt_strong", "Grunt", EnemyToughness::Strong},
+    {"Grunt_armor", "Grunt", EnemyToughness::Armored},
+    {"Grunt_fast", "Grunt_fast", EnemyToughness::Plain},
+    {"Brute", "Brute", EnemyToughness::Plain},
+    {"Brute_strong", "Brute", EnemyToughness::Strong},
+    {"Brute_armor", "Brute", EnemyToughness::Armored},
+    {"Raider", "Raider", EnemyToughness::Plain},
+    {"Miniboss", "Miniboss", EnemyToughness::Plain},
 }};
 
 // Case-sensitive, as the spawner matches it; none for a tag outside the table.

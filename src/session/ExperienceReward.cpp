@@ -20,7 +20,7 @@ int customTrackBase(float t) {
   return 0;
 }
 
-int catalogueBase(const RunSummary& run) {
+int catalogBase(const RunSummary& run) {
   if (run.victory) return run.expReward;
   const float t = run.songTime;
   if (t > 120) return roundUpProduct(0.4f, run.expReward);
@@ -33,7 +33,7 @@ int catalogueBase(const RunSummary& run) {
 
 int experienceReward(const RunSummary& run) {
   if (!countsForRewards(run)) return 0;
-  const int base = run.isCustomTrack ? customTrackBase(run.songTime) : catalogueBase(run);
+  const int base = run.isCustomTrack ? customTrackBase(run.songTime) : catalogBase(run);
   const float factor = rulesOf(run.difficulty).experienceFactor;
   // A factor of 1 keeps the base as it is: a single-precision product would round large ones.
   return factor == 1.0f ? base : roundUpProduct(factor, base);

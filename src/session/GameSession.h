@@ -15,6 +15,7 @@
 #include "session/Difficulty.h"
 #include "session/EnemySet.h"
 #include "session/LevelSetup.h"
+#include "session/SceneNames.h"
 #include "session/TrackSelection.h"
 
 namespace dojo::platform {
@@ -28,8 +29,8 @@ namespace dojo::session {
 
 class GameSession : public platform::PersistentSingleton<GameSession> {
  public:
-  static constexpr std::string_view battleScene = "Battle";
-  static constexpr std::string_view quickBattleScene = "QuickBattle";
+  static constexpr std::string_view battleScene = SceneNames::battle;
+  static constexpr std::string_view quickBattleScene = SceneNames::quickBattle;
 
   Difficulty difficulty = Difficulty::Practice;
   TrackSelection track;

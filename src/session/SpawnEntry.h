@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "combat/CombatTypes.h"
+#include "session/EnemyTraits.h"
 
 namespace dojo::session {
 
@@ -16,7 +16,7 @@ struct SpawnEntry {
   bool isLeft = true;
   float boxForward = 0;  // minimum gap towards the enemy in front
   float boxBack = 0;     // minimum gap towards the enemy behind
-  combat::EnemyBonus bonusType = combat::EnemyBonus::NoBonus;
+  EnemyBonus bonusType = EnemyBonus::NoBonus;
   int bonusAmount = 0;
   std::string spawnId;  // empty in level files; a GUID text once spawned live
 

@@ -25,9 +25,9 @@ AutoplayResults play(const AutoplayRequest& request) {
 }
 
 TEST(Autoplay, ThePerfectBotWinsLevelOneOnNormalAndIsGrantedItsExperience) {
-  auto catalogue = session::loadLevelCatalog();
-  ASSERT_TRUE(catalogue) << catalogue.error();
-  const session::CatalogLevel& level = catalogue->levels.front();
+  auto catalog = session::loadLevelCatalog();
+  ASSERT_TRUE(catalog) << catalog.error();
+  const session::CatalogLevel& level = catalog->levels.front();
 
   // The real level, from the count-in to the results.
   const AutoplayResults r = play({.level = 1, .difficulty = Difficulty::Normal, .bot = BotKind::Perfect});
@@ -81,7 +81,7 @@ TEST(Autoplay, AGivenDataFolderKeepsTheExperienceBetweenRuns) {
   EXPECT_TRUE(std::filesystem::exists(folder / "data" / "preferences.db"));
 }
 
-TEST(AutoplayCommand, ALevelOutsideTheCatalogueIsAClearErrorWithExitCode2) {
+TEST(AutoplayCommand, ALevelOutsideTheCatalogIsAClearErrorWithExitCode2) {
   for (const char* level : {"0", "7", "99"}) {
     const CommandOutcome outcome = runAutoplayCommand({"autoplay", "--level", level, "--json"});
     EXPECT_EQ(outcome.exitCode, 2) << level;

@@ -1,4 +1,5 @@
 #include "app/BattleScene.h"
+#include "session/SceneNames.h"
 #include "support/RunUntil.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +11,7 @@
 #include <string>
 
 #include "app/BattleSceneData.h"
-#include "app/CatalogueSongs.h"
+#include "app/CatalogSongCache.h"
 #include "combat/Enemy.h"
 #include "combat/GuardedEnemy.h"
 #include "combat/HitAndRunEnemy.h"
@@ -18,6 +19,7 @@
 #include "combat/PatternMiniboss.h"
 #include "combat/PlayerFighter.h"
 #include "combat/SideSwitcher.h"
+#include "combat/SpawnDirector.h"
 #include "combat/StrikeRange.h"
 #include "frontend/BattleView.h"
 #include "platform/DrawList.h"
@@ -37,15 +39,14 @@
 #include "session/GameTuning.h"
 #include "session/LevelCatalog.h"
 #include "session/LevelDirector.h"
-#include "session/SpawnDirector.h"
 
 namespace dojo::app {
 namespace {
 
 constexpr double frame = 1.0 / 60;
 
+using combat::SpawnDirector;
 using session::LevelDirector;
-using session::SpawnDirector;
 
 class BattleSceneTest : public ::testing::Test {
  protected:
@@ -55,13 +56,13 @@ class BattleSceneTest : public ::testing::Test {
     registerBattleScenes(services);
     auto loaded = session::loadLevelCatalog(resources);
     ASSERT_TRUE(loaded) << loaded.error();
-    catalogue = std::move(loaded).value();
-    ASSERT_FALSE(catalogue.levels.empty());
+    catalog = std::move(loaded).value();
+    ASSERT_FALSE(catalog.levels.empty());
   }
 
   // Level 1 with a song of 8 bars, so a whole run stays short.
   session::CatalogLevel shortLevelOne() const {
-    session::CatalogLevel level = catalogue.levels.front();
+    session::CatalogLevel level = catalog.levels.front();
     level.song.bars = 8;
     return level;
   }
@@ -81,17 +82,17 @@ class BattleSceneTest : public ::testing::Test {
   platform::Preferences preferences{folder / "preferences.db"};
   platform::HeadlessAudioDevice device;
   platform::Input input;
-  session::LevelCatalog catalogue;
-  CatalogueSongs songs;
+  session::LevelCatalog catalog;
+  CatalogSongCache songs;
   platform::Engine engine;  // after what its scenes point at
   BattleServices services{engine, preferences, input, device.mixer(), &resources, folder / "cache"};
 };
 
 TEST_F(BattleSceneTest, QuickBattleAssemblesFromTheSceneData) {
   const BattleSceneData data = sceneData();
-  ASSERT_TRUE(startCatalogueQuickBattle(services, songs, shortLevelOne()));
+  ASSERT_TRUE(startCatalogQuickBattle(services, songs, shortLevelOne()));
   engine.runFrame(frame);
-  ASSERT_EQ(engine.scenes().activeScene().name(), "QuickBattle");
+  ASSERT_EQ(engine.scenes().activeScene().name(), session::SceneNames::quickBattle);
 
   const SpawnDirector* spawner = SpawnDirector::instance();
   const LevelDirector* director = LevelDirector::instance();
@@ -152,7 +153,7 @@ TEST_F(BattleSceneTest, QuickBattleAssemblesFromTheSceneData) {
   EXPECT_EQ(tuning->enemySpeedMultiplier, data.enemySpeedMultiplier);
   EXPECT_EQ(range->fieldWidth, data.fieldWidth);
   EXPECT_EQ(range->leftReach, data.baseLeft);
-  EXPECT_EQ(director->bpm, catalogue.levels.front().bpm);
+  EXPECT_EQ(director->bpm, catalog.levels.front().bpm);
   EXPECT_NE(director->analyzer, nullptr);
   EXPECT_TRUE(director->spawner.beatStep && director->results.fillResults);
   const session::GameSession* game = session::GameSession::instance();
@@ -168,7 +169,7 @@ TEST_F(BattleSceneTest, LevelOneCountsInWarmsUpSpawnsOnTheBeatAndEnds) {
   const BattleSceneData data = sceneData();
   session::CatalogLevel level = shortLevelOne();
   ensureGameSession(services).difficulty = session::Difficulty::Normal;
-  ASSERT_TRUE(startCatalogueQuickBattle(services, songs, level));
+  ASSERT_TRUE(startCatalogQuickBattle(services, songs, level));
   engine.runFrame(frame);
   LevelDirector* director = LevelDirector::instance();
   SpawnDirector* spawner = SpawnDirector::instance();
@@ -252,7 +253,7 @@ TEST_F(BattleSceneTest, ABrokenLevelSetDoesNotStartTheLevel) {
   for (const char* file : {"missing.xml", "broken.xml", "unknown.xml"}) {
     session::CatalogLevel level = shortLevelOne();
     level.enemySetFile = file;
-    const platform::Status started = startCatalogueQuickBattle(services, songs, level);
+    const platform::Status started = startCatalogQuickBattle(services, songs, level);
     EXPECT_FALSE(started) << file;
     EXPECT_FALSE(started.error().empty()) << file;
     engine.runHeadless(frame, 3);
@@ -261,7 +262,7 @@ TEST_F(BattleSceneTest, ABrokenLevelSetDoesNotStartTheLevel) {
   }
   // The game goes on: a sound level still starts afterwards.
   services.resources = &resources;
-  EXPECT_TRUE(startCatalogueQuickBattle(services, songs, shortLevelOne()));
+  EXPECT_TRUE(startCatalogQuickBattle(services, songs, shortLevelOne()));
 }
 
 TEST(BattleSceneData, BadFieldsAreNamed) {

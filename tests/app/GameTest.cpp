@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/BattleControls.h"
 #include "app/CommandLine.h"
 #include "frontend/FocusClickSound.h"
 #include "frontend/MenuButton.h"
@@ -19,14 +20,14 @@
 #include "platform/Object.h"
 #include "platform/PngCheck.h"
 #include "platform/Preferences.h"
-#include "session/GameSession.h"
-#include "session/LevelCatalog.h"
 #include "platform/QualitySettings.h"
 #include "platform/Scene.h"
 #include "platform/ScriptedInput.h"
 #include "platform/TempFolder.h"
 #include "session/GameSession.h"
+#include "session/LevelCatalog.h"
 #include "session/LevelDirector.h"
+#include "session/SceneNames.h"
 
 namespace dojo::app {
 namespace {
@@ -36,6 +37,7 @@ using platform::ControllerButton;
 using platform::KeyCode;
 using platform::ScriptedInput;
 using platform::test::TempFolder;
+using session::SceneNames;
 
 int run(std::vector<std::string> args) {
   args.insert(args.begin(), "downbeat");
@@ -88,7 +90,7 @@ TEST(Game, HeadlessStartUpMakesTheDataFolderPreferencesAndLog) {
     std::unique_ptr<Game> game = Game::start(headless(folder, 10));
     ASSERT_TRUE(game);
     EXPECT_EQ(game->run(), 10);
-    EXPECT_EQ(game->host().engine().scenes().activeScene().name(), "MainMenu");
+    EXPECT_EQ(game->host().engine().scenes().activeScene().name(), SceneNames::mainMenu);
   }
   const fs::path data = folder / "run" / "data";
   EXPECT_TRUE(fs::is_directory(folder / "run" / "cache"));
@@ -172,7 +174,7 @@ TEST(Game, FocusMovesTickAndPlayListsTheLevelsAndStartsTheChosenOne) {
   options.screenshot = (folder / "levels.png").string();  // draws in memory
   ScriptedGame game(options);
   ASSERT_TRUE(game.game);
-  EXPECT_EQ(game.sceneName(), "MainMenu");
+  EXPECT_EQ(game.sceneName(), SceneNames::mainMenu);
   platform::Object* ui = game.engine().scenes().find("Interface");
   ASSERT_NE(ui, nullptr);
   auto* tick = ui->getComponent<frontend::FocusClickSound>();
@@ -185,12 +187,12 @@ TEST(Game, FocusMovesTickAndPlayListsTheLevelsAndStartsTheChosenOne) {
   game.engine().runHeadless(GameHost::headlessFrameSeconds, 5);
   EXPECT_EQ(tick->played(), 2u);
   game.engine().runHeadless(GameHost::headlessFrameSeconds, 1);
-  EXPECT_EQ(game.sceneName(), "Levels");
-  const auto catalogue = session::loadLevelCatalog();
-  ASSERT_TRUE(catalogue.ok());
-  for (const session::CatalogLevel& level : catalogue->levels) {
-    const std::string label =
-        std::to_string(level.number) + "   " + level.title + "   " + std::to_string(static_cast<int>(level.bpm)) + " bpm";
+  EXPECT_EQ(game.sceneName(), SceneNames::levelSelect);
+  const auto catalog = session::loadLevelCatalog();
+  ASSERT_TRUE(catalog.ok());
+  for (const session::CatalogLevel& level : catalog->levels) {
+    const std::string label = std::to_string(level.number) + "   " + level.title + "   " +
+                              std::to_string(static_cast<int>(level.bpm)) + " bpm";
     EXPECT_NE(game.menu().button(label), nullptr) << label;
   }
   game.engine().runHeadless(GameHost::headlessFrameSeconds, 1);
@@ -201,7 +203,7 @@ TEST(Game, FocusMovesTickAndPlayListsTheLevelsAndStartsTheChosenOne) {
   game.script->tapKey(9, KeyCode::DownArrow);
   game.script->tapKey(11, KeyCode::Return);
   game.engine().runHeadless(GameHost::headlessFrameSeconds, 6);
-  EXPECT_EQ(game.sceneName(), "QuickBattle");
+  EXPECT_EQ(game.sceneName(), SceneNames::quickBattle);
   ASSERT_NE(session::GameSession::instance(), nullptr);
   EXPECT_EQ(session::GameSession::instance()->levelName, "Level2");
   EXPECT_EQ(session::GameSession::instance()->difficulty, session::Difficulty::Normal);
@@ -257,13 +259,30 @@ TEST(Game, QuickBattleOnTheMainMenuStartsLevelOne) {
   ASSERT_TRUE(game.game);
   game.script->click(1, game.centreOf("Quick Battle"));
   game.engine().runHeadless(GameHost::headlessFrameSeconds, 4);
-  ASSERT_EQ(game.sceneName(), "QuickBattle");
+  ASSERT_EQ(game.sceneName(), SceneNames::quickBattle);
   const auto* session = session::GameSession::instance();
   ASSERT_NE(session, nullptr);
   EXPECT_EQ(session->levelName, "Level1");
   EXPECT_TRUE(session->enemySet.has_value());
   ASSERT_NE(session::LevelDirector::instance(), nullptr);
   EXPECT_EQ(session::LevelDirector::instance()->bpm, session->track.bpm);
+}
+
+TEST(Game, LeavingACatalogFightReachesTheLevelList) {
+  TempFolder folder;
+  ScriptedGame game(headless(folder, 0));
+  ASSERT_TRUE(game.game);
+  game.script->click(1, game.centreOf("Quick Battle"));
+  game.engine().runHeadless(GameHost::headlessFrameSeconds, 4);
+  ASSERT_EQ(game.sceneName(), SceneNames::quickBattle);
+  platform::Object* stage = game.engine().scenes().find("Stage");
+  ASSERT_NE(stage, nullptr);
+  auto* controls = stage->getComponent<BattleControls>();
+  ASSERT_NE(controls, nullptr);
+  controls->act("Exit");  // the pause menu's button
+  game.engine().runHeadless(GameHost::headlessFrameSeconds, 2);
+  EXPECT_EQ(game.sceneName(), SceneNames::levelSelect);
+  EXPECT_NE(game.menu().button("Back"), nullptr);
 }
 
 }  // namespace

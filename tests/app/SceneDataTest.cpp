@@ -2,10 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "platform/Log.h"
+#include "session/SceneNames.h"
 
 namespace dojo::app {
 namespace {
+
+using session::SceneNames;
 
 TEST(SceneData, ReadsTheFieldsAndKeepsDefaultsForWhatIsWrong) {
   platform::log::startCapture();
@@ -50,10 +57,24 @@ TEST(SceneData, MalformedOrMissingFilesGiveTheDefaults) {
 }
 
 TEST(SceneData, TheMenuScenesDataNamesTheirButtons) {
-  EXPECT_EQ(loadMenuSceneData("MainMenu").screen.title, "Downbeat Dojo");
-  const MenuSceneData sandbox = loadMenuSceneData("Sandbox");
-  ASSERT_EQ(sandbox.screen.buttons.size(), 1u);
-  EXPECT_EQ(sandbox.screen.buttons[0].action, "Back");
+  struct Case {
+    std::string_view scene;
+    std::string title;
+    std::vector<std::string> actions;
+  };
+  const Case cases[] = {
+      {SceneNames::mainMenu, "Downbeat Dojo", {"Play", "QuickBattle", "Quit"}},
+      {SceneNames::levelSelect, "Choose a level", {"Sandbox", "Back"}},
+      {SceneNames::sandbox, "Sandbox", {"Back"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scene);
+    const MenuSceneData data = loadMenuSceneData(c.scene);
+    EXPECT_EQ(data.screen.title, c.title);
+    std::vector<std::string> actions;
+    for (const auto& button : data.screen.buttons) actions.push_back(button.action);
+    EXPECT_EQ(actions, c.actions);
+  }
 }
 
 }  // namespace

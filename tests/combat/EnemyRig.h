@@ -9,13 +9,13 @@
 
 #include "combat/Enemy.h"
 #include "combat/FakeFighter.h"
+#include "combat/SpawnDirector.h"
 #include "combat/StrikeRange.h"
 #include "platform/Engine.h"
 #include "platform/Image.h"
 #include "platform/Object.h"
 #include "platform/Scene.h"
 #include "session/LevelDirector.h"
-#include "session/SpawnDirector.h"
 
 namespace dojo::combat {
 
@@ -33,7 +33,7 @@ struct EnemyRig {
     platform::Object& directors = scene.createObject("Directors");
     directors.setActive(false);  // awake, but no scene start
     director = &directors.addComponent<session::LevelDirector>();
-    spawner = &directors.addComponent<session::SpawnDirector>();
+    spawner = &directors.addComponent<SpawnDirector>();
     directors.setActive(true);
     director->setEnabled(false);
     spawner->setEnabled(false);
@@ -84,7 +84,7 @@ struct EnemyRig {
   platform::UiElement panel;
   StrikeRange* range = nullptr;
   session::LevelDirector* director = nullptr;
-  session::SpawnDirector* spawner = nullptr;
+  SpawnDirector* spawner = nullptr;
 };
 
 inline float xOf(const Enemy& enemy) { return enemy.object().transform().localPosition.x; }

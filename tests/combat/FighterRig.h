@@ -9,6 +9,7 @@
 #include "combat/Enemy.h"
 #include "combat/MoveTable.h"
 #include "combat/PlayerFighter.h"
+#include "combat/SpawnDirector.h"
 #include "combat/StrikeRange.h"
 #include "platform/Engine.h"
 #include "platform/Image.h"
@@ -19,7 +20,6 @@
 #include "platform/UiElement.h"
 #include "session/GameTuning.h"
 #include "session/LevelDirector.h"
-#include "session/SpawnDirector.h"
 
 namespace dojo::combat::test {
 
@@ -35,7 +35,7 @@ struct FighterRig {
     director = &directors.addComponent<session::LevelDirector>();
     director->setup.difficulty = difficulty;
     tuning = &directors.addComponent<session::GameTuning>();
-    spawner = &directors.addComponent<session::SpawnDirector>();
+    spawner = &directors.addComponent<SpawnDirector>();
     directors.setActive(true);
     director->setEnabled(false);
     director->introRunning = false;
@@ -116,7 +116,7 @@ struct FighterRig {
   platform::Engine engine;  // after what the scene points at: unloads first
   session::LevelDirector* director = nullptr;
   session::GameTuning* tuning = nullptr;
-  session::SpawnDirector* spawner = nullptr;
+  SpawnDirector* spawner = nullptr;
   StrikeRange* range = nullptr;
   PlayerFighter* fighter = nullptr;
   platform::Object* body = nullptr;

@@ -40,7 +40,7 @@ TEST(CustomScoreSubmission, EntersTheTempoBandLeaderboardWithItsDetail) {
   EXPECT_EQ(submitCustomScore(tournament).sessionLeaderboardName, "SpringCup");
 }
 
-TEST(CustomScoreSubmission, EntersNothingForShortFightsPracticeReplaysAndCatalogueRuns) {
+TEST(CustomScoreSubmission, EntersNothingForShortFightsPracticeReplaysAndCatalogRuns) {
   platform::log::startCapture();
   const CustomScoreSubmission shortFight = submitCustomScore(customRun(Difficulty::Expert, 60, 5000, 128));
   EXPECT_EQ(shortFight.score, 0);
@@ -52,9 +52,9 @@ TEST(CustomScoreSubmission, EntersNothingForShortFightsPracticeReplaysAndCatalog
 
   RunSummary replay = customRun(Difficulty::Hard, 90, 1000, 128);
   replay.isReplay = true;
-  RunSummary catalogue = customRun(Difficulty::Hard, 90, 1000, 128);
-  catalogue.isCustomTrack = false;
-  for (const RunSummary& run : {customRun(Difficulty::Practice, 90, 1000, 128), replay, catalogue}) {
+  RunSummary catalog = customRun(Difficulty::Hard, 90, 1000, 128);
+  catalog.isCustomTrack = false;
+  for (const RunSummary& run : {customRun(Difficulty::Practice, 90, 1000, 128), replay, catalog}) {
     const CustomScoreSubmission none = submitCustomScore(run);
     EXPECT_TRUE(none.leaderboardName.empty());
     EXPECT_FALSE(none.sessionLeaderboardName.has_value());

@@ -47,7 +47,7 @@ TEST(ExperienceStore, StartsAtZeroAndKeepsGainsAcrossReopen) {
   EXPECT_EQ(store.getExp(), 2147483647);
 }
 
-RunSummary catalogueRun(Difficulty difficulty, bool victory, float songTime, int expReward) {
+RunSummary catalogRun(Difficulty difficulty, bool victory, float songTime, int expReward) {
   RunSummary run;
   run.difficulty = difficulty;
   run.victory = victory;
@@ -57,13 +57,13 @@ RunSummary catalogueRun(Difficulty difficulty, bool victory, float songTime, int
 }
 
 RunSummary customRun(Difficulty difficulty, bool victory, float songTime) {
-  RunSummary run = catalogueRun(difficulty, victory, songTime, 0);
+  RunSummary run = catalogRun(difficulty, victory, songTime, 0);
   run.isCustomTrack = true;
   return run;
 }
 
 TEST(ExperienceReward, ByModeLengthAndDifficulty) {
-  RunSummary replay = catalogueRun(Difficulty::Expert, true, 200, 25);
+  RunSummary replay = catalogRun(Difficulty::Expert, true, 200, 25);
   replay.isReplay = true;
   struct Case {
     const char* what;
@@ -71,16 +71,16 @@ TEST(ExperienceReward, ByModeLengthAndDifficulty) {
     int expected;
   };
   const Case cases[] = {
-      {"catalogue defeat after 90 s, Expert", catalogueRun(Difficulty::Expert, false, 90, 25), 8},
-      {"catalogue victory, however short", catalogueRun(Difficulty::Normal, true, 5, 25), 25},
-      {"catalogue victory, Hard", catalogueRun(Difficulty::Hard, true, 100, 720), 865},
-      {"catalogue defeat after 121 s", catalogueRun(Difficulty::Normal, false, 121, 25), 10},
-      {"catalogue defeat after 31 s, Hard", catalogueRun(Difficulty::Hard, false, 31, 25), 4},
-      {"catalogue defeat after 30 s", catalogueRun(Difficulty::Expert, false, 30, 25), 0},
+      {"catalogue defeat after 90 s, Expert", catalogRun(Difficulty::Expert, false, 90, 25), 8},
+      {"catalogue victory, however short", catalogRun(Difficulty::Normal, true, 5, 25), 25},
+      {"catalogue victory, Hard", catalogRun(Difficulty::Hard, true, 100, 720), 865},
+      {"catalogue defeat after 121 s", catalogRun(Difficulty::Normal, false, 121, 25), 10},
+      {"catalogue defeat after 31 s, Hard", catalogRun(Difficulty::Hard, false, 31, 25), 4},
+      {"catalogue defeat after 30 s", catalogRun(Difficulty::Expert, false, 30, 25), 0},
       {"custom track 90 s, defeat", customRun(Difficulty::Normal, false, 90), 20},
       {"custom track 301 s, Expert", customRun(Difficulty::Expert, true, 301), 90},
       {"custom track 30 s", customRun(Difficulty::Hard, true, 30), 0},
-      {"Practice", catalogueRun(Difficulty::Practice, true, 200, 25), 0},
+      {"Practice", catalogRun(Difficulty::Practice, true, 200, 25), 0},
       {"Practice custom track", customRun(Difficulty::Practice, true, 400), 0},
       {"replay", replay, 0},
   };
@@ -93,11 +93,11 @@ TEST(ExperienceReward, GrantsToTheStoreExceptInPractice) {
   platform::Engine engine;
   ExperienceStore& store = addStore(engine, preferences);
 
-  EXPECT_EQ(rewardExperience(store, catalogueRun(Difficulty::Practice, true, 200, 25)), 0);
+  EXPECT_EQ(rewardExperience(store, catalogRun(Difficulty::Practice, true, 200, 25)), 0);
   EXPECT_FALSE(preferences.hasKey("PLAYER_EXP"));
 
   platform::log::startCapture();
-  EXPECT_EQ(rewardExperience(store, catalogueRun(Difficulty::Expert, false, 90, 25)), 8);
+  EXPECT_EQ(rewardExperience(store, catalogRun(Difficulty::Expert, false, 90, 25)), 8);
   EXPECT_TRUE(platform::log::capturedContains("Rewarding player. Sog played: 90s"));
   platform::log::stopCapture();
   EXPECT_EQ(store.getExp(), 8);

@@ -14,6 +14,7 @@
 #include "platform/Scene.h"
 #include "platform/TempFolder.h"
 #include "platform/Xml.h"
+#include "session/SceneNames.h"
 
 namespace dojo::session {
 namespace {
@@ -23,12 +24,14 @@ using platform::KeyCode;
 class GameSessionTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    engine.scenes().registerScene(std::string(SceneNames::mainMenu), {[](platform::Scene& s) {
+                                    s.createObject("Session").addComponent<GameSession>();
+                                  }});
     engine.scenes().registerScene(
-        "MainMenu", {[](platform::Scene& s) { s.createObject("Session").addComponent<GameSession>(); }});
-    engine.scenes().registerScene(
-        "Battle", {[](platform::Scene& s) { s.createObject("Stage"); },
-                   [](platform::Scene& s) { s.createObject("Session").addComponent<GameSession>(); }});
-    ASSERT_TRUE(engine.scenes().loadScene("MainMenu"));
+        std::string(SceneNames::battle),
+        {[](platform::Scene& s) { s.createObject("Stage"); },
+         [](platform::Scene& s) { s.createObject("Session").addComponent<GameSession>(); }});
+    ASSERT_TRUE(engine.scenes().loadScene(SceneNames::mainMenu));
     session = GameSession::instance();
     ASSERT_NE(session, nullptr);
     session->resources = &resources;
@@ -69,7 +72,7 @@ TEST_F(GameSessionTest, DefaultsAndTheSecondInstanceRemovingItself) {
 
   session->difficulty = Difficulty::Hard;
   session->levelName = "Level3";
-  ASSERT_TRUE(engine.scenes().loadScene("Battle"));
+  ASSERT_TRUE(engine.scenes().loadScene(SceneNames::battle));
   engine.runFrame(1.0 / 60);  // the second session's destroy happens at the end of a frame
   EXPECT_EQ(GameSession::instance(), session);
   EXPECT_EQ(session->difficulty, Difficulty::Hard);
@@ -128,8 +131,9 @@ TEST_F(GameSessionTest, StartLevelLoadsTheSetsAndTheBattleInTheBackground) {
   ASSERT_TRUE(session->enemySet && session->chunkSet);
   EXPECT_EQ(session->enemySet->mobLevels.size(), 2u);
   EXPECT_EQ(session->chunkSet->difficultySequence, chunks.difficultySequence);
-  engine.runHeadless(1.0 / 60, 10, [&] { return engine.scenes().activeScene().name() == "Battle"; });
-  EXPECT_EQ(engine.scenes().activeScene().name(), "Battle");
+  engine.runHeadless(1.0 / 60, 10,
+                     [&] { return engine.scenes().activeScene().name() == SceneNames::battle; });
+  EXPECT_EQ(engine.scenes().activeScene().name(), SceneNames::battle);
   // Half the build steps had run in the last frame before the switch; after it the menu's image
   // is gone and left alone.
   EXPECT_FLOAT_EQ(progress.fillAmount, 0.5f);

@@ -1,5 +1,6 @@
-#include "support/RunUntil.h"
 #include "session/LevelDirector.h"
+#include "session/SceneNames.h"
+#include "support/RunUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -49,7 +50,7 @@ class LevelDirectorTest : public ::testing::Test {
     engine.addHook(platform::FrameHook::Audio,
                    [this](const platform::Time& time) { device.advance(time.unscaledDeltaTime()); });
     engine.scenes().registerScene(
-        "Battle", {[this, bpm, songSeconds, custom](platform::Scene& scene) {
+        std::string(SceneNames::battle), {[this, bpm, songSeconds, custom](platform::Scene& scene) {
           platform::Object& stage = scene.createObject("Director");
           stage.addComponent<platform::AudioSourceComponent>(device.mixer());
           auto& analyzer = stage.addComponent<analysis::RhythmAnalyzer>();
@@ -79,7 +80,7 @@ class LevelDirectorTest : public ::testing::Test {
     banner.title = &bannerTitle;
     banner.victoryTitle = "victory";
     banner.defeatTitle = "defeat";
-    ASSERT_TRUE(engine.scenes().loadScene("Battle"));
+    ASSERT_TRUE(engine.scenes().loadScene(SceneNames::battle));
     dojo::test::runFramesUntil([this] { engine.runFrame(frame); }, [this] { return director->timerRunning; });
     ASSERT_TRUE(director->timerRunning) << "the track never became ready";
   }

@@ -61,7 +61,7 @@ TEST(LevelSets, ASetSurvivesWritingAndParsing) {
                    .isLeft = false,
                    .boxForward = 1.25f,
                    .boxBack = 0.1f,
-                   .bonusType = combat::EnemyBonus::ScytheBonus,
+                   .bonusType = EnemyBonus::ScytheBonus,
                    .bonusAmount = 6,
                    .spawnId = "a <&> \"b\"\nc"};
   const BeatSpawn beat{.entries = {entry, SpawnEntry{}}};

@@ -1,4 +1,4 @@
-#include "app/KeyBindings.h"
+#include "session/KeyBindings.h"
 
 #include <string>
 #include <string_view>
@@ -9,7 +9,7 @@
 #include "platform/TouchControls.h"
 #include "session/GameSession.h"
 
-namespace dojo::app {
+namespace dojo::session {
 
 namespace {
 
@@ -26,7 +26,7 @@ void readKey(const platform::Preferences& preferences, std::string_view key, pla
 
 }  // namespace
 
-void loadKeyBindings(const platform::Preferences& preferences, session::GameSession& session) {
+void loadKeyBindings(const platform::Preferences& preferences, GameSession& session) {
   readKey(preferences, "leftKey", session.leftKey);
   readKey(preferences, "rightKey", session.rightKey);
   readKey(preferences, "upKey", session.upKey);
@@ -35,7 +35,7 @@ void loadKeyBindings(const platform::Preferences& preferences, session::GameSess
   readKey(preferences, "restartKey", session.restartKey);
 }
 
-void applyKeyBindings(const session::GameSession& session, platform::TouchControls& controls) {
+void applyKeyBindings(const GameSession& session, platform::TouchControls& controls) {
   using platform::TouchAction;
   controls.keyBindings = {{session.leftKey, TouchAction::Left},
                           {session.rightKey, TouchAction::Right},
@@ -45,4 +45,4 @@ void applyKeyBindings(const session::GameSession& session, platform::TouchContro
   controls.restartKey = session.restartKey;
 }
 
-}  // namespace dojo::app
+}  // namespace dojo::session

@@ -9,17 +9,15 @@ class TouchControls;
 }  // namespace dojo::platform
 
 namespace dojo::session {
-class GameSession;
-}
 
-namespace dojo::app {
+class GameSession;
 
 // An absent key, or one naming no key, leaves the session's binding as it was (logged when
 // the name is not a key).
-void loadKeyBindings(const platform::Preferences& preferences, session::GameSession& session);
+void loadKeyBindings(const platform::Preferences& preferences, GameSession& session);
 
 // Left and Right strike; Up and Down play on the right-hand actions (UpR, DownR). The
 // controller's buttons are left as they are.
-void applyKeyBindings(const session::GameSession& session, platform::TouchControls& controls);
+void applyKeyBindings(const GameSession& session, platform::TouchControls& controls);
 
-}  // namespace dojo::app
+}  // namespace dojo::session

@@ -29,10 +29,8 @@ class UiElement;
 }  // namespace dojo::platform
 
 namespace dojo::combat {
-class Enemy;
-}
 
-namespace dojo::session {
+class Enemy;
 
 // One enemy pool: `count` copies of the template, kept under the pool's kind tag.
 struct PoolSpec {
@@ -43,7 +41,7 @@ struct PoolSpec {
 
 class SpawnDirector : public platform::SceneSingleton<SpawnDirector> {
  public:
-  using EnemyList = std::vector<combat::Enemy*>;
+  using EnemyList = std::vector<Enemy*>;
 
   // Designer values and scene references.
   std::vector<PoolSpec> poolSpecs;
@@ -73,11 +71,11 @@ class SpawnDirector : public platform::SceneSingleton<SpawnDirector> {
   EnemyList leftEnemies;  // front (nearest the fighter) first
   EnemyList rightEnemies;
   std::map<std::string, std::deque<platform::Object*>, std::less<>> pools;
-  std::vector<combat::Enemy*> sampleEnemies;
-  EnemySet enemySetSlot;
-  ChunkSet chunkSet;
+  std::vector<Enemy*> sampleEnemies;
+  session::EnemySet enemySetSlot;
+  session::ChunkSet chunkSet;
   int sequenceIndex = 0;
-  std::optional<Chunk> currentChunk;
+  std::optional<session::Chunk> currentChunk;
   int beatIndex = 0;
   bool chunkLocked = false;  // forced chunk (tutorial): no automatic change
   bool spawningStopped = false;
@@ -86,8 +84,8 @@ class SpawnDirector : public platform::SceneSingleton<SpawnDirector> {
   int freezeBeatsLeft = 0;
   platform::SequenceHandle slowTimer;
   int activeEnemyCount = 0;
-  std::vector<RecordedSpawn> recordedSpawns;
-  std::vector<combat::RecordedPattern> recordedPatterns;
+  std::vector<session::RecordedSpawn> recordedSpawns;
+  std::vector<RecordedPattern> recordedPatterns;
   int replaySpawnIndex = 0;
   int replayPatternIndex = 0;
   std::string spawnLog;
@@ -105,20 +103,20 @@ class SpawnDirector : public platform::SceneSingleton<SpawnDirector> {
   void parrySlow();
   void missSlow();
   void clearForMiniboss();
-  std::vector<PositionStamp> snapshotPositions() const;
+  std::vector<session::PositionStamp> snapshotPositions() const;
   void grantCharge();
 
   // Enemies.
-  void returnToPool(combat::Enemy& enemy);
+  void returnToPool(Enemy& enemy);
   void pushBackFront(bool isLeft);
   void moveFrontToOtherSide(bool isLeft);
   void removeThrowerById(const std::string& id);
-  void showPatternSteps(const std::array<combat::PatternStep, 4>& steps);
+  void showPatternSteps(const std::array<PatternStep, 4>& steps);
   void showMinibossPanel();
   void hideMinibossPanel();
 
   // Tutorial.
-  void forceChunk(const Chunk& chunk);
+  void forceChunk(const session::Chunk& chunk);
 
   // Controls.
   void restart();
@@ -128,7 +126,7 @@ class SpawnDirector : public platform::SceneSingleton<SpawnDirector> {
   void showScorePopup(int score, platform::Object& parent);
 
   // Places a group of entries, live or replayed.
-  void spawnGroup(const std::vector<SpawnEntry>& entries);
+  void spawnGroup(const std::vector<session::SpawnEntry>& entries);
   // Plays the current chunk's next beat spawn (recording it) unless something holds spawning.
   void spawnBeat();
   // Each frame: the walk and spacing of both lists.
@@ -142,7 +140,7 @@ class SpawnDirector : public platform::SceneSingleton<SpawnDirector> {
  private:
   void buildPools();
   platform::Sequence preloadEnemies();
-  void spawnSide(const std::vector<const SpawnEntry*>& entries, bool isLeft);
+  void spawnSide(const std::vector<const session::SpawnEntry*>& entries, bool isLeft);
   void insertGroup(EnemyList& list, const EnemyList& group);
   void playGate(platform::Animator* gate);
   void playReplaySpawns();
@@ -152,9 +150,9 @@ class SpawnDirector : public platform::SceneSingleton<SpawnDirector> {
   void startSlow(float factor, float beats);
   void setMinibossPanelShown(bool shown);
   platform::Sequence slowRestore(float seconds);
-  void giveMinibossPattern(combat::Enemy& miniboss);
+  void giveMinibossPattern(Enemy& miniboss);
 
   bool replaying_ = false;
 };
 
-}  // namespace dojo::session
+}  // namespace dojo::combat

@@ -3,9 +3,9 @@
 
 #include "platform/AudioClip.h"
 
-namespace dojo::content {
+namespace dojo::synth {
 
 // A mono clip of `seconds` at `sampleRate`: a sine of `frequency` hertz fading out.
 platform::AudioClip metronomeClick(float frequency, float seconds, int sampleRate);
 
-}  // namespace dojo::content
+}  // namespace dojo::synth

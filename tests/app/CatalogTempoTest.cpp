@@ -16,18 +16,18 @@
 namespace dojo::app {
 namespace {
 
-TEST(CatalogueTempo, AnalyzeFindsEverySongsTempoWithinOneBpm) {
+TEST(CatalogTempo, AnalyzeFindsEverySongsTempoWithinOneBpm) {
   platform::Resources resources{{DOJO_SOURCE_DATA_DIR}};
   const auto catalog = session::loadLevelCatalog(resources);
   ASSERT_TRUE(catalog.ok()) << catalog.error();
   platform::test::TempFolder folder;
   for (const session::CatalogLevel& level : catalog->levels) {
     SCOPED_TRACE(level.levelName);
-    content::SongRecipe recipe = content::recipeFor(level);
+    synth::SongRecipe recipe = content::recipeFor(level);
     // The opening bars are the whole song's groove; about a minute is enough for the tracker.
     recipe.bars = std::min(recipe.bars, 32);
     const auto file = folder / (recipe.name + ".wav");
-    platform::writeSoundFile(file, content::renderSong(recipe), platform::SoundFileType::Wav16);
+    platform::writeSoundFile(file, synth::renderSong(recipe), platform::SoundFileType::Wav16);
 
     AnalyzeRequest request;
     request.file = file.string();

@@ -1,10 +1,10 @@
-#include "content/MetronomeClick.h"
+#include "synth/MetronomeClick.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
-namespace dojo::content {
+namespace dojo::synth {
 
 platform::AudioClip metronomeClick(float frequency, float seconds, int sampleRate) {
   const auto frames =
@@ -20,4 +20,4 @@ platform::AudioClip metronomeClick(float frequency, float seconds, int sampleRat
   return clip;
 }
 
-}  // namespace dojo::content
+}  // namespace dojo::synth

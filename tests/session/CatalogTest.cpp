@@ -18,7 +18,7 @@
 namespace dojo::session {
 namespace {
 
-class Catalogue : public testing::Test {
+class Catalog : public testing::Test {
  protected:
   void SetUp() override {
     auto loaded = loadLevelCatalog(resources);
@@ -59,7 +59,7 @@ class Catalogue : public testing::Test {
   LevelCatalog catalog;
 };
 
-TEST_F(Catalogue, SixLevelsFromSlowToFastWithRisingRewardsAndRanks) {
+TEST_F(Catalog, SixLevelsFromSlowToFastWithRisingRewardsAndRanks) {
   ASSERT_GE(catalog.levels.size(), 6u);
   EXPECT_EQ(catalog.levels.front().requiredRank, 0);
   EXPECT_NEAR(catalog.levels.front().bpm, 90, 5);
@@ -90,7 +90,7 @@ TEST_F(Catalogue, SixLevelsFromSlowToFastWithRisingRewardsAndRanks) {
   EXPECT_EQ(catalog.nextLevelKey("NoSuchLevel"), "");
 }
 
-TEST_F(Catalogue, EverySetLoadsWithoutProblemsAndIsInTheGameLayout) {
+TEST_F(Catalog, EverySetLoadsWithoutProblemsAndIsInTheGameLayout) {
   for (const CatalogLevel& level : catalog.levels) {
     const ChunkSet chunks = chunkSet(level.chunkSetFile);
     for (const std::string& file : {level.enemySetFile, level.enemySetFileHard}) {
@@ -109,7 +109,7 @@ TEST_F(Catalogue, EverySetLoadsWithoutProblemsAndIsInTheGameLayout) {
   }
 }
 
-TEST_F(Catalogue, ChunksArePlayable) {
+TEST_F(Catalog, ChunksArePlayable) {
   for (const CatalogLevel& level : catalog.levels) {
     for (const std::string& file : {level.enemySetFile, level.enemySetFileHard}) {
       SCOPED_TRACE(file);
@@ -142,7 +142,7 @@ TEST_F(Catalogue, ChunksArePlayable) {
   }
 }
 
-TEST_F(Catalogue, DifficultyRisesAndTheLaterLevelsUseEveryKind) {
+TEST_F(Catalog, DifficultyRisesAndTheLaterLevelsUseEveryKind) {
   double previous = 0;
   for (const CatalogLevel& level : catalog.levels) {
     SCOPED_TRACE(level.levelName);
@@ -163,7 +163,7 @@ TEST_F(Catalogue, DifficultyRisesAndTheLaterLevelsUseEveryKind) {
   for (const std::string& file : {last.enemySetFile, last.enemySetFileHard}) {
     SCOPED_TRACE(file);
     std::set<std::string> kinds;
-    std::set<combat::EnemyBonus> bonuses;
+    std::set<EnemyBonus> bonuses;
     bool blastbeat = false;
     for (const MobLevel& mobLevel : enemySet(file).mobLevels) {
       blastbeat |= mobLevel.isBlastbeat;
@@ -171,7 +171,7 @@ TEST_F(Catalogue, DifficultyRisesAndTheLaterLevelsUseEveryKind) {
         for (const BeatSpawn& beat : chunk.beatSpawns) {
           for (const SpawnEntry& entry : beat.entries) {
             kinds.insert(std::string(entry.kind()));
-            if (entry.bonusType != combat::EnemyBonus::NoBonus) {
+            if (entry.bonusType != EnemyBonus::NoBonus) {
               bonuses.insert(entry.bonusType);
               EXPECT_GT(entry.bonusAmount, 0);
             }
@@ -185,7 +185,7 @@ TEST_F(Catalogue, DifficultyRisesAndTheLaterLevelsUseEveryKind) {
   }
 }
 
-TEST(LevelCatalog, RefusesCataloguesTheGameCouldNotPlay) {
+TEST(LevelCatalog, RefusesCatalogsTheGameCouldNotPlay) {
   const CatalogLevel good{.number = 1,
                           .levelName = "Level1",
                           .bpm = 92,

@@ -1,11 +1,11 @@
-#include "content/SongSynthesizer.h"
+#include "synth/SongSynthesizer.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 
-namespace dojo::content {
+namespace dojo::synth {
 namespace {
 
 SongRecipe shortSong(std::uint32_t seed) {
@@ -47,7 +47,8 @@ TEST(SongSynthesizer, EveryBeatStartsWithAnAttack) {
   // The 10 ms after each beat carry more energy than the 10 ms just before it.
   auto energy = [&](std::int64_t from, int count) {
     double sum = 0;
-    for (std::int64_t f = from; f < from + count; ++f) sum += double(clip.samples[std::size_t(f) * 2]) * clip.samples[std::size_t(f) * 2];
+    for (std::int64_t f = from; f < from + count; ++f)
+      sum += double(clip.samples[std::size_t(f) * 2]) * clip.samples[std::size_t(f) * 2];
     return sum;
   };
   for (int beat = 1; beat < 32; ++beat) {
@@ -57,4 +58,4 @@ TEST(SongSynthesizer, EveryBeatStartsWithAnAttack) {
 }
 
 }  // namespace
-}  // namespace dojo::content
+}  // namespace dojo::synth

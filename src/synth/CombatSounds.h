@@ -11,11 +11,7 @@ namespace dojo::platform {
 struct AudioClip;
 }
 
-namespace dojo::combat {
-class StrikeSounds;
-}
-
-namespace dojo::content {
+namespace dojo::synth {
 
 inline constexpr int combatSoundRate = 44100;
 
@@ -45,7 +41,5 @@ struct CombatSoundSet {
 CombatSoundSet renderCombatSounds();
 // The shared set, rendered on the first call.
 const CombatSoundSet& combatSounds();
-// The set's strike and pick-up clips into the player (its sources and state stay).
-void assignStrikeClips(combat::StrikeSounds& sounds, const CombatSoundSet& set);
 
-}  // namespace dojo::content
+}  // namespace dojo::synth

@@ -1,4 +1,4 @@
-#include "content/SongSynthesizer.h"
+#include "synth/SongSynthesizer.h"
 
 #include <algorithm>
 #include <array>
@@ -10,7 +10,7 @@
 
 #include "platform/ParallelFor.h"
 
-namespace dojo::content {
+namespace dojo::synth {
 namespace {
 
 constexpr float twoPi = 2.0f * std::numbers::pi_v<float>;
@@ -443,4 +443,4 @@ platform::AudioClip renderSong(const SongRecipe& recipe, std::size_t threads) {
   return clip;
 }
 
-}  // namespace dojo::content
+}  // namespace dojo::synth

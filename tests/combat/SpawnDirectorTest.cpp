@@ -1,4 +1,4 @@
-#include "session/SpawnDirector.h"
+#include "combat/SpawnDirector.h"
 
 #include <gtest/gtest.h>
 
@@ -14,31 +14,31 @@
 #include "session/GameTuning.h"
 #include "session/LevelDirector.h"
 
-namespace dojo::session {
+namespace dojo::combat {
 namespace {
 
 constexpr double frame = 0.02;
 constexpr float walkSpeed = 10;
 
 platform::Template enemyTemplate(std::string name) {
-  combat::EnemyKindConfig config;
+  EnemyKindConfig config;
   config.maxHealth = 3;
   config.walkSpeed = walkSpeed;
   return platform::Template::withData(std::move(name), config, [](platform::Object& clone, const auto& data) {
-    clone.addComponent<combat::Enemy>(data);
+    clone.addComponent<Enemy>(data);
   });
 }
 
-SpawnEntry entry(std::string path, bool isLeft, int bonusAmount = 0) {
-  SpawnEntry e;
+session::SpawnEntry entry(std::string path, bool isLeft, int bonusAmount = 0) {
+  session::SpawnEntry e;
   e.path = std::move(path);
   e.isLeft = isLeft;
   e.bonusAmount = bonusAmount;
   return e;
 }
 
-Chunk chunkOf(std::vector<std::vector<SpawnEntry>> beats) {
-  Chunk chunk;
+session::Chunk chunkOf(std::vector<std::vector<session::SpawnEntry>> beats) {
+  session::Chunk chunk;
   for (auto& beat : beats) chunk.beatSpawns.push_back({std::move(beat)});
   return chunk;
 }
@@ -48,15 +48,15 @@ Chunk chunkOf(std::vector<std::vector<SpawnEntry>> beats) {
 struct SpawnRig {
   SpawnRig() {
     platform::Scene& scene = engine.scenes().activeScene();
-    range = &scene.createObject("Fighter").addComponent<combat::StrikeRange>();
+    range = &scene.createObject("Fighter").addComponent<StrikeRange>();
     range->stageWidth = 1000;
     range->fieldWidth = 600;
     range->baseLeft = range->baseRight = 100;
 
     platform::Object& directors = scene.createObject("Directors");
     directors.setActive(false);
-    director = &directors.addComponent<LevelDirector>();
-    tuning = &directors.addComponent<GameTuning>();
+    director = &directors.addComponent<session::LevelDirector>();
+    tuning = &directors.addComponent<session::GameTuning>();
     spawner = &directors.addComponent<SpawnDirector>();
     directors.setActive(true);
     director->setEnabled(false);
@@ -74,18 +74,18 @@ struct SpawnRig {
     engine.runFrame(frame);  // scene start: the pools are built
   }
 
-  void play(Chunk chunk) {
+  void play(session::Chunk chunk) {
     spawner->currentChunk = std::move(chunk);
     spawner->beatIndex = 0;
   }
 
-  float x(const combat::Enemy* enemy) const { return enemy->object().transform().localPosition.x; }
+  float x(const Enemy* enemy) const { return enemy->object().transform().localPosition.x; }
 
-  combat::FakeFighter fighter;
+  FakeFighter fighter;
   platform::Engine engine;
-  combat::StrikeRange* range = nullptr;
-  LevelDirector* director = nullptr;
-  GameTuning* tuning = nullptr;
+  StrikeRange* range = nullptr;
+  session::LevelDirector* director = nullptr;
+  session::GameTuning* tuning = nullptr;
   SpawnDirector* spawner = nullptr;
 };
 
@@ -100,7 +100,7 @@ TEST(SpawnDirectorTest, AGroupIsPlacedOutsideTheFieldInARow) {
   const float expectedX[] = {-300, -305, -310};
   const bool expectedFollower[] = {true, true, false};
   for (std::size_t i = 0; i < 3; ++i) {
-    const combat::Enemy* enemy = rig.spawner->leftEnemies[i];
+    const Enemy* enemy = rig.spawner->leftEnemies[i];
     EXPECT_FLOAT_EQ(rig.x(enemy), expectedX[i]);
     EXPECT_EQ(enemy->hasFollower, expectedFollower[i]);
     EXPECT_TRUE(enemy->object().activeSelf());
@@ -146,7 +146,7 @@ TEST(SpawnDirectorTest, AFullFieldHoldsTheBeatSpawn) {
 TEST(SpawnDirectorTest, TheDifficultySequenceIsWalkedAndItsLastChunkRepeats) {
   SpawnRig rig;
   // Each chunk is one beat whose entry carries its level (and its chunk) in bonusAmount.
-  EnemySet set;
+  session::EnemySet set;
   set.mobLevels.push_back({false, 0, 0, 0, {chunkOf({{entry("Grunt", true, 0)}})}});
   set.mobLevels.push_back({false, 0, 0, 1, {chunkOf({{entry("Grunt", true, 1)}})}});
   set.mobLevels.push_back({false, 0, 0, 2, {chunkOf({{entry("Grunt", true, 2)}})}});
@@ -158,7 +158,7 @@ TEST(SpawnDirectorTest, TheDifficultySequenceIsWalkedAndItsLastChunkRepeats) {
     rig.spawner->clearField();  // keeps the pool from running dry
   }
   std::vector<int> levels;
-  for (const RecordedSpawn& spawn : rig.spawner->recordedSpawns)
+  for (const session::RecordedSpawn& spawn : rig.spawner->recordedSpawns)
     levels.push_back(spawn.beatSpawn.entries[0].bonusAmount);
   EXPECT_EQ(levels, (std::vector<int>{0, 0, 2, 2, 2}));
   EXPECT_EQ(rig.spawner->sequenceIndex, 3);
@@ -212,4 +212,4 @@ TEST(SpawnDirectorTest, AParrySlowdownWearsOffAfterItsBeats) {
 }
 
 }  // namespace
-}  // namespace dojo::session
+}  // namespace dojo::combat

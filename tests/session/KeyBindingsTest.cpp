@@ -1,4 +1,4 @@
-#include "app/KeyBindings.h"
+#include "session/KeyBindings.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include "platform/TouchControls.h"
 #include "session/GameSession.h"
 
-namespace dojo::app {
+namespace dojo::session {
 namespace {
 
 using platform::KeyCode;
@@ -22,8 +22,7 @@ struct KeyBindingsTest : ::testing::Test {
   platform::test::TempFolder folder;
   platform::Preferences preferences{folder / "preferences.db"};
   platform::Engine engine;
-  session::GameSession& session =
-      engine.scenes().activeScene().createObject("Session").addComponent<session::GameSession>();
+  GameSession& session = engine.scenes().activeScene().createObject("Session").addComponent<GameSession>();
 };
 
 TEST_F(KeyBindingsTest, StoredKeysReachTheSixActionsAndAnUnknownNameKeepsTheDefault) {
@@ -66,4 +65,4 @@ TEST_F(KeyBindingsTest, StoredKeysReachTheSixActionsAndAnUnknownNameKeepsTheDefa
 }
 
 }  // namespace
-}  // namespace dojo::app
+}  // namespace dojo::session

@@ -1,4 +1,4 @@
-#include "app/CatalogueSongs.h"
+#include "app/CatalogSongCache.h"
 
 #include "content/CatalogSongs.h"
 #include "platform/AudioClip.h"
@@ -7,12 +7,12 @@
 
 namespace dojo::app {
 
-std::shared_ptr<const platform::AudioClip> CatalogueSongs::clipFor(const session::CatalogLevel& level) {
-  const content::SongRecipe recipe = content::recipeFor(level);
+std::shared_ptr<const platform::AudioClip> CatalogSongCache::clipFor(const session::CatalogLevel& level) {
+  const synth::SongRecipe recipe = content::recipeFor(level);
   auto found = clips_.find(level.levelName);
   if (found != clips_.end() && found->second.recipe == recipe) return found->second.clip;
   platform::log::info("Rendering the song of " + level.levelName);
-  auto clip = std::make_shared<const platform::AudioClip>(content::renderSong(recipe));
+  auto clip = std::make_shared<const platform::AudioClip>(synth::renderSong(recipe));
   clips_[level.levelName] = {recipe, clip};
   return clip;
 }

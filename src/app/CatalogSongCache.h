@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "content/SongSynthesizer.h"
+#include "synth/SongSynthesizer.h"
 
 namespace dojo::platform {
 struct AudioClip;
@@ -18,14 +18,14 @@ struct CatalogLevel;
 
 namespace dojo::app {
 
-class CatalogueSongs {
+class CatalogSongCache {
  public:
   // The level's clip; rendered again only when the level's recipe changed since.
   std::shared_ptr<const platform::AudioClip> clipFor(const session::CatalogLevel& level);
 
  private:
   struct Rendered {
-    content::SongRecipe recipe;
+    synth::SongRecipe recipe;
     std::shared_ptr<const platform::AudioClip> clip;
   };
   std::map<std::string, Rendered, std::less<>> clips_;

@@ -1,4 +1,4 @@
-#include "content/CombatSounds.h"
+#include "synth/CombatSounds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,11 +7,10 @@
 #include <numbers>
 #include <string>
 
-#include "combat/StrikeSounds.h"
 #include "platform/AudioClip.h"
 #include "platform/ParallelFor.h"
 
-namespace dojo::content {
+namespace dojo::synth {
 namespace {
 
 constexpr float twoPi = 2.0f * std::numbers::pi_v<float>;
@@ -398,22 +397,4 @@ const CombatSoundSet& combatSounds() {
   return set;
 }
 
-void assignStrikeClips(combat::StrikeSounds& sounds, const CombatSoundSet& set) {
-  sounds.handComboClips = set.handComboClips;
-  sounds.slash2Clips = set.slash2Clips;
-  sounds.katanaComboClips = set.katanaComboClips;
-  sounds.discComboClips = set.discComboClips;
-  sounds.scytheComboClips = set.scytheComboClips;
-  sounds.powerClipA = set.powerClipA;
-  sounds.powerClipB = set.powerClipB;
-  sounds.swordPowerClip1 = set.swordPowerClip1;
-  sounds.swordPowerClip2 = set.swordPowerClip2;
-  sounds.scythePowerClip = set.scythePowerClip;
-  sounds.chargeClips = set.chargeClips;
-  sounds.reachClips = set.reachClips;
-  sounds.katanaPickupClip = set.katanaPickupClip;
-  sounds.discPickupClip = set.discPickupClip;
-  sounds.scythePickupClip = set.scythePickupClip;
-}
-
-}  // namespace dojo::content
+}  // namespace dojo::synth

@@ -1,4 +1,4 @@
-#include "session/SpawnDirector.h"
+#include "combat/SpawnDirector.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,8 +23,9 @@
 #include "session/GameTuning.h"
 #include "session/LevelDirector.h"
 #include "session/MenuAudio.h"
+#include "session/SceneNames.h"
 
-namespace dojo::session {
+namespace dojo::combat {
 
 namespace {
 
@@ -41,22 +42,22 @@ constexpr float minibossAnimationBpm = 120;
 constexpr std::array<std::string_view, 5> poolKeysByName{"Grunt_fast", "Grunt", "Brute", "Raider",
                                                          "Miniboss"};
 
-combat::FighterTarget* fighter() { return combat::FighterTarget::instance(); }
+FighterTarget* fighter() { return FighterTarget::instance(); }
 float fighterX() { return fighter() != nullptr ? fighter()->currentX() : 0.0f; }
 float fieldWidth() {
-  const combat::StrikeRange* range = combat::StrikeRange::instance();
+  const StrikeRange* range = StrikeRange::instance();
   return range != nullptr ? range->fieldWidth : 0.0f;
 }
 float songTime() {
-  const LevelDirector* director = LevelDirector::instance();
+  const session::LevelDirector* director = session::LevelDirector::instance();
   return director != nullptr ? director->songTime : 0.0f;
 }
-const LevelSetup* levelSetup() {
-  const LevelDirector* director = LevelDirector::instance();
+const session::LevelSetup* levelSetup() {
+  const session::LevelDirector* director = session::LevelDirector::instance();
   return director != nullptr ? &director->setup : nullptr;
 }
 float beatDuration() {
-  const LevelDirector* director = LevelDirector::instance();
+  const session::LevelDirector* director = session::LevelDirector::instance();
   return director != nullptr ? director->beatDuration : 0.0f;
 }
 
@@ -66,7 +67,7 @@ void SpawnDirector::awakeInstance() {}
 
 void SpawnDirector::start() {
   spawnLog.clear();
-  const LevelSetup* setup = levelSetup();
+  const session::LevelSetup* setup = levelSetup();
   replaying_ = setup != nullptr && setup->isReplay;
   if (replaying_) {
     // The scene assembly copies the replay's spawns and patterns in before the first frame.
@@ -80,8 +81,8 @@ void SpawnDirector::start() {
   if (setup == nullptr) {
     platform::log::info("LevelManager not found!");
   } else {
-    enemySetSlot = setup->enemySet.value_or(EnemySet{});
-    chunkSet = setup->chunkSet.value_or(ChunkSet{});
+    enemySetSlot = setup->enemySet.value_or(session::EnemySet{});
+    chunkSet = setup->chunkSet.value_or(session::ChunkSet{});
     beatIndex = sequenceIndex = 0;
   }
   buildPools();
@@ -105,7 +106,7 @@ void SpawnDirector::buildPools() {
       slot->second.push_back(&copy);
       copy.setActive(false);
       if (i == 0) {
-        if (auto* enemy = copy.getComponent<combat::Enemy>()) sampleEnemies.push_back(enemy);
+        if (auto* enemy = copy.getComponent<Enemy>()) sampleEnemies.push_back(enemy);
       }
     }
   }
@@ -114,13 +115,13 @@ void SpawnDirector::buildPools() {
 
 platform::Sequence SpawnDirector::preloadEnemies() {
   // Every kind is drawn once before the fight, so the first real spawn causes no stall.
-  for (combat::Enemy* enemy : sampleEnemies) {
+  for (Enemy* enemy : sampleEnemies) {
     enemy->object().setActive(true);
     if (enemy->armorVisual != nullptr) enemy->armorVisual->setActive(true);
     if (enemy->strongVisual != nullptr) enemy->strongVisual->setActive(true);
   }
   co_await platform::seconds(preloadSeconds);
-  for (combat::Enemy* enemy : sampleEnemies) {
+  for (Enemy* enemy : sampleEnemies) {
     // A sample already spawned for real stays in the fight.
     const bool listed = std::ranges::count(leftEnemies, enemy) + std::ranges::count(rightEnemies, enemy) > 0;
     if (!listed) enemy->object().setActive(false);
@@ -134,7 +135,7 @@ void SpawnDirector::setSpawnState(bool state, bool onlySpawn) {
 }
 
 void SpawnDirector::beatStep() {
-  const LevelDirector* director = LevelDirector::instance();
+  const session::LevelDirector* director = session::LevelDirector::instance();
   if (director != nullptr && director->setup.testLevel) return;
   if (director != nullptr && director->introRunning) {
     platform::log::info("NO spawn!!! Init Time!!");
@@ -167,12 +168,13 @@ void SpawnDirector::nextSequenceChunk() {
   if (sequenceIndex < static_cast<int>(sequence.size())) {
     const int id = sequence[static_cast<std::size_t>(sequenceIndex)];
     if (difficultyText != nullptr) difficultyText->text = "Diff: " + std::to_string(id);
-    for (const MobLevel& level : enemySetSlot.mobLevels) {
+    for (const session::MobLevel& level : enemySetSlot.mobLevels) {
       if (level.difficultyId != id) continue;
       // A level without chunks gives none; the chunk in play then goes on.
       if (auto chunk = level.randomChunk()) currentChunk = std::move(chunk);
       if (level.isBlastbeat) {
-        if (LevelDirector* director = LevelDirector::instance()) director->enableBlastbeat();
+        if (session::LevelDirector* director = session::LevelDirector::instance())
+          director->enableBlastbeat();
       }
     }
     ++sequenceIndex;
@@ -181,7 +183,7 @@ void SpawnDirector::nextSequenceChunk() {
 }
 
 void SpawnDirector::chooseChunkByMagnitude() {
-  const LevelSetup* setup = levelSetup();
+  const session::LevelSetup* setup = levelSetup();
   if (setup != nullptr && setup->isTournament) {
     nextSequenceChunk();
     return;
@@ -190,7 +192,7 @@ void SpawnDirector::chooseChunkByMagnitude() {
     const float m = averageMagnitudeAhead();
     platform::log::info("Current avg mag: " + platform::xml::formatFloat(m));
     // A later matching level overrides an earlier one: a shared band boundary picks the higher band.
-    for (const MobLevel& level : enemySetSlot.mobLevels) {
+    for (const session::MobLevel& level : enemySetSlot.mobLevels) {
       if (!level.contains(m)) continue;
       if (auto chunk = level.randomChunk()) currentChunk = std::move(chunk);
       platform::log::info("Setting spawn chunk custom. Difficulty: " + std::to_string(level.difficultyId));
@@ -205,10 +207,10 @@ void SpawnDirector::spawnBeat() {
       beatIndex >= static_cast<int>(currentChunk->beatSpawns.size())) {
     return;
   }
-  BeatSpawn& live = currentChunk->beatSpawns[static_cast<std::size_t>(beatIndex)];
+  session::BeatSpawn& live = currentChunk->beatSpawns[static_cast<std::size_t>(beatIndex)];
   const float now = songTime();
-  BeatSpawn recorded;
-  for (SpawnEntry& entry : live.entries) {
+  session::BeatSpawn recorded;
+  for (session::SpawnEntry& entry : live.entries) {
     entry.spawnId = platform::newGuid();
     spawnLog +=
         "RECORD beatspawn. Mob = " + entry.spawnId + "   time = " + platform::xml::formatFloat(now) + "\n";
@@ -219,25 +221,25 @@ void SpawnDirector::spawnBeat() {
   ++beatIndex;
 }
 
-void SpawnDirector::spawnGroup(const std::vector<SpawnEntry>& entries) {
-  std::vector<const SpawnEntry*> left;
-  std::vector<const SpawnEntry*> right;
-  for (const SpawnEntry& entry : entries) (entry.isLeft ? left : right).push_back(&entry);
+void SpawnDirector::spawnGroup(const std::vector<session::SpawnEntry>& entries) {
+  std::vector<const session::SpawnEntry*> left;
+  std::vector<const session::SpawnEntry*> right;
+  for (const session::SpawnEntry& entry : entries) (entry.isLeft ? left : right).push_back(&entry);
   spawnSide(left, true);
   spawnSide(right, false);
 }
 
-void SpawnDirector::spawnSide(const std::vector<const SpawnEntry*>& entries, bool isLeft) {
+void SpawnDirector::spawnSide(const std::vector<const session::SpawnEntry*>& entries, bool isLeft) {
   EnemyList& list = isLeft ? leftEnemies : rightEnemies;
   EnemyList group;
   const float edge = fieldWidth() / 2;
   for (std::size_t i = 0; i < entries.size(); ++i) {
-    const SpawnEntry& entry = *entries[i];
+    const session::SpawnEntry& entry = *entries[i];
     if (entry.path.empty()) {
       platform::log::info("NO SUCH ENEMY: " + entry.path);
       continue;
     }
-    const auto kind = findEnemyKind(entry.kind());
+    const auto kind = session::findEnemyKind(entry.kind());
     if (!kind) continue;
     // The fast grunt only opens a side: it would run through a queue.
     if (kind->kind == "Grunt_fast" && !list.empty()) continue;
@@ -248,7 +250,7 @@ void SpawnDirector::spawnSide(const std::vector<const SpawnEntry*>& entries, boo
       continue;
     }
     platform::Object& object = *pool->second.front();
-    auto* enemy = object.getComponent<combat::Enemy>();
+    auto* enemy = object.getComponent<Enemy>();
     if (enemy == nullptr) {
       platform::log::error("The pool " + std::string(kind->pool) +
                            " holds an object without an enemy: " + object.name());
@@ -278,7 +280,7 @@ void SpawnDirector::spawnSide(const std::vector<const SpawnEntry*>& entries, boo
   insertGroup(list, group);
 }
 
-void SpawnDirector::giveMinibossPattern(combat::Enemy& miniboss) {
+void SpawnDirector::giveMinibossPattern(Enemy& miniboss) {
   if (replaying_) {
     if (replayPatternIndex < static_cast<int>(recordedPatterns.size())) {
       miniboss.applyPatternRecord(recordedPatterns[static_cast<std::size_t>(replayPatternIndex)]);
@@ -320,7 +322,7 @@ void SpawnDirector::playGate(platform::Animator* gate) {
 
 void SpawnDirector::update() {
   playReplaySpawns();
-  const LevelDirector* director = LevelDirector::instance();
+  const session::LevelDirector* director = session::LevelDirector::instance();
   if (director != nullptr && director->paused) return;
   pruneInactive(leftEnemies);
   pruneInactive(rightEnemies);
@@ -331,7 +333,7 @@ void SpawnDirector::update() {
 
 void SpawnDirector::playReplaySpawns() {
   if (!replaying_ || replaySpawnIndex >= static_cast<int>(recordedSpawns.size())) return;
-  const RecordedSpawn& next = recordedSpawns[static_cast<std::size_t>(replaySpawnIndex)];
+  const session::RecordedSpawn& next = recordedSpawns[static_cast<std::size_t>(replaySpawnIndex)];
   const float now = songTime();
   if (now <= next.time) return;
   spawnLog += "PLAY beatspawn. Mobs = " + std::to_string(next.beatSpawn.entries.size()) +
@@ -355,15 +357,15 @@ void SpawnDirector::pruneInactive(EnemyList& list) {
 }
 
 float SpawnDirector::enemySpeedScale() const {
-  const LevelDirector* director = LevelDirector::instance();
-  const GameTuning* tuning = GameTuning::instance();
+  const session::LevelDirector* director = session::LevelDirector::instance();
+  const session::GameTuning* tuning = session::GameTuning::instance();
   const float bpm = director != nullptr ? director->bpm : 0.0f;
   const float multiplier = tuning != nullptr ? tuning->enemySpeedMultiplier : 0.0f;
   return bpm / 100 * multiplier;
 }
 
 void SpawnDirector::moveEnemies() {
-  const LevelDirector* director = LevelDirector::instance();
+  const session::LevelDirector* director = session::LevelDirector::instance();
   const float blastbeat = director != nullptr && director->blastbeatMode ? 2.0f : 1.0f;
   const float dt = static_cast<float>(time().deltaTime());
   const float step = dt * enemySpeedFactor * enemySpeedScale() * blastbeat;
@@ -373,11 +375,11 @@ void SpawnDirector::moveEnemies() {
 
 void SpawnDirector::moveList(EnemyList& list, bool isLeft, float step) {
   for (std::size_t i = 0; i < list.size(); ++i) {
-    combat::Enemy& enemy = *list[i];
+    Enemy& enemy = *list[i];
     if (enemy.sliding) continue;
     float& x = enemy.object().transform().localPosition.x;
     if (i > 0) {
-      const combat::Enemy& ahead = *list[i - 1];
+      const Enemy& ahead = *list[i - 1];
       const float aheadX = ahead.object().transform().localPosition.x;
       const float gap = std::fabs(enemy.offset() - ahead.offset());
       const float needed = std::max(enemy.boxForward, ahead.boxBack);
@@ -394,22 +396,22 @@ void SpawnDirector::moveList(EnemyList& list, bool isLeft, float step) {
 }
 
 void SpawnDirector::updateZoneIndicators() {
-  combat::StrikeRange* range = combat::StrikeRange::instance();
+  StrikeRange* range = StrikeRange::instance();
   if (range == nullptr) return;
   const bool left =
-      !leftEnemies.empty() && range->zoneOf(leftEnemies.front()->offset()) == combat::StrikeZone::LeftRange;
-  const bool right = !rightEnemies.empty() &&
-                     range->zoneOf(rightEnemies.front()->offset()) == combat::StrikeZone::RightRange;
+      !leftEnemies.empty() && range->zoneOf(leftEnemies.front()->offset()) == StrikeZone::LeftRange;
+  const bool right =
+      !rightEnemies.empty() && range->zoneOf(rightEnemies.front()->offset()) == StrikeZone::RightRange;
   range->highlightSide(true, left);
   range->highlightSide(false, right);
 }
 
 void SpawnDirector::pushBackFront(bool isLeft) {
   const EnemyList& list = isLeft ? leftEnemies : rightEnemies;
-  const combat::StrikeRange* range = combat::StrikeRange::instance();
+  const StrikeRange* range = StrikeRange::instance();
   if (list.empty() || range == nullptr) return;
-  combat::Enemy& front = *list.front();
-  if (range->zoneOf(front.offset()) == combat::StrikeZone::OutOfRange) return;
+  Enemy& front = *list.front();
+  if (range->zoneOf(front.offset()) == StrikeZone::OutOfRange) return;
   // Exactly out of the strike range.
   const float distance =
       isLeft ? std::fabs(front.offset()) - range->leftReach : range->rightReach - std::fabs(front.offset());
@@ -417,12 +419,12 @@ void SpawnDirector::pushBackFront(bool isLeft) {
 }
 
 void SpawnDirector::parrySlow() {
-  const GameTuning* tuning = GameTuning::instance();
+  const session::GameTuning* tuning = session::GameTuning::instance();
   startSlow(parrySlowFactor, tuning != nullptr ? tuning->parrySlowBeats : 0.0f);
 }
 
 void SpawnDirector::missSlow() {
-  const GameTuning* tuning = GameTuning::instance();
+  const session::GameTuning* tuning = session::GameTuning::instance();
   startSlow(missSlowFactor, tuning != nullptr ? tuning->missSlowBeats : 0.0f);
 }
 
@@ -447,20 +449,20 @@ void SpawnDirector::freezeEnemies() {
 }
 
 void SpawnDirector::grantCharge() {
-  if (combat::FighterTarget* target = fighter()) target->addCharges(1, false);
+  if (FighterTarget* target = fighter()) target->addCharges(1, false);
 }
 
-std::vector<PositionStamp> SpawnDirector::snapshotPositions() const {
-  std::vector<PositionStamp> stamps;
+std::vector<session::PositionStamp> SpawnDirector::snapshotPositions() const {
+  std::vector<session::PositionStamp> stamps;
   for (const EnemyList* list : {&leftEnemies, &rightEnemies}) {
-    for (const combat::Enemy* enemy : *list) {
+    for (const Enemy* enemy : *list) {
       stamps.push_back({enemy->spawnId, enemy->object().transform().localPosition.x});
     }
   }
   return stamps;
 }
 
-void SpawnDirector::returnToPool(combat::Enemy& enemy) {
+void SpawnDirector::returnToPool(Enemy& enemy) {
   const std::string& name = enemy.object().name();
   for (std::string_view key : poolKeysByName) {
     if (name.find(key) == std::string::npos) continue;
@@ -477,7 +479,7 @@ void SpawnDirector::clearField() {
   if (enemyContainer != nullptr) {
     for (std::size_t i = 0; i < enemyContainer->childCount(); ++i) {
       platform::Object& child = enemyContainer->child(i);
-      auto* enemy = child.getComponent<combat::Enemy>();
+      auto* enemy = child.getComponent<Enemy>();
       if (enemy == nullptr || !child.activeSelf()) continue;
       child.setActive(false);
       returnToPool(*enemy);
@@ -490,7 +492,7 @@ void SpawnDirector::clearField() {
 void SpawnDirector::clearForMiniboss() {
   spawningStopped = true;
   for (EnemyList* list : {&leftEnemies, &rightEnemies}) {
-    for (combat::Enemy* enemy : *list) {
+    for (Enemy* enemy : *list) {
       enemy->runOff();
       returnToPool(*enemy);
     }
@@ -510,7 +512,7 @@ void SpawnDirector::setMinibossPanelShown(bool shown) {
 void SpawnDirector::showMinibossPanel() {
   setMinibossPanelShown(true);
   if (minibossStepAnimator != nullptr) {
-    const LevelDirector* director = LevelDirector::instance();
+    const session::LevelDirector* director = session::LevelDirector::instance();
     minibossStepAnimator->setSpeed((director != nullptr ? director->bpm : minibossAnimationBpm) /
                                    minibossAnimationBpm);
     minibossStepAnimator->play("miniboss_cur_step");
@@ -524,21 +526,21 @@ void SpawnDirector::hideMinibossPanel() {
   setMinibossPanelShown(false);
 }
 
-void SpawnDirector::showPatternSteps(const std::array<combat::PatternStep, 4>& steps) {
+void SpawnDirector::showPatternSteps(const std::array<PatternStep, 4>& steps) {
   for (std::size_t i = 0; i < steps.size() && i < patternImages.size(); ++i) {
     platform::Image* image = patternImages[i];
     if (image == nullptr) continue;
     switch (steps[i]) {
-      case combat::PatternStep::Knockback:
+      case PatternStep::Knockback:
         image->sprite = knockbackSprite;
         break;
-      case combat::PatternStep::SwitchSide:
+      case PatternStep::SwitchSide:
         image->sprite = switchSideSprite;
         break;
-      case combat::PatternStep::Guarded:
+      case PatternStep::Guarded:
         image->sprite = guardedSprite;
         break;
-      case combat::PatternStep::Blank:
+      case PatternStep::Blank:
         image->color.a = 0;
         continue;
     }
@@ -551,24 +553,23 @@ void SpawnDirector::moveFrontToOtherSide(bool isLeft) {
   EnemyList& from = isLeft ? leftEnemies : rightEnemies;
   EnemyList& to = isLeft ? rightEnemies : leftEnemies;
   if (from.empty()) return;
-  combat::Enemy* front = from.front();
+  Enemy* front = from.front();
   from.erase(from.begin());
   to.insert(to.begin(), front);
 }
 
 void SpawnDirector::removeThrowerById(const std::string& id) {
   for (EnemyList* list : {&leftEnemies, &rightEnemies}) {
-    const auto found =
-        std::ranges::find_if(*list, [&](const combat::Enemy* e) { return e->isThrowerWithId(id); });
+    const auto found = std::ranges::find_if(*list, [&](const Enemy* e) { return e->isThrowerWithId(id); });
     if (found == list->end()) continue;
-    combat::Enemy& thrower = **found;
+    Enemy& thrower = **found;
     list->erase(found);
     returnToPool(thrower);
     return;
   }
 }
 
-void SpawnDirector::forceChunk(const Chunk& chunk) {
+void SpawnDirector::forceChunk(const session::Chunk& chunk) {
   clearField();
   activeEnemyCount = beatIndex = sequenceIndex = 0;
   chunkLocked = true;
@@ -589,22 +590,22 @@ void SpawnDirector::restart() {
   setMinibossPanelShown(false);
   enemySpeedFactor = 1;
   spawningStopped = false;
-  if (combat::FighterTarget* target = fighter()) target->resetForRestart();
-  if (LevelDirector* director = LevelDirector::instance()) director->restartLevel();
-  if (combat::StrikeRange* range = combat::StrikeRange::instance()) range->resetRanges();
+  if (FighterTarget* target = fighter()) target->resetForRestart();
+  if (session::LevelDirector* director = session::LevelDirector::instance()) director->restartLevel();
+  if (StrikeRange* range = StrikeRange::instance()) range->resetRanges();
 }
 
 void SpawnDirector::exitToMenu() {
-  if (MenuAudio* audio = MenuAudio::instance()) audio->playClick();
+  if (session::MenuAudio* audio = session::MenuAudio::instance()) audio->playClick();
   time().setTimeScale(1);
   // Pooled enemies hold no textures of their own: the renderer's cache owns every picture.
-  if (combat::FighterTarget* target = fighter()) target->releaseAnimationTextures();
-  const LevelSetup* setup = levelSetup();
-  std::string_view menu = "LevelSelect";
+  if (FighterTarget* target = fighter()) target->releaseAnimationTextures();
+  const session::LevelSetup* setup = levelSetup();
+  std::string_view menu = session::SceneNames::levelSelect;
   if (setup != nullptr && setup->isTournament) {
-    menu = "TournamentMenu";
+    menu = session::SceneNames::tournamentMenu;
   } else if (setup != nullptr && setup->isCustomTrack) {
-    menu = "CustomTracksMenu";
+    menu = session::SceneNames::customTracksMenu;
   }
   engine().scenes().loadScene(menu);
 }
@@ -627,4 +628,4 @@ void SpawnDirector::showScorePopup(int score, platform::Object& parent) {
   platform::sendMessage(popup, "SetText", std::to_string(score));
 }
 
-}  // namespace dojo::session
+}  // namespace dojo::combat

@@ -8,7 +8,7 @@
 
 #include "platform/AudioClip.h"
 
-namespace dojo::content {
+namespace dojo::synth {
 
 struct SongRecipe {
   std::string name;        // clip name (also the analysis cache's file name)
@@ -17,7 +17,7 @@ struct SongRecipe {
   int bars = 64;           // 4/4 bars; at 120 bpm 64 bars last 128 s
   int rootNote = 45;       // MIDI note of the key's root (45 = A2)
   bool minor = true;
-  float swing = 0;         // 0..0.3: delay of the off-beat eighths, in eighths
+  float swing = 0;  // 0..0.3: delay of the off-beat eighths, in eighths
   int sampleRate = 44100;
 
   friend bool operator==(const SongRecipe&, const SongRecipe&) = default;
@@ -27,4 +27,4 @@ struct SongRecipe {
 // to `threads` cores (0: all of them). The samples are the same whatever the thread count.
 platform::AudioClip renderSong(const SongRecipe& recipe, std::size_t threads = 0);
 
-}  // namespace dojo::content
+}  // namespace dojo::synth
