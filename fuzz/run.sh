@@ -1,16 +1,26 @@
 #!/bin/sh
 # Builds the libFuzzer harnesses with clang (address and undefined-behaviour sanitizers) and runs
-# each for the given number of seconds (default 180). Not part of CI.
-#   fuzz/run.sh [seconds] [wav|mp3 ...]
+# each for the given number of seconds (default 180). Not part of CI. Everything it makes (the
+# harnesses, their corpora, crash artifacts) goes to DIR, by default build/fuzz, which git ignores;
+# nothing is written into the source tree.
+#   fuzz/run.sh [--out DIR] [seconds] [wav|mp3 ...]
 # Needs: apt-get install -y clang libclang-rt-14-dev
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(dirname "$here")
+out="$root/build/fuzz"
+if [ "${1:-}" = --out ]; then
+  [ $# -ge 2 ] || { echo "--out needs a folder" >&2; exit 2; }
+  out=$2
+  shift 2
+fi
 seconds=${1:-180}
 [ $# -gt 0 ] && shift
 targets=${*:-wav mp3}
-out="$root/build/fuzz"
 mkdir -p "$out"
+out=$(cd "$out" && pwd)
+# libFuzzer writes its own logs into the working folder: keep that folder ours too.
+cd "$out"
 
 flags="-std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined -I$root/src"
 common="$root/src/platform/Log.cpp $root/src/platform/AudioClip.cpp $root/src/platform/SampleBuffer.cpp"
