@@ -13,7 +13,6 @@
 #include "platform/Input.h"
 #include "platform/InputEvent.h"
 #include "platform/Object.h"
-#include "platform/UiElement.h"
 #include "session/GameSession.h"
 #include "session/LevelDirector.h"
 #include "session/SpawnDirector.h"
@@ -46,8 +45,7 @@ bool gateOpen(const LevelDirector& director) {
 }
 
 bool fightRunning(const LevelDirector& director, const combat::PlayerFighter& fighter) {
-  const bool ended = (director.resultsPanel != nullptr && director.resultsPanel->visible) ||
-                     (director.gameOverPanel != nullptr && director.gameOverPanel->visible);
+  const bool ended = director.resultsShown || director.gameOverShown;
   return director.timerRunning && !director.introRunning && !director.paused && !fighter.dead && !ended;
 }
 

@@ -22,7 +22,6 @@
 #include "platform/Random.h"
 #include "platform/Scene.h"
 #include "platform/Text.h"
-#include "platform/UiElement.h"
 #include "session/ExperienceStore.h"
 #include "session/GameSession.h"
 #include "session/LevelCatalog.h"
@@ -96,7 +95,7 @@ const session::ResultsPanel* resultsPanel(platform::Engine& engine) {
 
 bool resultsShown() {
   const session::LevelDirector* director = session::LevelDirector::instance();
-  return director != nullptr && director->resultsPanel != nullptr && director->resultsPanel->visible;
+  return director != nullptr && director->resultsShown;
 }
 
 bool trackReady() {
