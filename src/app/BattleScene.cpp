@@ -284,7 +284,9 @@ void assembleBattle(platform::Scene& scene, BattleServices& services, const Batt
   spawner.parrySlowFactor = data.parrySlowFactor;
   spawner.missSlowFactor = data.missSlowFactor;
   spawner.pushBackBeats = data.pushBackBeats;
-  spawner.difficultyText = hud.difficultyText;
+  spawner.display.showDifficulty = [text = hud.difficultyText](int id) {
+    text->text = "Diff: " + std::to_string(id);
+  };
   spawner.poolSpecs = enemyPoolSpecs(data.enemyKinds, data.animations);
   directors.setActive(true);
 }
