@@ -20,6 +20,7 @@
 #include "content/MetronomeClick.h"
 #include "frontend/BattleView.h"
 #include "frontend/LevelHud.h"
+#include "frontend/ScreenDistortion.h"
 #include "platform/AudioSourceComponent.h"
 #include "platform/Engine.h"
 #include "platform/Image.h"
@@ -40,7 +41,6 @@
 #include "session/LevelDirector.h"
 #include "session/ResultsPanel.h"
 #include "session/RunSummary.h"
-#include "session/ScreenDistortion.h"
 #include "session/SpawnDirector.h"
 
 namespace dojo::app {
@@ -127,8 +127,8 @@ void bindResults(LevelDirector& director, session::ResultsPanel& panel,
   hooks.startRankUp = [&panel](int startExp, int endExp) { panel.startRankUp(startExp, endExp); };
 }
 
-void bindDisplay(LevelDirector& director, const BattleHud& hud, session::GameOverBanner& banner,
-                 session::ScreenDistortion& distortion) {
+void bindDisplay(LevelDirector& director, const BattleHud& hud, frontend::GameOverBanner& banner,
+                 frontend::ScreenDistortion& distortion) {
   session::DirectorDisplay& display = director.display;
   display.showWarmUpPanel = [panel = hud.warmUpPanel] { panel->show(); };
   display.hideWarmUpPanel = [panel = hud.warmUpPanel] { panel->hide(); };
@@ -218,9 +218,9 @@ void assembleBattle(platform::Scene& scene, BattleServices& services, const Batt
   levelHud.comboBar = hud.comboBar;
   levelHud.multiplierText = hud.multiplierText;
   levelHud.warmUpBar = hud.warmUpBar;
-  auto& distortion = stage.addComponent<session::ScreenDistortion>();
+  auto& distortion = stage.addComponent<frontend::ScreenDistortion>();
   distortion.effects = &view.effects();
-  session::GameOverBanner& banner = controls.banner;
+  frontend::GameOverBanner& banner = controls.banner;
   banner.title = hud.bannerTitle;
   banner.leftSide = hud.bannerLeft;
   banner.rightSide = hud.bannerRight;
