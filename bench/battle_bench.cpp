@@ -91,7 +91,7 @@ void BM_FullLevel(benchmark::State& state) {
       list.clear();
       view->draw(list);
       peak = std::max(peak, spawner->activeEnemyCount);
-      return director->resultsPanel->visible;
+      return director->resultsShown;
     });
     wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
     simulated += static_cast<double>(frames) * frame;

@@ -14,7 +14,6 @@
 #include "platform/Input.h"
 #include "platform/InputEvent.h"
 #include "platform/Object.h"
-#include "platform/UiElement.h"
 #include "session/BeatGate.h"
 #include "session/GameSession.h"
 #include "session/LevelDirector.h"
@@ -39,8 +38,7 @@ bool gateOpen(const LevelDirector& director) {
 }
 
 bool fightRunning(const LevelDirector& director, const combat::PlayerFighter& fighter) {
-  const bool ended = (director.resultsPanel != nullptr && director.resultsPanel->visible) ||
-                     (director.gameOverPanel != nullptr && director.gameOverPanel->visible);
+  const bool ended = director.resultsShown || director.gameOverShown;
   return director.timerRunning && !director.introRunning && !director.paused && !fighter.dead && !ended;
 }
 

@@ -19,7 +19,6 @@
 #include "platform/Preferences.h"
 #include "platform/Random.h"
 #include "platform/Scene.h"
-#include "platform/UiElement.h"
 #include "session/ExperienceStore.h"
 #include "session/GameSession.h"
 #include "session/LevelCatalog.h"
@@ -82,7 +81,7 @@ class QuietLog {
 
 bool resultsShown() {
   const session::LevelDirector* director = session::LevelDirector::instance();
-  return director != nullptr && director->resultsPanel != nullptr && director->resultsPanel->visible;
+  return director != nullptr && director->resultsShown;
 }
 
 bool trackReady() {

@@ -5,8 +5,8 @@
 
 #include <string>
 
+#include "frontend/GameOverBanner.h"
 #include "platform/Component.h"
-#include "session/GameOverBanner.h"
 
 namespace dojo::platform {
 class Input;
@@ -24,7 +24,7 @@ class BattleControls : public platform::Component {
   BattleControls(const platform::Input& input, const platform::TouchControls* touch)
       : input_(input), touch_(touch) {}
 
-  session::GameOverBanner banner;
+  frontend::GameOverBanner banner;
   platform::UiElement* pauseMenu = nullptr;
   const platform::UiCanvas* canvas = nullptr;  // while it edits text, keys belong to it
 

@@ -1,8 +1,8 @@
 // The Battle scene's interface, built from the HUD layout into a canvas: song progress, beat
 // counter, combo bar and multiplier, warm-up panel, combo-lost popup, blastbeat banner, pause
 // menu, game-over banner, the results panel with its name entry, and the fighter's score and
-// miss marker. Hands back the controls the
-// level director, spawner, results panel and fighter write to. Main thread.
+// miss marker. Hands back the controls that the scene assembly binds to the directors' display
+// hooks and the level HUD, and that the results panel and fighter write to. Main thread.
 #pragma once
 
 #include <functional>

@@ -17,6 +17,8 @@
 #include "combat/SpawnDirector.h"
 #include "combat/StrikeRange.h"
 #include "frontend/BattleView.h"
+#include "frontend/LevelHud.h"
+#include "frontend/ScreenDistortion.h"
 #include "platform/AudioSourceComponent.h"
 #include "platform/Engine.h"
 #include "platform/Image.h"
@@ -38,7 +40,6 @@
 #include "session/LevelDirector.h"
 #include "session/ResultsPanel.h"
 #include "session/RunSummary.h"
-#include "session/ScreenDistortion.h"
 #include "synth/CombatSounds.h"
 #include "synth/MetronomeClick.h"
 
@@ -82,22 +83,24 @@ void bindResults(LevelDirector& director, session::ResultsPanel& panel) {
   hooks.startRankUp = [&panel](int startExp, int endExp) { panel.startRankUp(startExp, endExp); };
 }
 
-void bindHud(LevelDirector& director, const BattleHud& hud, session::GameOverBanner& banner,
-             session::ScreenDistortion& distortion) {
-  director.songProgressBar = hud.songProgressBar;
-  director.beatCounterText = hud.beatCounterText;
-  director.comboBar = hud.comboBar;
-  director.multiplierTexts = {hud.multiplierText};
-  director.warmUpPanel = hud.warmUpPanel;
-  director.warmUpBar = hud.warmUpBar;
-  director.pauseMenu = hud.pauseMenu;
-  director.comboLostPopup = hud.comboLostPopup;
-  director.blastbeatBanner = hud.blastbeatBanner;
-  director.resultsPanel = hud.results.panel;
-  director.gameOverPanel = hud.gameOverPanel;
-  director.gameOverBanner = &banner;
-  director.nameEntryPanel = hud.results.nameEntryPanel;
-  director.distortion = &distortion;
+void bindDisplay(LevelDirector& director, const BattleHud& hud, frontend::GameOverBanner& banner,
+                 frontend::ScreenDistortion& distortion) {
+  session::DirectorDisplay& display = director.display;
+  display.showWarmUpPanel = [panel = hud.warmUpPanel] { panel->show(); };
+  display.hideWarmUpPanel = [panel = hud.warmUpPanel] { panel->hide(); };
+  display.showComboLost = [popup = hud.comboLostPopup] { popup->show(); };
+  display.showBlastbeatBanner = [blastbeat = hud.blastbeatBanner] { blastbeat->show(); };
+  display.showPauseMenu = [menu = hud.pauseMenu] { menu->show(); };
+  display.hidePauseMenu = [menu = hud.pauseMenu] { menu->hide(); };
+  display.showGameOver = [panel = hud.gameOverPanel, &banner](bool isVictory) {
+    panel->show();
+    banner.show(isVictory);
+  };
+  display.hideGameOver = [panel = hud.gameOverPanel] { panel->hide(); };
+  display.showResults = [panel = hud.results.panel] { panel->show(); };
+  display.hideResults = [panel = hud.results.panel] { panel->hide(); };
+  display.showNameEntry = [panel = hud.results.nameEntryPanel] { panel->show(); };
+  display.setDistortion = [&distortion](float strength) { distortion.strength = strength; };
 }
 
 void bindSpawner(LevelDirector& director) {
@@ -165,9 +168,15 @@ void assembleBattle(platform::Scene& scene, BattleServices& services, const Batt
       {std::string(session::ResultsPanel::rankUpState),
        {std::string(session::ResultsPanel::rankUpState), session::ResultsPanel::rankUpSeconds, false},
        ""});
-  auto& distortion = stage.addComponent<session::ScreenDistortion>();
+  auto& levelHud = stage.addComponent<frontend::LevelHud>();
+  levelHud.songProgressBar = hud.songProgressBar;
+  levelHud.beatCounterText = hud.beatCounterText;
+  levelHud.comboBar = hud.comboBar;
+  levelHud.multiplierText = hud.multiplierText;
+  levelHud.warmUpBar = hud.warmUpBar;
+  auto& distortion = stage.addComponent<frontend::ScreenDistortion>();
   distortion.effects = &view.effects();
-  session::GameOverBanner& banner = controls.banner;
+  frontend::GameOverBanner& banner = controls.banner;
   banner.title = hud.bannerTitle;
   banner.leftSide = hud.bannerLeft;
   banner.rightSide = hud.bannerRight;
@@ -212,7 +221,7 @@ void assembleBattle(platform::Scene& scene, BattleServices& services, const Batt
   director.input = &services.input;
   director.mixer = &services.mixer;
   director.metronome = &metronome;
-  bindHud(director, hud, banner, distortion);
+  bindDisplay(director, hud, banner, distortion);
   bindSpawner(director);
   bindResults(director, panel);
   bindCombat(director, fighter);
@@ -232,7 +241,9 @@ void assembleBattle(platform::Scene& scene, BattleServices& services, const Batt
   spawner.parrySlowFactor = data.parrySlowFactor;
   spawner.missSlowFactor = data.missSlowFactor;
   spawner.pushBackBeats = data.pushBackBeats;
-  spawner.difficultyText = hud.difficultyText;
+  spawner.display.showDifficulty = [text = hud.difficultyText](int id) {
+    text->text = "Diff: " + std::to_string(id);
+  };
   spawner.poolSpecs = enemyPoolSpecs(data.enemyKinds, data.animations);
   directors.setActive(true);
 }

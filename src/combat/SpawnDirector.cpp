@@ -8,15 +8,11 @@
 #include "combat/FighterTarget.h"
 #include "combat/StrikeRange.h"
 #include "platform/Advertising.h"
-#include "platform/Animator.h"
 #include "platform/Engine.h"
 #include "platform/Guid.h"
-#include "platform/Image.h"
 #include "platform/Log.h"
-#include "platform/Messages.h"
 #include "platform/Object.h"
 #include "platform/Random.h"
-#include "platform/Text.h"
 #include "platform/Time.h"
 #include "platform/XmlValues.h"
 #include "session/EnemyKinds.h"
@@ -36,8 +32,6 @@ constexpr double preloadSeconds = 0.05;
 constexpr float groupSpacing = 5;
 // An enemy that overtook the one in front is put back this far behind it.
 constexpr float overtakeGap = 10;
-// The miniboss step animation is drawn for this tempo.
-constexpr float minibossAnimationBpm = 120;
 // Pool keys in the order an enemy's name is tested: "Grunt_fast" contains "Grunt".
 constexpr std::array<std::string_view, 5> poolKeysByName{"Grunt_fast", "Grunt", "Brute", "Raider",
                                                          "Miniboss"};
@@ -167,7 +161,7 @@ void SpawnDirector::nextSequenceChunk() {
   const auto& sequence = chunkSet.difficultySequence;
   if (sequenceIndex < static_cast<int>(sequence.size())) {
     const int id = sequence[static_cast<std::size_t>(sequenceIndex)];
-    if (difficultyText != nullptr) difficultyText->text = "Diff: " + std::to_string(id);
+    if (display.showDifficulty) display.showDifficulty(id);
     for (const session::MobLevel& level : enemySetSlot.mobLevels) {
       if (level.difficultyId != id) continue;
       // A level without chunks gives none; the chunk in play then goes on.
@@ -276,7 +270,7 @@ void SpawnDirector::spawnSide(const std::vector<const session::SpawnEntry*>& ent
     if (enemy->isPatternMiniboss()) showMinibossPanel();
   }
   if (group.empty()) return;
-  playGate(isLeft ? leftGateAnimator : rightGateAnimator);
+  playGate(isLeft);
   insertGroup(list, group);
 }
 
@@ -300,20 +294,21 @@ void SpawnDirector::insertGroup(EnemyList& list, const EnemyList& group) {
   list.insert(list.begin() + static_cast<std::ptrdiff_t>(at), group.begin(), group.end());
 }
 
-void SpawnDirector::playGate(platform::Animator* gate) {
-  if (gate == nullptr) return;
+void SpawnDirector::playGate(bool isLeft) {
+  // Without a gate the shared random sequence is left alone.
+  if (!display.playGate) return;
   switch (platform::Random::shared().rangeInclusive(0, 4)) {
     case 0:
-      gate->play("beat_1");
+      display.playGate(isLeft, "beat_1");
       break;
     case 2:
-      gate->play("beat_2");
+      display.playGate(isLeft, "beat_2");
       break;
     case 3:
-      gate->play("beat_3");
+      display.playGate(isLeft, "beat_3");
       break;
     case 4:
-      gate->play("beat_4");
+      display.playGate(isLeft, "beat_4");
       break;
     default:
       break;
@@ -501,22 +496,12 @@ void SpawnDirector::clearForMiniboss() {
 }
 
 void SpawnDirector::setMinibossPanelShown(bool shown) {
-  if (minibossPanel == nullptr) return;
-  if (shown) {
-    minibossPanel->show();
-  } else {
-    minibossPanel->hide();
-  }
+  const auto& hook = shown ? display.showMinibossPanel : display.hideMinibossPanel;
+  if (hook) hook();
 }
 
 void SpawnDirector::showMinibossPanel() {
   setMinibossPanelShown(true);
-  if (minibossStepAnimator != nullptr) {
-    const session::LevelDirector* director = session::LevelDirector::instance();
-    minibossStepAnimator->setSpeed((director != nullptr ? director->bpm : minibossAnimationBpm) /
-                                   minibossAnimationBpm);
-    minibossStepAnimator->play("miniboss_cur_step");
-  }
   // The miniboss fights alone; it is listed after this.
   clearForMiniboss();
 }
@@ -527,26 +512,7 @@ void SpawnDirector::hideMinibossPanel() {
 }
 
 void SpawnDirector::showPatternSteps(const std::array<PatternStep, 4>& steps) {
-  for (std::size_t i = 0; i < steps.size() && i < patternImages.size(); ++i) {
-    platform::Image* image = patternImages[i];
-    if (image == nullptr) continue;
-    switch (steps[i]) {
-      case PatternStep::Knockback:
-        image->sprite = knockbackSprite;
-        break;
-      case PatternStep::SwitchSide:
-        image->sprite = switchSideSprite;
-        break;
-      case PatternStep::Guarded:
-        image->sprite = guardedSprite;
-        break;
-      case PatternStep::Blank:
-        image->color.a = 0;
-        continue;
-    }
-    image->color = {255, 255, 255, 255};
-  }
-  if (minibossPopAnimator != nullptr) minibossPopAnimator->play("minibossUIpop");
+  if (display.showPatternSteps) display.showPatternSteps(steps);
 }
 
 void SpawnDirector::moveFrontToOtherSide(bool isLeft) {
@@ -613,19 +579,12 @@ void SpawnDirector::exitToMenu() {
 void SpawnDirector::togglePauseTime() {
   if (time().timeScale() > 0) {
     time().setTimeScale(0);
-    if (pauseOverlay != nullptr) pauseOverlay->show();
+    if (display.showPauseOverlay) display.showPauseOverlay();
     platform::Advertising::shared().showAdvertisement("time-scale pause");
   } else {
     time().setTimeScale(1);
-    if (pauseOverlay != nullptr) pauseOverlay->hide();
+    if (display.hidePauseOverlay) display.hidePauseOverlay();
   }
-}
-
-void SpawnDirector::showScorePopup(int score, platform::Object& parent) {
-  if (!scorePopup) return;
-  platform::Transform at;  // local position 0, scale 1
-  platform::Object& popup = scorePopup.instantiate(parent, at);
-  platform::sendMessage(popup, "SetText", std::to_string(score));
 }
 
 }  // namespace dojo::combat

@@ -19,13 +19,10 @@
 #include "session/ChunkSet.h"
 #include "session/EnemySet.h"
 #include "session/RecordedSpawn.h"
+#include "combat/SpawnDisplay.h"
 
 namespace dojo::platform {
-class Animator;
-class Image;
 class Object;
-class Text;
-class UiElement;
 }  // namespace dojo::platform
 
 namespace dojo::combat {
@@ -50,19 +47,7 @@ class SpawnDirector : public platform::SceneSingleton<SpawnDirector> {
   float parrySlowFactor = 1;
   float missSlowFactor = 1;
   float pushBackBeats = 0;  // length of the push-back slide, in beats
-  platform::Text* difficultyText = nullptr;
-  platform::Animator* leftGateAnimator = nullptr;  // optional
-  platform::Animator* rightGateAnimator = nullptr;
-  platform::UiElement* minibossPanel = nullptr;
-  platform::Animator* minibossStepAnimator = nullptr;
-  platform::Animator* minibossPopAnimator = nullptr;
-  std::vector<platform::Image*> patternImages;  // one per previewed step
-  std::string knockbackSprite;
-  std::string switchSideSprite;
-  std::string guardedSprite;
-  platform::UiElement* pauseOverlay = nullptr;
-  // Made under the scored enemy; its clone is sent "SetText" with the score's text.
-  platform::Template scorePopup;
+  SpawnDisplay display;
   // The music's loudness over the next analysis frames, from the custom-track synchronisation;
   // without it custom tracks keep their chunk.
   std::function<float()> averageMagnitudeAhead;
@@ -123,7 +108,6 @@ class SpawnDirector : public platform::SceneSingleton<SpawnDirector> {
   void exitToMenu();
   void togglePauseTime();
   void freezeEnemies();
-  void showScorePopup(int score, platform::Object& parent);
 
   // Places a group of entries, live or replayed.
   void spawnGroup(const std::vector<session::SpawnEntry>& entries);
@@ -142,7 +126,7 @@ class SpawnDirector : public platform::SceneSingleton<SpawnDirector> {
   platform::Sequence preloadEnemies();
   void spawnSide(const std::vector<const session::SpawnEntry*>& entries, bool isLeft);
   void insertGroup(EnemyList& list, const EnemyList& group);
-  void playGate(platform::Animator* gate);
+  void playGate(bool isLeft);
   void playReplaySpawns();
   void pruneInactive(EnemyList& list);
   void moveList(EnemyList& list, bool isLeft, float dx);

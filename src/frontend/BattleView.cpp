@@ -13,13 +13,13 @@
 #include "frontend/EnemyFigure.h"
 #include "frontend/FighterFigure.h"
 #include "frontend/FighterHud.h"
+#include "frontend/GameOverBanner.h"
 #include "frontend/PatternPanel.h"
 #include "platform/DrawList.h"
 #include "platform/Image.h"
 #include "platform/Input.h"
 #include "platform/Object.h"
 #include "platform/Time.h"
-#include "session/GameOverBanner.h"
 #include "session/LevelDirector.h"
 
 namespace dojo::frontend {
@@ -47,8 +47,6 @@ float beatPulse() {
   const session::LevelDirector* director = session::LevelDirector::instance();
   return director != nullptr ? director->beatPulse : 0.0f;
 }
-
-
 
 float fighterX() {
   const combat::FighterTarget* fighter = combat::FighterTarget::instance();
@@ -110,9 +108,9 @@ void BattleView::drawStage(platform::DrawList& list) const {
     const auto from = static_cast<std::size_t>(std::floor(at));
     const std::size_t to = std::min(from + 1, layout_.sky.size() - 1);
     const float band = floorY / static_cast<float>(bands);
-    list.add(
-        platform::FillRectCommand{{0, band * static_cast<float>(i), sw, band + 1},
-                                  platform::mix(layout_.sky[from], layout_.sky[to], at - static_cast<float>(from))});
+    list.add(platform::FillRectCommand{
+        {0, band * static_cast<float>(i), sw, band + 1},
+        platform::mix(layout_.sky[from], layout_.sky[to], at - static_cast<float>(from))});
   }
   list.add(platform::CircleCommand{layout_.moonPosition.x, layout_.moonPosition.y, layout_.moonRadius,
                                    layout_.moon, true});
@@ -133,8 +131,10 @@ void BattleView::drawStage(platform::DrawList& list) const {
     const float bottomX = centreX + static_cast<float>(i) * 190;
     list.add(platform::LineCommand{topX, floorY, bottomX, layout_.screenHeight, layout_.floorStripes, 2});
   }
-  list.add(platform::FillRectCommand{{0, floorY - 2, sw, 4}, platform::withAlpha(layout_.floorLine, 0.5f + 0.5f * pulse)});
-  list.add(platform::FillRectCommand{{0, 0, sw, layout_.screenHeight}, platform::withAlpha(layout_.beatFlash, pulse)});
+  list.add(platform::FillRectCommand{{0, floorY - 2, sw, 4},
+                                     platform::withAlpha(layout_.floorLine, 0.5f + 0.5f * pulse)});
+  list.add(platform::FillRectCommand{{0, 0, sw, layout_.screenHeight},
+                                     platform::withAlpha(layout_.beatFlash, pulse)});
 }
 
 void BattleView::drawStrikeRange(platform::DrawList& list) const {
@@ -163,8 +163,8 @@ void BattleView::drawStrikeRange(platform::DrawList& list) const {
     const Vec2 foot = camera_.worldToScreen({fx + off, 0});
     const Vec2 head = camera_.worldToScreen({fx + off, layout_.markerHeight});
     const Color c = range->highlightColor;
-    list.add(
-        platform::LineCommand{foot.x, foot.y + layout_.zoneHeight + 6, head.x, head.y, platform::withAlpha(c, 0.8f), 2});
+    list.add(platform::LineCommand{foot.x, foot.y + layout_.zoneHeight + 6, head.x, head.y,
+                                   platform::withAlpha(c, 0.8f), 2});
     list.add(platform::CircleCommand{head.x, head.y, 6, c, true});
   };
   marker(range->leftMarker, -range->leftReach);
@@ -197,7 +197,8 @@ void BattleView::drawFighterInterface(platform::DrawList& list) const {
   for (int ring = 0; ring < 3; ++ring) {
     const float inset = 26.0f * static_cast<float>(ring);
     const float band = 26;
-    const Color c = platform::withAlpha(layout_.fighter.flash, k * (0.55f - 0.15f * static_cast<float>(ring)));
+    const Color c =
+        platform::withAlpha(layout_.fighter.flash, k * (0.55f - 0.15f * static_cast<float>(ring)));
     list.add(platform::FillRectCommand{{inset, inset, w - 2 * inset, band}, c});
     list.add(platform::FillRectCommand{{inset, h - inset - band, w - 2 * inset, band}, c});
     list.add(platform::FillRectCommand{{inset, inset + band, band, h - 2 * (inset + band)}, c});

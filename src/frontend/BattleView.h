@@ -21,14 +21,9 @@ class UiElement;
 struct DrawList;
 }  // namespace dojo::platform
 
-namespace dojo::combat {
-}
-
-namespace dojo::session {
-class GameOverBanner;
-}
-
 namespace dojo::frontend {
+
+class GameOverBanner;
 
 class BattleView : public DrawableComponent {
  public:
@@ -42,7 +37,7 @@ class BattleView : public DrawableComponent {
 
   // Scene references, set when the scene is assembled; absent ones are not drawn.
   platform::Object* enemyContainer = nullptr;
-  const session::GameOverBanner* banner = nullptr;
+  const GameOverBanner* banner = nullptr;
   platform::UiElement* gameOverPanel = nullptr;
   platform::Color victoryColor;
   platform::Color defeatColor;

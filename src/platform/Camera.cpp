@@ -1,6 +1,5 @@
 #include "platform/Camera.h"
 
-#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -19,52 +18,30 @@ Vec2 rotated(Vec2 v, float degrees) {
 
 }  // namespace
 
-Camera::Camera(float viewportWidth, float viewportHeight, std::uint32_t shakeSeed)
-    : viewportWidth_(viewportWidth), viewportHeight_(viewportHeight), shakeRandom_(shakeSeed) {}
+Camera::Camera(float viewportWidth, float viewportHeight)
+    : viewportWidth_(viewportWidth), viewportHeight_(viewportHeight) {}
 
 void Camera::setViewport(float width, float height) {
   viewportWidth_ = width;
   viewportHeight_ = height;
 }
 
-void Camera::shake(float amount, float duration) {
-  if (!(duration > 0) || !std::isfinite(amount)) {
-    shakeRemaining_ = 0;
-    shakeAngle_ = 0;
-    return;
-  }
-  shakeAmount_ = amount;
-  shakeDuration_ = duration;
-  shakeRemaining_ = duration;
-}
-
-void Camera::update(float dt) {
-  if (shakeRemaining_ <= 0) return;
-  shakeRemaining_ = std::max(shakeRemaining_ - std::max(dt, 0.0f), 0.0f);
-  if (shakeRemaining_ <= 0) {
-    shakeAngle_ = 0;
-    return;
-  }
-  std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
-  shakeAngle_ = unit(shakeRandom_) * shakeAmount_ * (shakeRemaining_ / shakeDuration_);
-}
-
 Vec2 Camera::worldToScreen(Vec2 world) const {
-  Vec2 view = rotated((world - position) * zoom, viewRotation());
+  Vec2 view = rotated((world - position) * zoom, rotation);
   return {viewportWidth_ * 0.5f + view.x, viewportHeight_ * 0.5f - view.y};
 }
 
 Vec2 Camera::screenToWorld(Vec2 screen) const {
   Vec2 view{screen.x - viewportWidth_ * 0.5f, viewportHeight_ * 0.5f - screen.y};
   if (zoom == 0) return position;
-  return position + rotated(view, -viewRotation()) * (1.0f / zoom);
+  return position + rotated(view, -rotation) * (1.0f / zoom);
 }
 
 void Camera::fillRect(DrawList& list, Vec2 centre, Vec2 size, Color color) const {
   Vec2 c = worldToScreen(centre);
   float w = size.x * zoom;
   float h = size.y * zoom;
-  float tilt = viewRotation();
+  float tilt = rotation;
   if (tilt == 0) {
     list.add(FillRectCommand{{c.x - w * 0.5f, c.y - h * 0.5f, w, h}, color});
     return;
@@ -91,12 +68,8 @@ void Camera::sprite(DrawList& list, const std::string& path, Vec2 centre, Vec2 s
   float w = size.x * zoom;
   float h = size.y * zoom;
   // Sprite commands turn clockwise on screen.
-  list.add(SpriteCommand{path,
-                         source,
-                         {c.x - w * 0.5f, c.y - h * 0.5f, w, h},
-                         -(rotationDegrees + viewRotation()),
-                         tint,
-                         flipX});
+  list.add(SpriteCommand{
+      path, source, {c.x - w * 0.5f, c.y - h * 0.5f, w, h}, -(rotationDegrees + rotation), tint, flipX});
 }
 
 }  // namespace dojo::platform

@@ -1,9 +1,7 @@
-// The 2D view onto the game world: where it looks, how close, how tilted (camera shake), and
-// helpers that put world-space shapes and sprites into a DrawList. World y points up, screen y down.
+// The 2D view onto the game world: where it looks, how close, how tilted, and helpers that put
+// world-space shapes and sprites into a DrawList. World y points up, screen y down.
 #pragma once
 
-#include <cstdint>
-#include <random>
 #include <string>
 
 #include "platform/DrawList.h"
@@ -14,26 +12,17 @@ namespace dojo::platform {
 class Camera {
  public:
   // The viewport is the logical screen the camera draws into, in pixels.
-  Camera(float viewportWidth, float viewportHeight, std::uint32_t shakeSeed = 1);
+  Camera(float viewportWidth, float viewportHeight);
 
   // The world point shown at the centre of the viewport.
   Vec2 position;
   // Screen pixels per world unit.
   float zoom = 1;
-  // Degrees, counter-clockwise as seen on screen; the shake adds to it.
+  // Degrees, counter-clockwise as seen on screen.
   float rotation = 0;
 
   void setViewport(float width, float height);
   Vec2 viewport() const { return {viewportWidth_, viewportHeight_}; }
-
-  // Tilts the view by up to ±amount degrees at random, fading linearly to rest over duration
-  // seconds. A new shake replaces a running one.
-  void shake(float amount, float duration);
-  bool shaking() const { return shakeRemaining_ > 0; }
-  // Advances the shake; call once per frame.
-  void update(float dt);
-  // The rotation used for drawing: rotation plus the current shake tilt.
-  float viewRotation() const { return rotation + shakeAngle_; }
 
   Vec2 worldToScreen(Vec2 world) const;
   Vec2 screenToWorld(Vec2 screen) const;
@@ -50,11 +39,6 @@ class Camera {
  private:
   float viewportWidth_;
   float viewportHeight_;
-  float shakeAmount_ = 0;
-  float shakeDuration_ = 0;
-  float shakeRemaining_ = 0;
-  float shakeAngle_ = 0;
-  std::minstd_rand shakeRandom_;
 };
 
 }  // namespace dojo::platform

@@ -9,18 +9,14 @@
 #include "platform/Advertising.h"
 #include "platform/AudioClip.h"
 #include "platform/AudioSource.h"
-#include "platform/Image.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Mixer.h"
 #include "platform/Preferences.h"
-#include "platform/Text.h"
 #include "platform/Time.h"
 #include "platform/XmlValues.h"
 #include "session/DifficultyRules.h"
-#include "session/GameOverBanner.h"
 #include "session/MenuAudio.h"
-#include "session/ScreenDistortion.h"
 #include "session/Volume.h"
 
 namespace dojo::session {
@@ -38,12 +34,10 @@ constexpr double slowdownStepSeconds = 0.04;
 constexpr float metronomeVolume = 0.8f;
 constexpr float songEndSpawnStopSeconds = 4;
 
-void setShown(platform::UiElement* element, bool shown) {
-  if (element) element->visible = shown;
-}
-
-void setFill(platform::Image* image, float amount) {
-  if (image) image->fillAmount = amount;
+// An empty display hook is a part the scene does not have.
+template <class Hook, class... Args>
+void call(const Hook& hook, Args&&... args) {
+  if (hook) hook(std::forward<Args>(args)...);
 }
 
 // Falls from 1 to 0 over the first `fall` of the period p, then rises back to 1.
@@ -94,7 +88,7 @@ void LevelDirector::start() {
     loadClip(setup.clip);
   }
 
-  if (setup.isReplay) setShown(replayPanel, true);
+  if (setup.isReplay) call(display.showReplayPanel);
   kills = 0;
   misses = 0;
 
@@ -123,8 +117,7 @@ void LevelDirector::checkController() {
     return;
   }
   for (const std::string& name : names) info("Controller: " + name);
-  setShown(touchControls, false);
-  setShown(gamepadControls, true);
+  call(display.showGamepadControls);
   if (input) input->setPointerVisible(false);
 }
 
@@ -132,7 +125,6 @@ void LevelDirector::loadClip(std::shared_ptr<const platform::AudioClip> clip) {
   if (!analyzer) return;
   songLength = clip ? static_cast<float>(clip->lengthSeconds()) : 0;
   analyzer->NewSong(std::move(clip));
-  setFill(songProgressBar, 0);
   if (combat.prepareAbilities) combat.prepareAbilities();
   info("Song length: " + formatFloat(songLength) + " seconds");
   analyzer->onReadyToPlay.remove(readyHandler_);
@@ -143,10 +135,7 @@ void LevelDirector::onReadyToPlay() { startSequence(prepareLevel()); }
 
 platform::Sequence LevelDirector::prepareLevel() {
   co_await platform::seconds(prepareWaitSeconds);
-  if (coverDisplay) {
-    coverDisplay->sprite = setup.cover;
-    coverDisplay->show();
-  }
+  call(display.showCover, setup.cover);
   if (setup.isCustomTrack) {
     bpm = setup.bpm;
     beatDuration = bpm > 0 ? 60 / bpm : 0;
@@ -197,9 +186,8 @@ void LevelDirector::startMainTimer() {
 platform::Sequence LevelDirector::beginWarmUp() {
   co_await platform::endOfFrame();
   warmUpHits = 0;
-  setFill(warmUpBar, 0);
   info("Enabling player sync");
-  setShown(warmUpPanel, true);
+  call(display.showWarmUpPanel);
   if (spawner.setSpawnState) spawner.setSpawnState(true, false);
   warmUpActive = true;
   if (combat.setUpDownLocked) combat.setUpDownLocked(true);
@@ -208,7 +196,6 @@ platform::Sequence LevelDirector::beginWarmUp() {
 void LevelDirector::addWarmUpHit() {
   if (!warmUpActive) return;
   ++warmUpHits;
-  setFill(warmUpBar, static_cast<float>(warmUpHits) / warmUpHitsNeeded);
   if (warmUpHits >= warmUpHitsNeeded) endWarmUp();
 }
 
@@ -216,13 +203,12 @@ void LevelDirector::endWarmUp() {
   warmUpActive = false;
   if (spawner.setSpawnState) spawner.setSpawnState(false, false);
   if (combat.setUpDownLocked) combat.setUpDownLocked(false);
-  setShown(warmUpPanel, false);
+  call(display.hideWarmUpPanel);
 }
 
 void LevelDirector::resetWarmUpProgress() {
   if (!warmUpActive) return;
   warmUpHits = 0;
-  setFill(warmUpBar, 0);
 }
 
 BeatGateInput LevelDirector::beatGateInput() const {
@@ -250,21 +236,13 @@ void LevelDirector::addComboHit() {
   ++comboHits;
   if (results.reportStat) results.reportStat(StatKind::ComboReached, combo);
   updateMultiplier();
-  showMultiplier();
 }
 
 void LevelDirector::breakCombo(bool showPopup) {
-  if (showPopup && !warmUpActive && analyzer && analyzer->isPlaying()) setShown(comboLostPopup, true);
+  if (showPopup && !warmUpActive && analyzer && analyzer->isPlaying()) call(display.showComboLost);
   combo = 1;
   updateMultiplier();
   resetWarmUpProgress();
-  showMultiplier();
-}
-
-void LevelDirector::showMultiplier() {
-  for (platform::Text* text : multiplierTexts) {
-    if (text) text->text = "x" + std::to_string(multiplierLevel);
-  }
 }
 
 void LevelDirector::updateMultiplier() {
@@ -283,11 +261,11 @@ void LevelDirector::updateMultiplier() {
       break;
     }
   }
-  setFill(comboBar, bar);
+  multiplierProgress = bar;
 }
 
 void LevelDirector::enableBlastbeat() {
-  setShown(blastbeatBanner, true);
+  call(display.showBlastbeatBanner);
   blastbeatMode = true;
 }
 
@@ -338,21 +316,17 @@ void LevelDirector::beatTick() {
   resyncCooldown = std::max(0, resyncCooldown - 1);
   if (introRunning) return;
   ++beatCount;
-  if (beatCounterText) beatCounterText->text = std::to_string(beatCount);
   if (combat.strikeRangeBeat) combat.strikeRangeBeat();
   if (combat.fighterBeat) combat.fighterBeat();
   if (combat.abilitiesBeat) combat.abilitiesBeat();
   if (spawner.beatStep) spawner.beatStep();
 }
 
-bool LevelDirector::endPanelShown() const {
-  return finishing_ || (resultsPanel && resultsPanel->visible) || (gameOverPanel && gameOverPanel->visible);
-}
+bool LevelDirector::endPanelShown() const { return finishing_ || resultsShown || gameOverShown; }
 
 void LevelDirector::updateSongProgress(float dt) {
   if (endPanelShown() || introRunning) return;
   songTime += dt;
-  setFill(songProgressBar, songLength > 0 ? std::clamp(songTime / songLength, 0.0f, 1.0f) : 0);
   if (songTime >= songLength - songEndSpawnStopSeconds && spawner.setSpawnState)
     spawner.setSpawnState(true, true);
   if (songTime < songLength) return;
@@ -417,8 +391,8 @@ void LevelDirector::takeFightNumbers(RunSummary& run) const {
 
 platform::Sequence LevelDirector::finishLevel(bool isVictory) {
   if (isVictory && combat.playVictory) combat.playVictory();
-  setShown(gameOverPanel, true);
-  if (gameOverBanner) gameOverBanner->show(isVictory);
+  gameOverShown = true;
+  call(display.showGameOver, isVictory);
   RunSummary run = summarizeRun(isVictory);
   const int expBefore = results.currentExp ? results.currentExp() : 0;
   if (results.rewardExperience) results.rewardExperience(run);
@@ -436,12 +410,14 @@ platform::Sequence LevelDirector::finishLevel(bool isVictory) {
         setup.leaderboardName = run.leaderboardName = *entry.sessionLeaderboardName;
     }
   } else if (!setup.isReplay && rulesOf(setup.difficulty).earnsRewards && !setup.leaderboardName.empty()) {
-    setShown(nameEntryPanel, true);
+    call(display.showNameEntry);
   }
   if (results.reportStat) results.reportStat(StatKind::ComboHits, comboHits);
-  setShown(gameOverPanel, false);
-  setShown(resultsPanel, true);
-  if (gamepadStored(preferences)) setShown(gamepadResultsHint, true);
+  gameOverShown = false;
+  call(display.hideGameOver);
+  resultsShown = true;
+  call(display.showResults);
+  if (gamepadStored(preferences)) call(display.showGamepadResultsHint);
   runSummary_ = std::move(run);
   if (results.fillResults) results.fillResults(*runSummary_);
   if (expBefore < expAfter && results.startRankUp) results.startRankUp(expBefore, expAfter);
@@ -457,12 +433,12 @@ platform::Sequence LevelDirector::deathSlowdown() {
   if (!analyzer) co_return;
   analyzer->setPitch(1);
   timerRunning = false;
-  if (distortion) distortion->strength = 0;
+  setDistortion(0);
   analyzer->setVolume(musicVolume);
   // Counted in steps so that float rounding cannot add a 51st.
   for (int step = 0; step < slowdownSteps; ++step) {
     const float pitch = 1 - static_cast<float>(step) / slowdownSteps;
-    if (pitch < 0.8f && distortion) distortion->strength += 0.05f;
+    if (pitch < 0.8f) setDistortion(distortion + 0.05f);
     analyzer->setPitch(1 - static_cast<float>(step + 1) / slowdownSteps);
     analyzer->setVolume(musicVolume - 0.01f * static_cast<float>(step + 1));
     co_await platform::seconds(slowdownStepSeconds);
@@ -476,7 +452,12 @@ void LevelDirector::restoreMusic() {
     analyzer->setPitch(1);
     analyzer->setVolume(musicVolume);
   }
-  if (distortion) distortion->strength = 0;
+  setDistortion(0);
+}
+
+void LevelDirector::setDistortion(float strength) {
+  distortion = strength;
+  call(display.setDistortion, distortion);
 }
 
 void LevelDirector::setPaused(bool p) {
@@ -485,14 +466,19 @@ void LevelDirector::setPaused(bool p) {
 }
 
 void LevelDirector::togglePauseMenu() {
-  const bool shown = pauseMenu ? pauseMenu->visible : paused;
+  const bool shown = pauseMenuShown;
   setPaused(!shown);
-  setShown(pauseMenu, !shown);
+  setPauseMenuShown(!shown);
+}
+
+void LevelDirector::setPauseMenuShown(bool shown) {
+  pauseMenuShown = shown;
+  call(shown ? display.showPauseMenu : display.hidePauseMenu);
 }
 
 void LevelDirector::togglePauseButton() {
   setPaused(!paused);
-  if (pauseButtonImage) pauseButtonImage->sprite = paused ? pausedSprite : runningSprite;
+  call(display.togglePauseButton, paused);
   if (paused && combat.returnToIdle) combat.returnToIdle();
 }
 
@@ -507,17 +493,19 @@ void LevelDirector::submitLocalScore() {
 
 void LevelDirector::restartLevel() {
   paused = false;
-  setShown(pauseMenu, false);
+  setPauseMenuShown(false);
   stopAllSequences();
   slowdownSequence = {};
   syncStreak = 0;
   finishing_ = false;
   runSummary_.reset();
-  setShown(resultsPanel, false);
+  resultsShown = false;
+  call(display.hideResults);
   breakCombo(true);
   introRunning = true;
-  setShown(gamepadResultsHint, false);
-  setShown(gameOverPanel, false);
+  call(display.hideGamepadResultsHint);
+  gameOverShown = false;
+  call(display.hideGameOver);
   restoreMusic();
   misses = 0;
   kills = 0;
@@ -526,7 +514,6 @@ void LevelDirector::restartLevel() {
   comboHits = 0;
   beatCount = 0;
   songTime = 0;
-  setFill(songProgressBar, 0);
   if (!analyzer) return;
   analyzer->Play();
   startSequence(startPause());

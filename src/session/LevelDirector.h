@@ -15,6 +15,7 @@
 #include "platform/SingletonComponent.h"
 #include "session/BeatGate.h"
 #include "session/CombatHooks.h"
+#include "session/DirectorDisplay.h"
 #include "session/LevelSetup.h"
 #include "session/ResultsHooks.h"
 #include "session/RunSummary.h"
@@ -22,12 +23,9 @@
 
 namespace dojo::platform {
 class AudioSource;
-class Image;
 class Input;
 class Mixer;
 class Preferences;
-class Text;
-class UiElement;
 struct AudioClip;
 }  // namespace dojo::platform
 
@@ -37,8 +35,6 @@ class RhythmAnalyzer;
 
 namespace dojo::session {
 
-class GameOverBanner;
-class ScreenDistortion;
 
 class LevelDirector : public platform::SceneSingleton<LevelDirector> {
  public:
@@ -54,29 +50,6 @@ class LevelDirector : public platform::SceneSingleton<LevelDirector> {
   platform::Mixer* mixer = nullptr;
   platform::AudioSource* metronome = nullptr;
 
-  platform::Image* songProgressBar = nullptr;
-  platform::Text* beatCounterText = nullptr;
-  platform::Image* comboBar = nullptr;
-  std::vector<platform::Text*> multiplierTexts;  // entries may be null
-  platform::UiElement* warmUpPanel = nullptr;
-  platform::Image* warmUpBar = nullptr;
-  platform::UiElement* pauseMenu = nullptr;
-  platform::Image* pauseButtonImage = nullptr;
-  std::string runningSprite;
-  std::string pausedSprite;
-  platform::UiElement* touchControls = nullptr;
-  platform::UiElement* gamepadControls = nullptr;
-  platform::UiElement* gamepadResultsHint = nullptr;
-  platform::UiElement* replayPanel = nullptr;
-  platform::UiElement* comboLostPopup = nullptr;
-  platform::UiElement* blastbeatBanner = nullptr;
-  platform::UiElement* resultsPanel = nullptr;
-  platform::UiElement* gameOverPanel = nullptr;
-  GameOverBanner* gameOverBanner = nullptr;
-  platform::UiElement* nameEntryPanel = nullptr;
-  ScreenDistortion* distortion = nullptr;
-  platform::Image* coverDisplay = nullptr;
-
   // What the level plays with, taken from the game session by the scene assembly; the fight's
   // pieces read it here. Only the director changes it: a test level drops the level data, a
   // custom track's loudness bands go into its enemy set, and an entered custom score names its
@@ -86,6 +59,7 @@ class LevelDirector : public platform::SceneSingleton<LevelDirector> {
   CombatHooks combat;
   SpawnHooks spawner;
   ResultsHooks results;
+  DirectorDisplay display;
 
   // --- Clock and session state ---
   analysis::RhythmAnalyzer* analyzer = nullptr;  // found on this object at scene start
@@ -114,6 +88,8 @@ class LevelDirector : public platform::SceneSingleton<LevelDirector> {
 
   int combo = 1;
   int multiplierLevel = 1;
+  // The combo's way from its multiplier level to the next, 0 … 1 (the combo bar).
+  float multiplierProgress = 0;
   int maxCombo = 0;
   int comboHits = 0;
   int kills = 0;
@@ -122,6 +98,12 @@ class LevelDirector : public platform::SceneSingleton<LevelDirector> {
 
   bool blastbeatMode = false;
   bool loopSong = false;
+
+  // What the director has on screen (through its display).
+  bool pauseMenuShown = false;
+  bool gameOverShown = false;
+  bool resultsShown = false;
+  float distortion = 0;  // the screen distortion's strength
 
   // --- Operations (on instance(), main thread) ---
   // The action gate: whether an action now falls on the beat. Counts the check.
@@ -175,7 +157,8 @@ class LevelDirector : public platform::SceneSingleton<LevelDirector> {
   platform::Sequence deathSlowdown();
   platform::Sequence chooseChunkAfterRestart();
   void restoreMusic();
-  void showMultiplier();
+  void setDistortion(float strength);
+  void setPauseMenuShown(bool shown);
   void startFinish(bool isVictory);
   void computeLoudnessBands();
   bool endPanelShown() const;

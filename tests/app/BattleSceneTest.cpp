@@ -22,6 +22,8 @@
 #include "combat/SpawnDirector.h"
 #include "combat/StrikeRange.h"
 #include "frontend/BattleView.h"
+#include "frontend/GameOverBanner.h"
+#include "frontend/LevelHud.h"
 #include "platform/DrawList.h"
 #include "platform/Engine.h"
 #include "platform/HeadlessAudioDevice.h"
@@ -33,12 +35,13 @@
 #include "platform/Scene.h"
 #include "platform/TempFolder.h"
 #include "platform/Text.h"
+#include "platform/UiElement.h"
 #include "session/ExperienceStore.h"
-#include "session/GameOverBanner.h"
 #include "session/GameSession.h"
 #include "session/GameTuning.h"
 #include "session/LevelCatalog.h"
 #include "session/LevelDirector.h"
+#include "session/ResultsPanel.h"
 
 namespace dojo::app {
 namespace {
@@ -174,6 +177,12 @@ TEST_F(BattleSceneTest, LevelOneCountsInWarmsUpSpawnsOnTheBeatAndEnds) {
   LevelDirector* director = LevelDirector::instance();
   SpawnDirector* spawner = SpawnDirector::instance();
   ASSERT_TRUE(director && spawner);
+  // The HUD the display hooks and the level HUD write to.
+  platform::Object& stage = *engine.scenes().activeScene().find("Stage");
+  const frontend::BattleView& view = *stage.getComponent<frontend::BattleView>();
+  const platform::UiElement& gameOverPanel = *view.gameOverPanel;
+  const platform::UiElement& resultsPanel = *stage.getComponent<session::ResultsPanel>()->view.panel;
+  const frontend::LevelHud& levelHud = *stage.getComponent<frontend::LevelHud>();
 
   dojo::test::runFramesUntil([&] { engine.runFrame(frame); }, [&] { return director->timerRunning; });
   ASSERT_TRUE(director->timerRunning) << "the track never became ready";
@@ -214,27 +223,32 @@ TEST_F(BattleSceneTest, LevelOneCountsInWarmsUpSpawnsOnTheBeatAndEnds) {
     if (!spawner->leftEnemies.empty()) walked = std::max(walked, spawner->leftEnemies.back()->offset());
     lastBeat = director->beatCount;
     director->isActionOnBeat();  // keeps the combo from breaking: the stand-in never strikes
-    return director->gameOverPanel->visible;
+    return gameOverPanel.visible;
   });
   EXPECT_GT(seen.size(), 3u);
   EXPECT_EQ(spawnsOffBeat, 0);
   EXPECT_GT(walked, -data.fieldWidth / 2) << "no left enemy walked in";
 
   // The song's end: field cleared, the victory banner, then the results with the reward.
-  ASSERT_TRUE(director->gameOverPanel->visible);
+  ASSERT_TRUE(gameOverPanel.visible);
   EXPECT_GE(director->songTime, director->songLength);
+  // The level HUD: the whole song played, the last beat counted, the warm-up bar left full.
+  EXPECT_EQ(levelHud.songProgressBar->fillAmount, 1);
+  EXPECT_EQ(levelHud.beatCounterText->text, std::to_string(director->beatCount));
+  EXPECT_EQ(levelHud.warmUpBar->fillAmount, 1);
+  EXPECT_EQ(levelHud.multiplierText->text, "x" + std::to_string(director->multiplierLevel));
   EXPECT_FALSE(director->timerRunning);
   EXPECT_TRUE(spawner->leftEnemies.empty() && spawner->rightEnemies.empty());
-  EXPECT_EQ(director->gameOverBanner->title->sprite, data.hud.victoryTitle);
-  EXPECT_FALSE(director->resultsPanel->visible);
+  EXPECT_EQ(view.banner->title->sprite, data.hud.victoryTitle);
+  EXPECT_FALSE(resultsPanel.visible);
   engine.runHeadless(frame, static_cast<std::int64_t>(2.6 / frame));
-  EXPECT_TRUE(director->resultsPanel->visible);
-  EXPECT_FALSE(director->gameOverPanel->visible);
+  EXPECT_TRUE(resultsPanel.visible);
+  EXPECT_FALSE(gameOverPanel.visible);
   EXPECT_EQ(session::ExperienceStore::instance()->getExp(), level.expReward);
 
   // The frame still draws with everything shown.
   platform::DrawList list;
-  engine.scenes().activeScene().find("Stage")->getComponent<frontend::BattleView>()->draw(list);
+  view.draw(list);
   EXPECT_GT(list.commands.size(), 50u);
 }
 

@@ -1,9 +1,11 @@
 // A stage for enemy tests: a fake fighter at x 0 with a strike range (base reaches 100), a level
-// director at 120 bpm and a spawn director, none of them running their scene start; and the
-// miniboss panel's four preview images.
+// director at 120 bpm and a spawn director, none of them running their scene start; and what
+// the spawner's display was last told of the miniboss panel and its previewed steps.
 #pragma once
 
+#include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -12,7 +14,6 @@
 #include "combat/SpawnDirector.h"
 #include "combat/StrikeRange.h"
 #include "platform/Engine.h"
-#include "platform/Image.h"
 #include "platform/Object.h"
 #include "platform/Scene.h"
 #include "session/LevelDirector.h"
@@ -41,11 +42,11 @@ struct EnemyRig {
     director->beatDuration = 0.5f;
     spawner->pushBackBeats = 0.5f;
 
-    spawner->minibossPanel = &panel;
-    for (int i = 0; i < 4; ++i) spawner->patternImages.push_back(&panel.add<platform::Image>());
-    spawner->knockbackSprite = "K";
-    spawner->switchSideSprite = "S";
-    spawner->guardedSprite = "G";
+    spawner->display.showMinibossPanel = [this] { panelShown = true; };
+    spawner->display.hideMinibossPanel = [this] { panelShown = false; };
+    spawner->display.showPatternSteps = [this](const std::array<PatternStep, 4>& steps) {
+      shownSteps = steps;
+    };
   }
 
   // A set-up enemy of that kind at x, made with the kind's extra values.
@@ -71,17 +72,18 @@ struct EnemyRig {
     for (double t = 0; t < seconds - 1e-9; t += testFrame) engine.runFrame(testFrame);
   }
 
-  // The previewed steps as the panel shows them: "K", "S", "G", "_" for a transparent image.
+  // The previewed steps last shown: "K", "S", "G", "_" for a blank; empty before any.
   std::string preview() const {
     std::string shown;
-    for (const platform::Image* image : spawner->patternImages)
-      shown += image->color.a == 0 ? "_" : image->sprite;
+    if (!shownSteps) return shown;
+    for (const PatternStep step : *shownSteps) shown += "KSG_"[static_cast<int>(step)];
     return shown;
   }
 
   FakeFighter fighter;
   platform::Engine engine;
-  platform::UiElement panel;
+  bool panelShown = false;
+  std::optional<std::array<PatternStep, 4>> shownSteps;
   StrikeRange* range = nullptr;
   session::LevelDirector* director = nullptr;
   SpawnDirector* spawner = nullptr;

@@ -98,7 +98,7 @@ TEST(PatternMinibossTest, EachHitIsAnsweredByTheNextStepOfThePattern) {
 
   EXPECT_TRUE(boss.takeHit(HitKind::Strike, 1));
   EXPECT_TRUE(boss.killed);
-  EXPECT_FALSE(rig.panel.visible);
+  EXPECT_FALSE(rig.panelShown);
   EXPECT_FALSE(rig.spawner->spawningStopped);
   EXPECT_EQ(rig.director->kills, 1);
   rig.run(1.5);  // dies 1.5 s after the fighter's 0.1 s slide
@@ -152,7 +152,7 @@ TEST(PatternMinibossTest, TheSpawnerSetsUpNoMinibossBelowHealthFiveAndRecordsThe
     ASSERT_EQ(rig.spawner->recordedPatterns.size(), refused ? 0u : 1u);
     if (refused) continue;
     EXPECT_EQ(rig.spawner->recordedPatterns[0].steps, boss->pattern);
-    EXPECT_TRUE(rig.panel.visible);
+    EXPECT_TRUE(rig.panelShown);
     EXPECT_TRUE(rig.spawner->spawningStopped);  // it fights alone
   }
 }

@@ -152,6 +152,8 @@ TEST(SpawnDirectorTest, TheDifficultySequenceIsWalkedAndItsLastChunkRepeats) {
   set.mobLevels.push_back({false, 0, 0, 2, {chunkOf({{entry("Grunt", true, 2)}})}});
   rig.spawner->enemySetSlot = set;
   rig.spawner->chunkSet.difficultySequence = {0, 0, 2};
+  std::vector<int> shown;
+  rig.spawner->display.showDifficulty = [&shown](int id) { shown.push_back(id); };
   rig.spawner->nextSequenceChunk();
   for (int beat = 0; beat < 5; ++beat) {
     rig.spawner->beatStep();
@@ -161,6 +163,7 @@ TEST(SpawnDirectorTest, TheDifficultySequenceIsWalkedAndItsLastChunkRepeats) {
   for (const session::RecordedSpawn& spawn : rig.spawner->recordedSpawns)
     levels.push_back(spawn.beatSpawn.entries[0].bonusAmount);
   EXPECT_EQ(levels, (std::vector<int>{0, 0, 2, 2, 2}));
+  EXPECT_EQ(shown, (std::vector<int>{0, 0, 2}));  // past its end the sequence shows nothing new
   EXPECT_EQ(rig.spawner->sequenceIndex, 3);
 }
 

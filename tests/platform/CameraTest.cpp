@@ -49,23 +49,5 @@ TEST(Camera, TiltedRectangleIsATurnedQuad) {
   EXPECT_FLOAT_EQ(quad->thickness, 20);
 }
 
-TEST(Camera, ShakeTiltsWithinItsAmountAndSettles) {
-  Camera camera(100, 100, 7);
-  camera.rotation = 5;
-  camera.shake(2, 0.5f);
-  bool moved = false;
-  for (int frame = 0; frame < 20; ++frame) {
-    camera.update(0.02f);
-    float tilt = camera.viewRotation() - camera.rotation;
-    EXPECT_LE(std::abs(tilt), 2.0f);
-    moved = moved || tilt != 0;
-  }
-  EXPECT_TRUE(moved);
-  EXPECT_TRUE(camera.shaking());
-  for (int frame = 0; frame < 10; ++frame) camera.update(0.02f);
-  EXPECT_FALSE(camera.shaking());
-  EXPECT_FLOAT_EQ(camera.viewRotation(), 5);
-}
-
 }  // namespace
 }  // namespace dojo::platform

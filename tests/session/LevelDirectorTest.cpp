@@ -4,23 +4,22 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string>
 
 #include "analysis/RhythmAnalyzer.h"
 #include "platform/AudioClip.h"
 #include "platform/AudioSourceComponent.h"
 #include "platform/Engine.h"
 #include "platform/HeadlessAudioDevice.h"
-#include "platform/Image.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Object.h"
 #include "platform/Preferences.h"
 #include "platform/Scene.h"
 #include "platform/TempFolder.h"
-#include "platform/UiElement.h"
-#include "session/GameOverBanner.h"
 
 namespace dojo::session {
 namespace {
@@ -64,22 +63,19 @@ class LevelDirectorTest : public ::testing::Test {
           director->preferences = &preferences;
           director->input = &input;
           director->mixer = &device.mixer();
-          director->warmUpPanel = &warmUpPanel;
-          director->warmUpBar = &warmUpBar;
-          director->comboBar = &comboBar;
-          director->gameOverPanel = &gameOverPanel;
-          director->resultsPanel = &resultsPanel;
-          director->gameOverBanner = &banner;
+          DirectorDisplay& display = director->display;
+          display.showWarmUpPanel = [this] { warmUpPanel = true; };
+          display.hideWarmUpPanel = [this] { warmUpPanel = false; };
+          display.showGameOver = [this](bool isVictory) { gameOverPanel = isVictory ? "victory" : "defeat"; };
+          display.hideGameOver = [this] { gameOverPanel.clear(); };
+          display.showResults = [this] { resultsPanel = true; };
+          display.hideResults = [this] { resultsPanel = false; };
           director->spawner.setSpawnState = [this](bool stopped, bool onlySpawn) {
             spawnStates.push_back({stopped, onlySpawn});
           };
           director->spawner.beatStep = [this] { ++beatSteps; };
           director->combat.setUpDownLocked = [this](bool locked) { upDownLocked = locked; };
         }});
-    warmUpPanel.visible = gameOverPanel.visible = resultsPanel.visible = false;
-    banner.title = &bannerTitle;
-    banner.victoryTitle = "victory";
-    banner.defeatTitle = "defeat";
     ASSERT_TRUE(engine.scenes().loadScene(SceneNames::battle));
     dojo::test::runFramesUntil([this] { engine.runFrame(frame); }, [this] { return director->timerRunning; });
     ASSERT_TRUE(director->timerRunning) << "the track never became ready";
@@ -119,22 +115,27 @@ class LevelDirectorTest : public ::testing::Test {
   void endSong(bool warmedUp) {
     startLevel(120, 3);
     if (warmedUp) passWarmUp();
-    runUntil([this] { return gameOverPanel.visible; });
+    runUntil([this] { return !gameOverPanel.empty(); });
+    outcome = gameOverPanel;
+    EXPECT_TRUE(director->gameOverShown);
     EXPECT_FALSE(director->timerRunning);
     EXPECT_EQ(spawnStates.back(), std::make_pair(true, true));  // spawning stopped near the end
-    EXPECT_FALSE(resultsPanel.visible);
+    EXPECT_FALSE(resultsPanel);
     runSeconds(2.6);
-    EXPECT_FALSE(gameOverPanel.visible);
-    EXPECT_TRUE(resultsPanel.visible);
+    EXPECT_TRUE(gameOverPanel.empty());
+    EXPECT_TRUE(resultsPanel);
+    EXPECT_TRUE(director->resultsShown && !director->gameOverShown);
   }
 
   platform::test::TempFolder folder;
   platform::Preferences preferences{folder / "preferences.db"};
   platform::HeadlessAudioDevice device;
   platform::Input input;
-  platform::UiElement warmUpPanel, gameOverPanel, resultsPanel;
-  platform::Image warmUpBar, comboBar, bannerTitle;
-  GameOverBanner banner;
+  // What the display shows: the warm-up and results panels, the game-over banner's outcome.
+  bool warmUpPanel = false;
+  bool resultsPanel = false;
+  std::string gameOverPanel;  // "victory", "defeat", or empty while hidden
+  std::string outcome;        // the banner endSong saw
   std::vector<std::pair<bool, bool>> spawnStates;
   int beatSteps = 0;
   bool upDownLocked = false;
@@ -194,7 +195,7 @@ TEST_F(LevelDirectorTest, MultiplierFollowsTheCombo) {
     director->combo = c.combo;
     director->updateMultiplier();
     EXPECT_EQ(director->multiplierLevel, c.level) << c.combo;
-    EXPECT_NEAR(comboBar.fillAmount, c.bar, 1e-5) << c.combo;
+    EXPECT_NEAR(director->multiplierProgress, c.bar, 1e-5) << c.combo;
   }
 }
 
@@ -211,34 +212,33 @@ TEST_F(LevelDirectorTest, SixStrikesEndTheWarmUpAndAFailureStartsItAgain) {
   startLevel(120, 6);
   runUntil([this] { return director->warmUpActive; }, 4);
   ASSERT_TRUE(director->warmUpActive);
-  EXPECT_TRUE(warmUpPanel.visible);
+  EXPECT_TRUE(warmUpPanel);
   EXPECT_TRUE(upDownLocked);
   ASSERT_FALSE(spawnStates.empty());
   EXPECT_EQ(spawnStates.back(), std::make_pair(true, false));  // no spawns, enemies frozen
 
   for (int i = 0; i < 5; ++i) director->addWarmUpHit();
-  EXPECT_NEAR(warmUpBar.fillAmount, 5 / 6.0f, 1e-6);
+  EXPECT_EQ(director->warmUpHits, 5);
   director->breakCombo(false);
   EXPECT_EQ(director->warmUpHits, 0);
-  EXPECT_EQ(warmUpBar.fillAmount, 0);
   EXPECT_TRUE(director->warmUpActive);
 
   for (int i = 0; i < 6; ++i) director->addWarmUpHit();
   EXPECT_FALSE(director->warmUpActive);
-  EXPECT_FALSE(warmUpPanel.visible);
+  EXPECT_FALSE(warmUpPanel);
   EXPECT_FALSE(upDownLocked);
   EXPECT_EQ(spawnStates.back(), std::make_pair(false, false));
 }
 
 TEST_F(LevelDirectorTest, TheSongsEndDuringTheWarmUpIsADefeat) {
   endSong(false);
-  EXPECT_EQ(bannerTitle.sprite, "defeat");
+  EXPECT_EQ(outcome, "defeat");
   EXPECT_FALSE(preferences.hasKey("Level2Board"));
 }
 
 TEST_F(LevelDirectorTest, TheSongsEndAfterTheWarmUpIsAVictoryThatUnlocksTheNextLevel) {
   endSong(true);
-  EXPECT_EQ(bannerTitle.sprite, "victory");
+  EXPECT_EQ(outcome, "victory");
   EXPECT_EQ(preferences.getString("Level2Board"), "true");
 }
 
@@ -254,7 +254,7 @@ TEST_F(LevelDirectorTest, TheClosingSequenceSummarisesTheRunFromTheSetupAndTheFi
   director->results.rewardExperience = [&](const RunSummary& run) { rewarded.push_back(run); };
   director->results.fillResults = [&](const RunSummary& run) { shown.push_back(run); };
   passWarmUp();
-  runUntil([this] { return gameOverPanel.visible; });
+  runUntil([this] { return director->gameOverShown; });
   EXPECT_FALSE(director->runSummary().has_value());
   ASSERT_EQ(rewarded.size(), 1u);  // the reward comes with the banner
   EXPECT_TRUE(rewarded[0].victory);
@@ -320,6 +320,37 @@ TEST_F(LevelDirectorTest, PauseStopsTheClockAndTheMusic) {
   EXPECT_TRUE(director->analyzer->isPlaying());
 }
 
+TEST_F(LevelDirectorTest, ThePauseMenuPausesTheLevelAndARestartClosesIt) {
+  startLevel(120, 8);
+  std::vector<bool> menu;
+  director->display.showPauseMenu = [&] { menu.push_back(true); };
+  director->display.hidePauseMenu = [&] { menu.push_back(false); };
+  director->togglePauseMenu();
+  EXPECT_TRUE(director->paused && director->pauseMenuShown);
+  director->togglePauseMenu();
+  EXPECT_FALSE(director->paused || director->pauseMenuShown);
+  director->openPauseMenu();
+  director->restartLevel();
+  EXPECT_FALSE(director->paused || director->pauseMenuShown);
+  EXPECT_EQ(menu, (std::vector<bool>{true, false, true, false}));
+}
+
+TEST_F(LevelDirectorTest, TheDeathSlowdownWindsTheDistortionUpAndClearsItAtTheEnd) {
+  startLevel(120, 8);
+  std::vector<float> strengths;
+  director->display.setDistortion = [&](float strength) { strengths.push_back(strength); };
+  director->startDeathSlowdown();
+  runSeconds(2.5);
+  // Cleared, then a step of 0.05 for each of the 39 pitch steps below 0.8, cleared again.
+  ASSERT_EQ(strengths.size(), 41u);
+  EXPECT_EQ(strengths.front(), 0);
+  EXPECT_NEAR(strengths[39], 39 * 0.05f, 1e-4);
+  EXPECT_TRUE(std::is_sorted(strengths.begin(), strengths.end() - 1));
+  EXPECT_EQ(strengths.back(), 0);
+  EXPECT_EQ(director->distortion, 0);
+  EXPECT_FALSE(director->analyzer->isPlaying());
+}
+
 TEST_F(LevelDirectorTest, LoopSongRestartsTheSongInsteadOfEnding) {
   startLevel(120, 3);
   director->loopSong = true;
@@ -328,22 +359,24 @@ TEST_F(LevelDirectorTest, LoopSongRestartsTheSongInsteadOfEnding) {
   runSeconds(3.2);
   EXPECT_LT(director->songTime, 0.5f);
   EXPECT_TRUE(director->timerRunning);
-  EXPECT_FALSE(gameOverPanel.visible || resultsPanel.visible);
+  EXPECT_FALSE(!gameOverPanel.empty() || resultsPanel);
   EXPECT_TRUE(director->analyzer->isPlaying());
 }
 
 TEST_F(LevelDirectorTest, RestartReturnsToTheCountInWithTheWarmUp) {
   startLevel(120, 3);
   passWarmUp();
-  runUntil([this] { return gameOverPanel.visible; });
+  runUntil([this] { return !gameOverPanel.empty(); });
   director->kills = 4;
   director->restartLevel();
   EXPECT_TRUE(director->introRunning);
-  EXPECT_FALSE(gameOverPanel.visible);
+  EXPECT_TRUE(gameOverPanel.empty());
+  EXPECT_FALSE(director->gameOverShown);
   EXPECT_EQ(director->kills, 0);
   EXPECT_EQ(director->songTime, 0);
   runSeconds(3);  // the closing sequence that was running must not show the results
-  EXPECT_FALSE(resultsPanel.visible);
+  EXPECT_FALSE(resultsPanel);
+  EXPECT_FALSE(director->resultsShown);
   EXPECT_TRUE(director->warmUpActive);
 }
 

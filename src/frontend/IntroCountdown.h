@@ -13,7 +13,7 @@ class CanvasGroup;
 class Text;
 }  // namespace dojo::platform
 
-namespace dojo::session {
+namespace dojo::frontend {
 
 class IntroCountdown : public platform::Component {
  public:
@@ -44,4 +44,4 @@ class IntroCountdown : public platform::Component {
   bool dancersStarted_ = false;
 };
 
-}  // namespace dojo::session
+}  // namespace dojo::frontend

@@ -1,4 +1,4 @@
-#include "session/IntroCountdown.h"
+#include "frontend/IntroCountdown.h"
 
 #include <algorithm>
 #include <string>
@@ -8,7 +8,7 @@
 #include "platform/Text.h"
 #include "platform/Time.h"
 
-namespace dojo::session {
+namespace dojo::frontend {
 
 void IntroCountdown::startDancers(float bpm) {
   if (dancersStarted_) return;
@@ -45,4 +45,4 @@ void IntroCountdown::showCountdown() {
   if (counter) counter->show();
 }
 
-}  // namespace dojo::session
+}  // namespace dojo::frontend

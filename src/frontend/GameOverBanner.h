@@ -1,5 +1,5 @@
 // The banner of a level's end: a victory or defeat title between a pair of side pictures,
-// faded in by its animator. Shown by the level director; main thread.
+// faded in by its animator. Shown through the level director's display; main thread.
 #pragma once
 
 #include <string>
@@ -9,7 +9,7 @@ class Animator;
 class Image;
 }  // namespace dojo::platform
 
-namespace dojo::session {
+namespace dojo::frontend {
 
 class GameOverBanner {
  public:
@@ -31,4 +31,4 @@ class GameOverBanner {
   void show(bool isVictory);
 };
 
-}  // namespace dojo::session
+}  // namespace dojo::frontend

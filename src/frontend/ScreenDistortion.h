@@ -11,7 +11,7 @@ class Animator;
 class AudioSource;
 }  // namespace dojo::platform
 
-namespace dojo::session {
+namespace dojo::frontend {
 
 class ScreenDistortion : public platform::Component {
  public:
@@ -34,4 +34,4 @@ class ScreenDistortion : public platform::Component {
   platform::ScanlineFlash flash_;
 };
 
-}  // namespace dojo::session
+}  // namespace dojo::frontend

@@ -1,9 +1,9 @@
-#include "session/GameOverBanner.h"
+#include "frontend/GameOverBanner.h"
 
 #include "platform/Animator.h"
 #include "platform/Image.h"
 
-namespace dojo::session {
+namespace dojo::frontend {
 
 void GameOverBanner::show(bool isVictory) {
   if (title) title->sprite = isVictory ? victoryTitle : defeatTitle;
@@ -12,4 +12,4 @@ void GameOverBanner::show(bool isVictory) {
   if (animator) animator->play(fadeInState);
 }
 
-}  // namespace dojo::session
+}  // namespace dojo::frontend

@@ -1,10 +1,10 @@
-#include "session/ScreenDistortion.h"
+#include "frontend/ScreenDistortion.h"
 
 #include "platform/Animator.h"
 #include "platform/AudioSource.h"
 #include "platform/Time.h"
 
-namespace dojo::session {
+namespace dojo::frontend {
 
 void ScreenDistortion::playGlitch() {
   if (glitchSound) glitchSound->play();
@@ -21,4 +21,4 @@ void ScreenDistortion::lateUpdate() {
   effects->time = static_cast<float>(time().unscaledTime());
 }
 
-}  // namespace dojo::session
+}  // namespace dojo::frontend
