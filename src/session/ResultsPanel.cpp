@@ -54,7 +54,7 @@ void ResultsPanel::fillResults(const RunSummary& run) {
   setText(view.levelNameText, run.levelName);
   setText(view.difficultyText, std::string(platform::enumName(run.difficulty)));
 
-  setVisible(view.catalogueGroup, !run.isCustomTrack);
+  setVisible(view.catalogGroup, !run.isCustomTrack);
   setVisible(view.customGroup, run.isCustomTrack);
   setVisible(view.saveReplayButton, !run.isCustomTrack && !run.isReplay);
   if (run.isCustomTrack) {

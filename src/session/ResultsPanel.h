@@ -42,7 +42,7 @@ struct ResultsPanelView {
   platform::Text* difficultyFactorText = nullptr;
   platform::Text* finalScoreText = nullptr;
   platform::Text* lengthFactorText = nullptr;
-  platform::UiElement* catalogueGroup = nullptr;
+  platform::UiElement* catalogGroup = nullptr;
   platform::UiElement* customGroup = nullptr;
   platform::UiElement* saveReplayButton = nullptr;
   platform::Image* rankFill = nullptr;

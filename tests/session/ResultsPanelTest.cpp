@@ -47,7 +47,7 @@ struct PanelRig {
           &v.finalScoreText, &v.lengthFactorText, &v.rankLabel, &v.rankProgress}) {
       *text = &root.add<Text>();
     }
-    v.catalogueGroup = &root.add<UiElement>();
+    v.catalogGroup = &root.add<UiElement>();
     v.customGroup = &root.add<UiElement>();
     v.saveReplayButton = &root.add<UiElement>();
     v.rankFill = &root.add<Image>();
@@ -64,7 +64,7 @@ struct PanelRig {
   const ResultsPanelView& view() const { return panel->view; }
 };
 
-RunSummary catalogueRun() {
+RunSummary catalogRun() {
   RunSummary run;
   run.difficulty = Difficulty::Hard;
   run.levelName = "Level 3";
@@ -81,9 +81,9 @@ RunSummary catalogueRun() {
   return run;
 }
 
-TEST(ResultsPanel, FillsACatalogueRun) {
+TEST(ResultsPanel, FillsACatalogRun) {
   PanelRig rig;
-  rig.panel->fillResults(catalogueRun());
+  rig.panel->fillResults(catalogRun());
   const ResultsPanelView& v = rig.view();
   EXPECT_EQ(v.outline->color, gold);
   const std::vector<std::pair<Text*, std::string>> texts = {{v.scoreText, "1001"},
@@ -99,7 +99,7 @@ TEST(ResultsPanel, FillsACatalogueRun) {
                                                             {v.difficultyFactorText, "1.5"},
                                                             {v.finalScoreText, "1502"}};
   for (const auto& [text, expected] : texts) EXPECT_EQ(text->text, expected);
-  EXPECT_TRUE(v.catalogueGroup->visible);
+  EXPECT_TRUE(v.catalogGroup->visible);
   EXPECT_FALSE(v.customGroup->visible);
   EXPECT_TRUE(v.saveReplayButton->visible);
   EXPECT_EQ(rig.leaderboardsShown, std::vector<std::string>{"Level 3"});
@@ -107,7 +107,7 @@ TEST(ResultsPanel, FillsACatalogueRun) {
 
 TEST(ResultsPanel, FillsACustomTrackRunAndAReplay) {
   PanelRig rig;
-  RunSummary run = catalogueRun();
+  RunSummary run = catalogRun();
   run.isCustomTrack = true;
   run.victory = false;
   run.songTime = 90;
@@ -119,21 +119,21 @@ TEST(ResultsPanel, FillsACustomTrackRunAndAReplay) {
   EXPECT_EQ(v.finalScoreText->text, "1001/min");
   EXPECT_EQ(v.lengthFactorText->text, "1");
   EXPECT_EQ(v.titleText->text, "CustomLeaderboard_121-130bpm");
-  EXPECT_FALSE(v.catalogueGroup->visible);
+  EXPECT_FALSE(v.catalogGroup->visible);
   EXPECT_TRUE(v.customGroup->visible);
   EXPECT_FALSE(v.saveReplayButton->visible);
   EXPECT_TRUE(rig.leaderboardsShown.empty());
 
-  RunSummary replay = catalogueRun();
+  RunSummary replay = catalogRun();
   replay.isReplay = true;
   rig.panel->fillResults(replay);
-  EXPECT_TRUE(v.catalogueGroup->visible);
+  EXPECT_TRUE(v.catalogGroup->visible);
   EXPECT_FALSE(v.saveReplayButton->visible);
 }
 
 TEST(ResultsPanel, NameEntryStoresTheWeightedScore) {
   PanelRig rig;
-  RunSummary run = catalogueRun();
+  RunSummary run = catalogRun();
   ASSERT_TRUE(rig.panel->openNameEntry(run));
   EXPECT_TRUE(rig.view().nameEntryPanel->visible);
   rig.view().nameInput->setText("Ada");
@@ -149,13 +149,13 @@ TEST(ResultsPanel, NameEntryStoresTheWeightedScore) {
 
 TEST(ResultsPanel, PracticeReplaysAndLevelsWithoutLeaderboardOfferNoNameEntry) {
   PanelRig rig;
-  RunSummary practice = catalogueRun();
+  RunSummary practice = catalogRun();
   practice.difficulty = Difficulty::Practice;
-  RunSummary replay = catalogueRun();
+  RunSummary replay = catalogRun();
   replay.isReplay = true;
-  RunSummary unnamed = catalogueRun();
+  RunSummary unnamed = catalogRun();
   unnamed.leaderboardName.clear();
-  RunSummary custom = catalogueRun();
+  RunSummary custom = catalogRun();
   custom.isCustomTrack = true;
   for (const RunSummary& run : {practice, replay, unnamed, custom}) {
     EXPECT_FALSE(rig.panel->openNameEntry(run));
@@ -169,7 +169,7 @@ TEST(ResultsPanel, UnreadableLeaderboardKeepsTheNameEntryOpen) {
   PanelRig rig;
   const std::string broken = "<items><LocalLeaderboardRow score=";
   ASSERT_TRUE(rig.preferences.setString("local_Level 3", broken));
-  ASSERT_TRUE(rig.panel->openNameEntry(catalogueRun()));
+  ASSERT_TRUE(rig.panel->openNameEntry(catalogRun()));
   rig.view().nameInput->setText("Ada");
   platform::log::startCapture();
   EXPECT_FALSE(rig.panel->submitLocalScore());
