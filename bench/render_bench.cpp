@@ -7,10 +7,10 @@
 #include <memory>
 #include <string>
 
-#include "platform/ParticleBurst.h"
-#include "platform/PixelTexture.h"
-#include "platform/SdlRenderer.h"
-#include "platform/Window.h"
+#include "platform/drawing/ParticleBurst.h"
+#include "platform/drawing/PixelTexture.h"
+#include "platform/drawing/SdlRenderer.h"
+#include "platform/drawing/Window.h"
 
 namespace {
 

@@ -23,14 +23,14 @@ out=$(cd "$out" && pwd)
 cd "$out"
 
 flags="-std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined -I$root/src"
-common="$root/src/platform/Log.cpp $root/src/platform/AudioClip.cpp $root/src/platform/SampleBuffer.cpp"
+common="$root/src/platform/helpers/Log.cpp $root/src/platform/audio/AudioClip.cpp $root/src/platform/audio/SampleBuffer.cpp"
 mp3libs=$(pkg-config --cflags --libs libmpg123)
 
 build() {
   case "$1" in
     wav) clang++ $flags "$here/wav_fuzz.cpp" "$root/src/analysis/WavData.cpp" -o "$out/wav_fuzz" ;;
-    mp3) clang++ $flags "$here/mp3_fuzz.cpp" $common "$root/src/platform/Mp3Reader.cpp" \
-           "$root/src/platform/PcmStream.cpp" "$root/src/analysis/WavData.cpp" \
+    mp3) clang++ $flags "$here/mp3_fuzz.cpp" $common "$root/src/platform/decoding/Mp3Reader.cpp" \
+           "$root/src/platform/decoding/PcmStream.cpp" "$root/src/analysis/WavData.cpp" \
            "$root/src/analysis/Mp3ClipConverter.cpp" $mp3libs -lpthread -o "$out/mp3_fuzz" ;;
     *) echo "unknown harness: $1" >&2; exit 2 ;;
   esac

@@ -11,8 +11,8 @@
 
 #include "analysis/BeatTracker.h"
 #include "analysis/Segmenter.h"
-#include "platform/AtomicFile.h"
-#include "platform/FileSystem.h"
+#include "platform/storage/AtomicFile.h"
+#include "platform/storage/FileSystem.h"
 
 namespace dojo::analysis {
 

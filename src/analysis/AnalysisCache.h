@@ -15,7 +15,7 @@
 #include "analysis/Beat.h"
 #include "analysis/Onset.h"
 #include "analysis/SortedMap.h"
-#include "platform/Result.h"
+#include "platform/helpers/Result.h"
 
 namespace dojo::analysis {
 

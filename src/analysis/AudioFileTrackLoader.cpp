@@ -1,9 +1,9 @@
 #include "analysis/AudioFileTrackLoader.h"
 
-#include "platform/AudioFileError.h"
-#include "platform/AudioFileProbe.h"
-#include "platform/Mp3Reader.h"
-#include "platform/SoundFileReader.h"
+#include "platform/decoding/AudioFileError.h"
+#include "platform/decoding/AudioFileProbe.h"
+#include "platform/decoding/Mp3Reader.h"
+#include "platform/decoding/SoundFileReader.h"
 
 namespace dojo::analysis {
 

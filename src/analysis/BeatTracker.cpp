@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "analysis/SignalUtil.h"
-#include "platform/DrawList.h"
+#include "platform/drawing/DrawList.h"
 
 namespace dojo::analysis {
 namespace {

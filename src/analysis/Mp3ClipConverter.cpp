@@ -3,11 +3,11 @@
 #include <stdexcept>
 
 #include "analysis/WavData.h"
-#include "platform/AudioClip.h"
-#include "platform/AudioFileError.h"
-#include "platform/Log.h"
-#include "platform/Mp3Reader.h"
-#include "platform/PcmStream.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/decoding/AudioFileError.h"
+#include "platform/helpers/Log.h"
+#include "platform/decoding/Mp3Reader.h"
+#include "platform/decoding/PcmStream.h"
 
 namespace dojo::analysis {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/Mp3Reader.h"
+#include "platform/decoding/Mp3Reader.h"
 
 namespace dojo::analysis {
 

@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <memory>
 
-#include "platform/AudioClip.h"
-#include "platform/AudioFileError.h"
-#include "platform/Log.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/decoding/AudioFileError.h"
+#include "platform/helpers/Log.h"
 
 namespace dojo::analysis {
 namespace {

@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "analysis/SignalUtil.h"
-#include "platform/DrawList.h"
-#include "platform/Log.h"
+#include "platform/drawing/DrawList.h"
+#include "platform/helpers/Log.h"
 
 namespace dojo::analysis {
 namespace {

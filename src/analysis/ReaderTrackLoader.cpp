@@ -4,10 +4,10 @@
 #include <filesystem>
 #include <span>
 
-#include "platform/AudioClip.h"
-#include "platform/AudioFileError.h"
-#include "platform/AudioReader.h"
-#include "platform/Log.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/decoding/AudioFileError.h"
+#include "platform/decoding/AudioReader.h"
+#include "platform/helpers/Log.h"
 
 namespace dojo::analysis {
 

@@ -20,10 +20,10 @@
 #include "analysis/ReadOnlyMap.h"
 #include "analysis/RhythmEvent.h"
 #include "analysis/Segmenter.h"
-#include "platform/Component.h"
-#include "platform/FftWindow.h"
-#include "platform/SequenceRunner.h"
-#include "platform/WorkerThread.h"
+#include "platform/objects/Component.h"
+#include "platform/audio/FftWindow.h"
+#include "platform/sequences/SequenceRunner.h"
+#include "platform/helpers/WorkerThread.h"
 
 namespace dojo::platform {
 struct AudioClip;

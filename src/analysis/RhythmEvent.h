@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Event.h"
+#include "platform/helpers/Event.h"
 
 namespace dojo::analysis {
 

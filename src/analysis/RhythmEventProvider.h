@@ -9,7 +9,7 @@
 #include "analysis/Onset.h"
 #include "analysis/OnsetType.h"
 #include "analysis/RhythmEvent.h"
-#include "platform/Component.h"
+#include "platform/objects/Component.h"
 
 namespace dojo::analysis {
 

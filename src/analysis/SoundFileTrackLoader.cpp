@@ -1,6 +1,6 @@
 #include "analysis/SoundFileTrackLoader.h"
 
-#include "platform/SoundFileReader.h"
+#include "platform/decoding/SoundFileReader.h"
 
 namespace dojo::analysis {
 

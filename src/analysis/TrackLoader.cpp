@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "platform/AudioClip.h"
-#include "platform/AudioFileError.h"
-#include "platform/Log.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/decoding/AudioFileError.h"
+#include "platform/helpers/Log.h"
 
 namespace dojo::analysis {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Event.h"
+#include "platform/helpers/Event.h"
 
 namespace dojo::platform {
 struct AudioClip;

@@ -4,9 +4,9 @@
 #include <cctype>
 #include <filesystem>
 
-#include "platform/AudioClip.h"
-#include "platform/AudioFileError.h"
-#include "platform/Log.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/decoding/AudioFileError.h"
+#include "platform/helpers/Log.h"
 
 namespace dojo::analysis {
 namespace {

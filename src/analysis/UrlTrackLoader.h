@@ -7,7 +7,7 @@
 
 #include "analysis/AudioFileTrackLoader.h"
 #include "analysis/TrackLoader.h"
-#include "platform/Event.h"
+#include "platform/helpers/Event.h"
 
 namespace dojo::analysis {
 

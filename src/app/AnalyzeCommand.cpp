@@ -17,13 +17,13 @@
 #include "analysis/AudioFileTrackLoader.h"
 #include "analysis/RhythmAnalyzer.h"
 #include "app/CommandLine.h"
-#include "platform/AudioClip.h"
-#include "platform/AudioSourceComponent.h"
-#include "platform/DataFolders.h"
-#include "platform/Engine.h"
-#include "platform/HeadlessAudioDevice.h"
-#include "platform/Object.h"
-#include "platform/Scene.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSourceComponent.h"
+#include "platform/storage/DataFolders.h"
+#include "platform/objects/Engine.h"
+#include "platform/audio/HeadlessAudioDevice.h"
+#include "platform/objects/Object.h"
+#include "platform/objects/Scene.h"
 
 namespace dojo::app {
 

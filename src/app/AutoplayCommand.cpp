@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "app/AutoplayRun.h"
-#include "platform/EnumNames.h"
+#include "platform/helpers/EnumNames.h"
 #include "session/Difficulty.h"
 
 namespace dojo::app {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "frontend/GameOverBanner.h"
-#include "platform/Component.h"
+#include "platform/objects/Component.h"
 
 namespace dojo::platform {
 class Input;

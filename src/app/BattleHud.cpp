@@ -3,10 +3,10 @@
 #include <utility>
 
 #include "app/BattleSceneData.h"
-#include "platform/Button.h"
-#include "platform/Image.h"
-#include "platform/InputField.h"
-#include "platform/Text.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/Text.h"
 
 namespace dojo::app {
 

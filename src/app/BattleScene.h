@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-#include "platform/Result.h"
+#include "platform/helpers/Result.h"
 
 namespace dojo::platform {
 class Engine;

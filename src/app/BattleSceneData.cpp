@@ -8,8 +8,8 @@
 
 #include "combat/Enemy.h"
 #include "combat/MoveTable.h"
-#include "platform/Log.h"
-#include "platform/Resources.h"
+#include "platform/helpers/Log.h"
+#include "platform/storage/Resources.h"
 
 namespace dojo::app {
 

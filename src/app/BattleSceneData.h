@@ -16,9 +16,9 @@
 #include "combat/PatternMiniboss.h"
 #include "combat/SideSwitcher.h"
 #include "frontend/BattleViewLayout.h"
-#include "platform/Animator.h"
-#include "platform/DrawList.h"
-#include "platform/Result.h"
+#include "platform/drawing/Animator.h"
+#include "platform/drawing/DrawList.h"
+#include "platform/helpers/Result.h"
 
 namespace dojo::platform {
 class Resources;

@@ -1,8 +1,8 @@
 #include "app/CatalogSongCache.h"
 
 #include "content/CatalogSongs.h"
-#include "platform/AudioClip.h"
-#include "platform/Log.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/helpers/Log.h"
 #include "session/LevelCatalog.h"
 
 namespace dojo::app {

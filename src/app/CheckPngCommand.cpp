@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/PngCheck.h"
+#include "platform/drawing/PngCheck.h"
 
 namespace dojo::app {
 

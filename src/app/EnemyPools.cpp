@@ -11,8 +11,8 @@
 #include "combat/HitAndRunEnemy.h"
 #include "combat/PatternMiniboss.h"
 #include "combat/SideSwitcher.h"
-#include "platform/Object.h"
-#include "platform/Template.h"
+#include "platform/objects/Object.h"
+#include "platform/objects/Template.h"
 
 namespace dojo::app {
 

@@ -12,12 +12,12 @@
 #include "combat/StrikeRange.h"
 #include "combat/StrikeSounds.h"
 #include "combat/UiPulses.h"
-#include "platform/AudioSourceComponent.h"
-#include "platform/Image.h"
-#include "platform/MixerGroup.h"
-#include "platform/Object.h"
-#include "platform/Scene.h"
-#include "platform/Template.h"
+#include "platform/audio/AudioSourceComponent.h"
+#include "platform/ui/Image.h"
+#include "platform/audio/MixerGroup.h"
+#include "platform/objects/Object.h"
+#include "platform/objects/Scene.h"
+#include "platform/objects/Template.h"
 #include "synth/CombatSounds.h"
 
 namespace dojo::app {

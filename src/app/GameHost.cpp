@@ -4,18 +4,18 @@
 #include <utility>
 
 #include "frontend/DrawableComponent.h"
-#include "platform/AudioDevice.h"
-#include "platform/FontCache.h"
-#include "platform/FrameClock.h"
-#include "platform/Log.h"
-#include "platform/NullRenderer.h"
-#include "platform/Resources.h"
-#include "platform/ScriptedInput.h"
-#include "platform/SdlInputSource.h"
-#include "platform/SdlRenderer.h"
-#include "platform/TextMeasurer.h"
-#include "platform/ThrottledLog.h"
-#include "platform/Window.h"
+#include "platform/audio/AudioDevice.h"
+#include "platform/drawing/FontCache.h"
+#include "platform/objects/FrameClock.h"
+#include "platform/helpers/Log.h"
+#include "platform/drawing/NullRenderer.h"
+#include "platform/storage/Resources.h"
+#include "platform/input/ScriptedInput.h"
+#include "platform/input/SdlInputSource.h"
+#include "platform/drawing/SdlRenderer.h"
+#include "platform/ui/TextMeasurer.h"
+#include "platform/helpers/ThrottledLog.h"
+#include "platform/drawing/Window.h"
 
 namespace dojo::app {
 

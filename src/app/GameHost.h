@@ -9,10 +9,10 @@
 #include <memory>
 #include <optional>
 
-#include "platform/DrawList.h"
-#include "platform/Engine.h"
-#include "platform/Input.h"
-#include "platform/TouchControls.h"
+#include "platform/drawing/DrawList.h"
+#include "platform/objects/Engine.h"
+#include "platform/input/Input.h"
+#include "platform/input/TouchControls.h"
 
 namespace dojo::platform {
 class AudioDevice;

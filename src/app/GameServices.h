@@ -3,7 +3,7 @@
 // reaches for this record itself, so its dependencies stay visible and tests pass their own.
 #pragma once
 
-#include "platform/DataFolders.h"
+#include "platform/storage/DataFolders.h"
 
 namespace dojo::platform {
 class Engine;

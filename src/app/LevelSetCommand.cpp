@@ -8,8 +8,8 @@
 #include <optional>
 #include <sstream>
 
-#include "platform/AtomicFile.h"
-#include "platform/FileSystem.h"
+#include "platform/storage/AtomicFile.h"
+#include "platform/storage/FileSystem.h"
 #include "session/LevelSetCheck.h"
 #include "session/LevelSets.h"
 

@@ -11,11 +11,11 @@
 #include "frontend/FocusClickSound.h"
 #include "frontend/GradientBackground.h"
 #include "frontend/MenuScreen.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Object.h"
-#include "platform/Scene.h"
-#include "platform/Text.h"
+#include "platform/objects/Engine.h"
+#include "platform/helpers/Log.h"
+#include "platform/objects/Object.h"
+#include "platform/objects/Scene.h"
+#include "platform/ui/Text.h"
 #include "session/SceneNames.h"
 
 namespace dojo::app {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Result.h"
+#include "platform/helpers/Result.h"
 
 namespace dojo::app {
 

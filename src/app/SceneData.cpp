@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "platform/Log.h"
-#include "platform/Resources.h"
+#include "platform/helpers/Log.h"
+#include "platform/storage/Resources.h"
 
 namespace dojo::app {
 

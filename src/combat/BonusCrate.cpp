@@ -3,7 +3,7 @@
 #include "combat/FighterTarget.h"
 #include "combat/SpawnDirector.h"
 #include "combat/StrikeRange.h"
-#include "platform/Object.h"
+#include "platform/objects/Object.h"
 
 namespace dojo::combat {
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "platform/Object.h"
-#include "platform/Random.h"
-#include "platform/Time.h"
+#include "platform/objects/Object.h"
+#include "platform/helpers/Random.h"
+#include "platform/objects/Time.h"
 
 namespace dojo::combat {
 namespace {

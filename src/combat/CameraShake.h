@@ -2,8 +2,8 @@
 // tilts around the rig's resting pose that fade out frame by frame. Main thread.
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/Vec3.h"
+#include "platform/objects/Component.h"
+#include "platform/objects/Vec3.h"
 
 namespace dojo::platform {
 class Object;

@@ -13,9 +13,9 @@
 #include "combat/EnemyKindConfig.h"
 #include "combat/RecordedPattern.h"
 #include "combat/StageSprite.h"
-#include "platform/Animator.h"
-#include "platform/Component.h"
-#include "platform/Vec3.h"
+#include "platform/drawing/Animator.h"
+#include "platform/objects/Component.h"
+#include "platform/objects/Vec3.h"
 
 namespace dojo::platform {
 class Object;

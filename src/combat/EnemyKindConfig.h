@@ -2,7 +2,7 @@
 // pooled copy of that kind.
 #pragma once
 
-#include "platform/DrawList.h"
+#include "platform/drawing/DrawList.h"
 
 namespace dojo::combat {
 

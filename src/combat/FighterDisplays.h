@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Template.h"
+#include "platform/objects/Template.h"
 
 namespace dojo::platform {
 class Image;

@@ -3,9 +3,9 @@
 #include "combat/Enemy.h"
 #include "combat/PlayerFighter.h"
 #include "combat/SpawnDirector.h"
-#include "platform/AudioSource.h"
-#include "platform/Object.h"
-#include "platform/Time.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/objects/Object.h"
+#include "platform/objects/Time.h"
 #include "session/LevelDirector.h"
 
 namespace dojo::combat {

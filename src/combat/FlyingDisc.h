@@ -6,9 +6,9 @@
 #include <memory>
 #include <optional>
 
-#include "platform/Animator.h"
-#include "platform/Component.h"
-#include "platform/Template.h"
+#include "platform/drawing/Animator.h"
+#include "platform/objects/Component.h"
+#include "platform/objects/Template.h"
 
 namespace dojo::platform {
 class AudioSource;

@@ -1,6 +1,6 @@
 #include "combat/GuardedEnemy.h"
 
-#include "platform/Object.h"
+#include "platform/objects/Object.h"
 
 namespace dojo::combat {
 

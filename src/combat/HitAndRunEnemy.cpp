@@ -2,8 +2,8 @@
 
 #include "combat/FighterTarget.h"
 #include "combat/SpawnDirector.h"
-#include "platform/Guid.h"
-#include "platform/Object.h"
+#include "platform/helpers/Guid.h"
+#include "platform/objects/Object.h"
 
 namespace dojo::combat {
 

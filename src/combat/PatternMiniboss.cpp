@@ -4,10 +4,10 @@
 
 #include "combat/SpawnDirector.h"
 #include "combat/StrikeRange.h"
-#include "platform/Log.h"
-#include "platform/Object.h"
-#include "platform/Random.h"
-#include "platform/XmlValues.h"
+#include "platform/helpers/Log.h"
+#include "platform/objects/Object.h"
+#include "platform/helpers/Random.h"
+#include "platform/xml/XmlValues.h"
 
 namespace dojo::combat {
 

@@ -19,9 +19,9 @@
 #include "combat/FlyingDisc.h"
 #include "combat/RecordedAction.h"
 #include "combat/StrikeSounds.h"
-#include "platform/Animator.h"
-#include "platform/SingletonComponent.h"
-#include "platform/Vec3.h"
+#include "platform/drawing/Animator.h"
+#include "platform/objects/SingletonComponent.h"
+#include "platform/objects/Vec3.h"
 
 namespace dojo::platform {
 class AudioSource;

@@ -3,8 +3,8 @@
 #include "combat/CameraShake.h"
 #include "combat/MoveTable.h"
 #include "combat/PlayerFighter.h"
-#include "platform/Object.h"
-#include "platform/Random.h"
+#include "platform/objects/Object.h"
+#include "platform/helpers/Random.h"
 
 namespace dojo::combat {
 namespace {

@@ -6,12 +6,12 @@
 #include "combat/PlayerFighter.h"
 #include "combat/ScorePopup.h"
 #include "combat/UiPulses.h"
-#include "platform/Image.h"
-#include "platform/Log.h"
-#include "platform/Object.h"
-#include "platform/Random.h"
-#include "platform/Text.h"
-#include "platform/UiElement.h"
+#include "platform/ui/Image.h"
+#include "platform/helpers/Log.h"
+#include "platform/objects/Object.h"
+#include "platform/helpers/Random.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiElement.h"
 #include "session/LevelDirector.h"
 
 namespace dojo::combat {

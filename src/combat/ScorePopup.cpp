@@ -1,7 +1,7 @@
 #include "combat/ScorePopup.h"
 
-#include "platform/Object.h"
-#include "platform/Time.h"
+#include "platform/objects/Object.h"
+#include "platform/objects/Time.h"
 
 namespace dojo::combat {
 

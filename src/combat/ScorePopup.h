@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "platform/Component.h"
-#include "platform/DrawList.h"
+#include "platform/objects/Component.h"
+#include "platform/drawing/DrawList.h"
 
 namespace dojo::combat {
 

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "combat/StrikeRange.h"
-#include "platform/Log.h"
-#include "platform/Object.h"
+#include "platform/helpers/Log.h"
+#include "platform/objects/Object.h"
 
 namespace dojo::combat {
 

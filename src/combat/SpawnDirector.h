@@ -14,8 +14,8 @@
 
 #include "combat/CombatTypes.h"
 #include "combat/RecordedPattern.h"
-#include "platform/SingletonComponent.h"
-#include "platform/Template.h"
+#include "platform/objects/SingletonComponent.h"
+#include "platform/objects/Template.h"
 #include "session/ChunkSet.h"
 #include "session/EnemySet.h"
 #include "session/RecordedSpawn.h"

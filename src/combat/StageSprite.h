@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/DrawList.h"
+#include "platform/drawing/DrawList.h"
 
 namespace dojo::combat {
 

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/Object.h"
-#include "platform/Text.h"
-#include "platform/Time.h"
+#include "platform/objects/Object.h"
+#include "platform/ui/Text.h"
+#include "platform/objects/Time.h"
 
 namespace dojo::combat {
 

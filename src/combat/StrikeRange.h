@@ -8,7 +8,7 @@
 
 #include "combat/CombatTypes.h"
 #include "combat/StageSprite.h"
-#include "platform/SingletonComponent.h"
+#include "platform/objects/SingletonComponent.h"
 
 namespace dojo::platform {
 class Object;

@@ -5,7 +5,7 @@
 #include "combat/Enemy.h"
 #include "combat/SpawnDirector.h"
 #include "combat/StrikeRange.h"
-#include "platform/Object.h"
+#include "platform/objects/Object.h"
 
 namespace dojo::combat {
 namespace {

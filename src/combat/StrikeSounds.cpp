@@ -1,8 +1,8 @@
 #include "combat/StrikeSounds.h"
 
 #include "combat/MoveTable.h"
-#include "platform/AudioSource.h"
-#include "platform/Random.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/helpers/Random.h"
 
 namespace dojo::combat {
 namespace {

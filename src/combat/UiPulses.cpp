@@ -1,7 +1,7 @@
 #include "combat/UiPulses.h"
 
-#include "platform/Time.h"
-#include "platform/UiElement.h"
+#include "platform/objects/Time.h"
+#include "platform/ui/UiElement.h"
 
 namespace dojo::combat {
 namespace {

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Component.h"
+#include "platform/objects/Component.h"
 
 namespace dojo::platform {
 class UiElement;

@@ -15,11 +15,11 @@
 #include "frontend/FighterHud.h"
 #include "frontend/GameOverBanner.h"
 #include "frontend/PatternPanel.h"
-#include "platform/DrawList.h"
-#include "platform/Image.h"
-#include "platform/Input.h"
-#include "platform/Object.h"
-#include "platform/Time.h"
+#include "platform/drawing/DrawList.h"
+#include "platform/ui/Image.h"
+#include "platform/input/Input.h"
+#include "platform/objects/Object.h"
+#include "platform/objects/Time.h"
 #include "session/LevelDirector.h"
 
 namespace dojo::frontend {

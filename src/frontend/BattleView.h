@@ -10,9 +10,9 @@
 #include "frontend/BattleViewLayout.h"
 #include "frontend/DrawableComponent.h"
 #include "frontend/FighterMotion.h"
-#include "platform/Camera.h"
-#include "platform/ScreenEffects.h"
-#include "platform/UiCanvas.h"
+#include "platform/drawing/Camera.h"
+#include "platform/drawing/ScreenEffects.h"
+#include "platform/ui/UiCanvas.h"
 
 namespace dojo::platform {
 class Input;

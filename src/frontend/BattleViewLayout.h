@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "frontend/FighterLook.h"
-#include "platform/DrawList.h"
-#include "platform/Vec2.h"
+#include "platform/drawing/DrawList.h"
+#include "platform/drawing/Vec2.h"
 
 namespace dojo::frontend {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/DrawList.h"
-#include "platform/Object.h"
-#include "platform/SceneManager.h"
+#include "platform/drawing/DrawList.h"
+#include "platform/objects/Object.h"
+#include "platform/objects/SceneManager.h"
 
 namespace dojo::frontend {
 

@@ -2,7 +2,7 @@
 // scenes once a frame, in ascending drawOrder, into the frame's DrawList. Main thread.
 #pragma once
 
-#include "platform/Component.h"
+#include "platform/objects/Component.h"
 
 namespace dojo::platform {
 struct DrawList;

@@ -8,9 +8,9 @@
 #include "combat/Enemy.h"
 #include "frontend/BattleViewLayout.h"
 #include "frontend/EnemyVariantFigure.h"
-#include "platform/Camera.h"
-#include "platform/DrawList.h"
-#include "platform/Object.h"
+#include "platform/drawing/Camera.h"
+#include "platform/drawing/DrawList.h"
+#include "platform/objects/Object.h"
 
 namespace dojo::frontend {
 

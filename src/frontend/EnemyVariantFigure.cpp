@@ -9,9 +9,9 @@
 #include "combat/PatternMiniboss.h"
 #include "combat/SideSwitcher.h"
 #include "frontend/BattleViewLayout.h"
-#include "platform/Camera.h"
-#include "platform/DrawList.h"
-#include "platform/Object.h"
+#include "platform/drawing/Camera.h"
+#include "platform/drawing/DrawList.h"
+#include "platform/objects/Object.h"
 
 namespace dojo::frontend {
 

@@ -4,7 +4,7 @@
 // Pure drawing from the enemy's state; EnemyFigure calls it. Main thread.
 #pragma once
 
-#include "platform/Vec2.h"
+#include "platform/drawing/Vec2.h"
 
 namespace dojo::platform {
 class Camera;

@@ -8,8 +8,8 @@
 #include "frontend/FighterMotion.h"
 #include "frontend/ShapePen.h"
 #include "frontend/WeaponShapes.h"
-#include "platform/DrawList.h"
-#include "platform/Object.h"
+#include "platform/drawing/DrawList.h"
+#include "platform/objects/Object.h"
 
 namespace dojo::frontend {
 

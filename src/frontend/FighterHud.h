@@ -4,7 +4,7 @@
 #pragma once
 
 #include "combat/CombatTypes.h"
-#include "platform/DrawList.h"
+#include "platform/drawing/DrawList.h"
 
 namespace dojo::combat {
 class PlayerFighter;

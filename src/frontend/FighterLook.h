@@ -2,7 +2,7 @@
 // bar, charge bar and weapon panel sit. Defaults give the look; the scene's data may replace them.
 #pragma once
 
-#include "platform/DrawList.h"
+#include "platform/drawing/DrawList.h"
 
 namespace dojo::frontend {
 

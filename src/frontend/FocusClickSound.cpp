@@ -5,12 +5,12 @@
 #include <numbers>
 
 #include "frontend/UiCanvasComponent.h"
-#include "platform/AudioClip.h"
-#include "platform/AudioSource.h"
-#include "platform/Log.h"
-#include "platform/Mixer.h"
-#include "platform/Object.h"
-#include "platform/Random.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/helpers/Log.h"
+#include "platform/audio/Mixer.h"
+#include "platform/objects/Object.h"
+#include "platform/helpers/Random.h"
 
 namespace dojo::frontend {
 

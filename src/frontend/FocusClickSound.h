@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/Component.h"
+#include "platform/objects/Component.h"
 
 namespace dojo::platform {
 struct AudioClip;

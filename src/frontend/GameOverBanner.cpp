@@ -1,7 +1,7 @@
 #include "frontend/GameOverBanner.h"
 
-#include "platform/Animator.h"
-#include "platform/Image.h"
+#include "platform/drawing/Animator.h"
+#include "platform/ui/Image.h"
 
 namespace dojo::frontend {
 

@@ -4,7 +4,7 @@
 
 #include "frontend/DrawableComponent.h"
 #include "frontend/MenuTheme.h"
-#include "platform/DrawList.h"
+#include "platform/drawing/DrawList.h"
 
 namespace dojo::frontend {
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/Animator.h"
-#include "platform/CanvasGroup.h"
-#include "platform/Text.h"
-#include "platform/Time.h"
+#include "platform/drawing/Animator.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Text.h"
+#include "platform/objects/Time.h"
 
 namespace dojo::frontend {
 

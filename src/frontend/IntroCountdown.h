@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Sequence.h"
+#include "platform/objects/Component.h"
+#include "platform/sequences/Sequence.h"
 
 namespace dojo::platform {
 class Animator;

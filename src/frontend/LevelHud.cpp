@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/Image.h"
-#include "platform/Text.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 #include "session/LevelDirector.h"
 
 namespace dojo::frontend {

@@ -2,7 +2,7 @@
 // progress, the beat counter, the combo bar with its multiplier and the warm-up bar. Main thread.
 #pragma once
 
-#include "platform/Component.h"
+#include "platform/objects/Component.h"
 
 namespace dojo::platform {
 class Image;

@@ -1,6 +1,6 @@
 #include "frontend/MenuButton.h"
 
-#include "platform/Text.h"
+#include "platform/ui/Text.h"
 
 namespace dojo::frontend {
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "frontend/MenuTheme.h"
-#include "platform/Button.h"
+#include "platform/ui/Button.h"
 
 namespace dojo::platform {
 class Text;

@@ -1,7 +1,7 @@
 // The colours of the menu screens, filled from the scene data.
 #pragma once
 
-#include "platform/DrawList.h"
+#include "platform/drawing/DrawList.h"
 
 namespace dojo::frontend {
 

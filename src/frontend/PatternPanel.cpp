@@ -4,7 +4,7 @@
 
 #include "combat/PatternMiniboss.h"
 #include "frontend/BattleViewLayout.h"
-#include "platform/DrawList.h"
+#include "platform/drawing/DrawList.h"
 
 namespace dojo::frontend {
 

@@ -1,8 +1,8 @@
 #include "frontend/ScreenDistortion.h"
 
-#include "platform/Animator.h"
-#include "platform/AudioSource.h"
-#include "platform/Time.h"
+#include "platform/drawing/Animator.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/objects/Time.h"
 
 namespace dojo::frontend {
 

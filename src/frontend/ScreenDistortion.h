@@ -3,8 +3,8 @@
 // each frame. Main thread.
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/ScreenEffects.h"
+#include "platform/objects/Component.h"
+#include "platform/drawing/ScreenEffects.h"
 
 namespace dojo::platform {
 class Animator;

@@ -2,9 +2,9 @@
 // world through the camera or straight onto the screen (HUD icons). Main thread.
 #pragma once
 
-#include "platform/Camera.h"
-#include "platform/DrawList.h"
-#include "platform/Vec2.h"
+#include "platform/drawing/Camera.h"
+#include "platform/drawing/DrawList.h"
+#include "platform/drawing/Vec2.h"
 
 namespace dojo::frontend {
 

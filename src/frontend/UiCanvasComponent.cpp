@@ -1,6 +1,6 @@
 #include "frontend/UiCanvasComponent.h"
 
-#include "platform/Time.h"
+#include "platform/objects/Time.h"
 
 namespace dojo::frontend {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "frontend/DrawableComponent.h"
-#include "platform/UiCanvas.h"
+#include "platform/ui/UiCanvas.h"
 
 namespace dojo::platform {
 class Input;

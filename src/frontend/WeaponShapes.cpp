@@ -5,7 +5,7 @@
 
 #include "frontend/FighterLook.h"
 #include "frontend/ShapePen.h"
-#include "platform/DrawList.h"
+#include "platform/drawing/DrawList.h"
 
 namespace dojo::frontend {
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "combat/CombatTypes.h"
-#include "platform/Vec2.h"
+#include "platform/drawing/Vec2.h"
 
 namespace dojo::platform {
 struct DrawList;

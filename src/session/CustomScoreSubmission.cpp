@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/EnumNames.h"
-#include "platform/Log.h"
+#include "platform/helpers/EnumNames.h"
+#include "platform/helpers/Log.h"
 #include "session/RunSummary.h"
 #include "session/ScoreRules.h"
 

@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "platform/Random.h"
+#include "platform/helpers/Random.h"
 
 namespace dojo::session {
 

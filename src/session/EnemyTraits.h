@@ -6,7 +6,7 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/EnumNames.h"
+#include "platform/helpers/EnumNames.h"
 
 namespace dojo::session {
 

@@ -1,6 +1,6 @@
 #include "session/ExperienceReward.h"
 
-#include "platform/Log.h"
+#include "platform/helpers/Log.h"
 #include "session/DifficultyRules.h"
 #include "session/ExperienceStore.h"
 #include "session/NumberText.h"

@@ -5,8 +5,8 @@
 #include <limits>
 #include <string>
 
-#include "platform/Log.h"
-#include "platform/Preferences.h"
+#include "platform/helpers/Log.h"
+#include "platform/storage/Preferences.h"
 
 namespace dojo::session {
 

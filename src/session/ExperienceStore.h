@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "platform/SingletonComponent.h"
+#include "platform/objects/SingletonComponent.h"
 #include "session/StatKind.h"
 
 namespace dojo::platform {

@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/KeyCode.h"
-#include "platform/Result.h"
-#include "platform/SingletonComponent.h"
+#include "platform/input/KeyCode.h"
+#include "platform/helpers/Result.h"
+#include "platform/objects/SingletonComponent.h"
 #include "session/ChunkSet.h"
 #include "session/Difficulty.h"
 #include "session/EnemySet.h"

@@ -2,7 +2,7 @@
 // filled from the scene's data when the scene is assembled. Main thread.
 #pragma once
 
-#include "platform/SingletonComponent.h"
+#include "platform/objects/SingletonComponent.h"
 
 namespace dojo::session {
 

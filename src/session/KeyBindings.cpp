@@ -3,10 +3,10 @@
 #include <string>
 #include <string_view>
 
-#include "platform/KeyCode.h"
-#include "platform/Log.h"
-#include "platform/Preferences.h"
-#include "platform/TouchControls.h"
+#include "platform/input/KeyCode.h"
+#include "platform/helpers/Log.h"
+#include "platform/storage/Preferences.h"
+#include "platform/input/TouchControls.h"
 #include "session/GameSession.h"
 
 namespace dojo::session {

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <set>
 
-#include "platform/Log.h"
-#include "platform/Resources.h"
-#include "platform/Xml.h"
+#include "platform/helpers/Log.h"
+#include "platform/storage/Resources.h"
+#include "platform/xml/Xml.h"
 
 namespace dojo::session {
 

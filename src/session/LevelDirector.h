@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Sequence.h"
-#include "platform/SequenceRunner.h"
-#include "platform/SingletonComponent.h"
+#include "platform/sequences/Sequence.h"
+#include "platform/sequences/SequenceRunner.h"
+#include "platform/objects/SingletonComponent.h"
 #include "session/BeatGate.h"
 #include "session/CombatHooks.h"
 #include "session/DirectorDisplay.h"

@@ -4,8 +4,8 @@
 #include <map>
 #include <utility>
 
-#include "platform/XmlDocument.h"
-#include "platform/XmlValues.h"
+#include "platform/xml/XmlDocument.h"
+#include "platform/xml/XmlValues.h"
 #include "session/ChunkSet.h"
 #include "session/EnemyKinds.h"
 #include "session/EnemySet.h"

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Result.h"
+#include "platform/helpers/Result.h"
 
 namespace dojo::session {
 

@@ -4,12 +4,12 @@
 #include <type_traits>
 #include <utility>
 
-#include "platform/AtomicFile.h"
-#include "platform/DataFolders.h"
-#include "platform/FileSystem.h"
-#include "platform/Log.h"
-#include "platform/Resources.h"
-#include "platform/Xml.h"
+#include "platform/storage/AtomicFile.h"
+#include "platform/storage/DataFolders.h"
+#include "platform/storage/FileSystem.h"
+#include "platform/helpers/Log.h"
+#include "platform/storage/Resources.h"
+#include "platform/xml/Xml.h"
 
 namespace dojo::session {
 

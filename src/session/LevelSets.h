@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/Result.h"
+#include "platform/helpers/Result.h"
 #include "session/ChunkSet.h"
 #include "session/EnemySet.h"
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <utility>
 
-#include "platform/Log.h"
-#include "platform/Preferences.h"
-#include "platform/Xml.h"
+#include "platform/helpers/Log.h"
+#include "platform/storage/Preferences.h"
+#include "platform/xml/Xml.h"
 
 namespace dojo::session {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "platform/AudioSource.h"
+#include "platform/audio/AudioSource.h"
 
 namespace dojo::session {
 

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "platform/SingletonComponent.h"
+#include "platform/objects/SingletonComponent.h"
 
 namespace dojo::platform {
 class AudioSource;

@@ -4,13 +4,13 @@
 #include <cstdint>
 #include <utility>
 
-#include "platform/EnumNames.h"
-#include "platform/Image.h"
-#include "platform/InputField.h"
-#include "platform/Sequence.h"
-#include "platform/Text.h"
-#include "platform/Time.h"
-#include "platform/UiElement.h"
+#include "platform/helpers/EnumNames.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/InputField.h"
+#include "platform/sequences/Sequence.h"
+#include "platform/ui/Text.h"
+#include "platform/objects/Time.h"
+#include "platform/ui/UiElement.h"
 #include "session/LocalLeaderboard.h"
 #include "session/NumberText.h"
 #include "session/Rank.h"

@@ -9,9 +9,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/Animator.h"
-#include "platform/Component.h"
-#include "platform/DrawList.h"
+#include "platform/drawing/Animator.h"
+#include "platform/objects/Component.h"
+#include "platform/drawing/DrawList.h"
 
 namespace dojo::platform {
 class Image;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/Decibels.h"
+#include "platform/audio/Decibels.h"
 
 namespace dojo::session {
 

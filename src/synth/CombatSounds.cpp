@@ -7,8 +7,8 @@
 #include <numbers>
 #include <string>
 
-#include "platform/AudioClip.h"
-#include "platform/ParallelFor.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/helpers/ParallelFor.h"
 
 namespace dojo::synth {
 namespace {

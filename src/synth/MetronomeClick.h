@@ -1,7 +1,7 @@
 // The metronome's click: a short decaying sine, made in memory so the scene needs no sound file.
 #pragma once
 
-#include "platform/AudioClip.h"
+#include "platform/audio/AudioClip.h"
 
 namespace dojo::synth {
 

@@ -8,7 +8,7 @@
 #include <span>
 #include <vector>
 
-#include "platform/ParallelFor.h"
+#include "platform/helpers/ParallelFor.h"
 
 namespace dojo::synth {
 namespace {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/AudioClip.h"
+#include "platform/audio/AudioClip.h"
 
 namespace dojo::synth {
 

@@ -11,11 +11,11 @@
 #include <tuple>
 #include <vector>
 
-#include "analysis/AnalyzerHarness.h"
-#include "platform/AtomicFile.h"
-#include "platform/FileSystem.h"
-#include "platform/Log.h"
-#include "platform/TempFolder.h"
+#include "support/AnalyzerHarness.h"
+#include "platform/storage/AtomicFile.h"
+#include "platform/storage/FileSystem.h"
+#include "platform/helpers/Log.h"
+#include "support/TempFolder.h"
 
 namespace dojo::analysis {
 namespace {

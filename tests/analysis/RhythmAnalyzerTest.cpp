@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "analysis/AnalyzerHarness.h"
+#include "support/AnalyzerHarness.h"
 #include "analysis/OnsetType.h"
-#include "platform/Log.h"
-#include "platform/TempFolder.h"
+#include "platform/helpers/Log.h"
+#include "support/TempFolder.h"
 
 namespace dojo::analysis {
 namespace {

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "analysis/AnalysisCache.h"
-#include "analysis/AnalyzerHarness.h"
+#include "support/AnalyzerHarness.h"
 #include "analysis/RhythmEvent.h"
-#include "platform/TempFolder.h"
+#include "support/TempFolder.h"
 
 namespace dojo::analysis {
 namespace {

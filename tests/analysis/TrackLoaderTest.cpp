@@ -5,9 +5,9 @@
 #include "analysis/AudioFileTrackLoader.h"
 #include "analysis/Mp3TrackLoader.h"
 #include "analysis/SoundFileTrackLoader.h"
-#include "platform/AudioClip.h"
-#include "platform/AudioFileError.h"
-#include "platform/Log.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/decoding/AudioFileError.h"
+#include "platform/helpers/Log.h"
 #include "support/AudioFixtures.h"
 
 namespace dojo::analysis {

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/AudioClip.h"
-#include "platform/Log.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/helpers/Log.h"
 #include "support/AudioFixtures.h"
 
 namespace dojo::analysis {

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "platform/SoundFileReader.h"
+#include "platform/decoding/SoundFileReader.h"
 #include "support/AudioFixtures.h"
 
 namespace dojo::analysis {

@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "app/CommandLine.h"
-#include "platform/AtomicFile.h"
-#include "platform/FileSystem.h"
-#include "platform/PcmStream.h"
-#include "platform/TempFolder.h"
+#include "platform/storage/AtomicFile.h"
+#include "platform/storage/FileSystem.h"
+#include "platform/decoding/PcmStream.h"
+#include "support/TempFolder.h"
 
 namespace dojo::app {
 namespace {

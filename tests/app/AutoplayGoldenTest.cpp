@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/EnumNames.h"
+#include "platform/helpers/EnumNames.h"
 #include "session/Difficulty.h"
 
 namespace dojo::app {

@@ -24,18 +24,19 @@
 #include "frontend/BattleView.h"
 #include "frontend/GameOverBanner.h"
 #include "frontend/LevelHud.h"
-#include "platform/DrawList.h"
-#include "platform/Engine.h"
-#include "platform/HeadlessAudioDevice.h"
-#include "platform/Image.h"
-#include "platform/Input.h"
-#include "platform/Object.h"
-#include "platform/Preferences.h"
-#include "platform/Resources.h"
-#include "platform/Scene.h"
-#include "platform/TempFolder.h"
-#include "platform/Text.h"
-#include "platform/UiElement.h"
+#include "platform/helpers/Random.h"
+#include "platform/drawing/DrawList.h"
+#include "platform/objects/Engine.h"
+#include "platform/audio/HeadlessAudioDevice.h"
+#include "platform/ui/Image.h"
+#include "platform/input/Input.h"
+#include "platform/objects/Object.h"
+#include "platform/storage/Preferences.h"
+#include "platform/storage/Resources.h"
+#include "platform/objects/Scene.h"
+#include "support/TempFolder.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiElement.h"
 #include "session/ExperienceStore.h"
 #include "session/GameSession.h"
 #include "session/GameTuning.h"
@@ -54,6 +55,8 @@ using session::LevelDirector;
 class BattleSceneTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // Chunks and gates draw from the shared generator: a fixed seed makes every run the same.
+    platform::Random::seedShared(1);
     engine.addHook(platform::FrameHook::Audio,
                    [this](const platform::Time& time) { device.advance(time.unscaledDeltaTime()); });
     registerBattleScenes(services);

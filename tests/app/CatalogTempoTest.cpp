@@ -8,9 +8,9 @@
 
 #include "app/AnalyzeCommand.h"
 #include "content/CatalogSongs.h"
-#include "platform/Resources.h"
-#include "platform/SoundFileWriter.h"
-#include "platform/TempFolder.h"
+#include "platform/storage/Resources.h"
+#include "platform/decoding/SoundFileWriter.h"
+#include "support/TempFolder.h"
 #include "session/LevelCatalog.h"
 
 namespace dojo::app {

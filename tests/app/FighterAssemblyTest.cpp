@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "combat/StrikeSounds.h"
-#include "platform/Random.h"
+#include "platform/helpers/Random.h"
 #include "synth/CombatSounds.h"
 
 namespace dojo::app {

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/AtomicFile.h"
-#include "platform/TempFolder.h"
-#include "platform/Xml.h"
+#include "platform/storage/AtomicFile.h"
+#include "support/TempFolder.h"
+#include "platform/xml/Xml.h"
 #include "session/ChunkSet.h"
 #include "session/EnemySet.h"
 #include "session/LevelSets.h"

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Log.h"
+#include "platform/helpers/Log.h"
 #include "session/SceneNames.h"
 
 namespace dojo::app {

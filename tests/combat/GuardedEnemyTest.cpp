@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "combat/EnemyRig.h"
+#include "support/EnemyRig.h"
 
 namespace dojo::combat {
 namespace {

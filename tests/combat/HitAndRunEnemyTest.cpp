@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "combat/EnemyRig.h"
-#include "platform/Guid.h"
+#include "support/EnemyRig.h"
+#include "platform/helpers/Guid.h"
 
 namespace dojo::combat {
 namespace {

@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <utility>
 
-#include "combat/EnemyRig.h"
-#include "platform/Log.h"
-#include "platform/Random.h"
-#include "platform/Template.h"
-#include "platform/Xml.h"
+#include "support/EnemyRig.h"
+#include "platform/helpers/Log.h"
+#include "platform/helpers/Random.h"
+#include "platform/objects/Template.h"
+#include "platform/xml/Xml.h"
 #include "session/SpawnEntry.h"
 
 namespace dojo::combat {

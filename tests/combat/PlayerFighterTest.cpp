@@ -4,9 +4,9 @@
 
 #include <cmath>
 
-#include "FighterRig.h"
+#include "support/FighterRig.h"
 #include "combat/ScorePopup.h"
-#include "platform/Log.h"
+#include "platform/helpers/Log.h"
 
 namespace dojo::combat {
 namespace {

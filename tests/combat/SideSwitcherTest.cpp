@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "combat/EnemyRig.h"
-#include "platform/Log.h"
+#include "support/EnemyRig.h"
+#include "platform/helpers/Log.h"
 
 namespace dojo::combat {
 namespace {

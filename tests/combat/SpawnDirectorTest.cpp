@@ -5,12 +5,12 @@
 #include <cmath>
 
 #include "combat/Enemy.h"
-#include "combat/FakeFighter.h"
+#include "support/FakeFighter.h"
 #include "combat/StrikeRange.h"
-#include "platform/Engine.h"
-#include "platform/Guid.h"
-#include "platform/Object.h"
-#include "platform/Scene.h"
+#include "platform/objects/Engine.h"
+#include "platform/helpers/Guid.h"
+#include "platform/objects/Object.h"
+#include "platform/objects/Scene.h"
 #include "session/GameTuning.h"
 #include "session/LevelDirector.h"
 

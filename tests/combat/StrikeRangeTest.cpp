@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/Engine.h"
-#include "platform/Object.h"
-#include "platform/Scene.h"
+#include "platform/objects/Engine.h"
+#include "platform/objects/Object.h"
+#include "platform/objects/Scene.h"
 
 namespace dojo::combat {
 namespace {

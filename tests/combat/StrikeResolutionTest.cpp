@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "combat/BonusCrate.h"
-#include "combat/EnemyRig.h"
+#include "support/EnemyRig.h"
 #include "combat/GuardedEnemy.h"
 
 namespace dojo::combat {

@@ -4,10 +4,10 @@
 
 #include <variant>
 
-#include "platform/DrawList.h"
-#include "platform/Engine.h"
-#include "platform/Object.h"
-#include "platform/Scene.h"
+#include "platform/drawing/DrawList.h"
+#include "platform/objects/Engine.h"
+#include "platform/objects/Object.h"
+#include "platform/objects/Scene.h"
 
 namespace dojo::frontend {
 namespace {

@@ -8,11 +8,11 @@
 #include <variant>
 #include <vector>
 
-#include "combat/FighterRig.h"
+#include "support/FighterRig.h"
 #include "frontend/FighterLook.h"
 #include "frontend/FighterMotion.h"
-#include "platform/Camera.h"
-#include "platform/DrawList.h"
+#include "platform/drawing/Camera.h"
+#include "platform/drawing/DrawList.h"
 
 namespace dojo::frontend {
 namespace {

@@ -5,10 +5,10 @@
 #include <string>
 #include <variant>
 
-#include "combat/FighterRig.h"
+#include "support/FighterRig.h"
 #include "frontend/BattleView.h"
 #include "frontend/FighterLook.h"
-#include "platform/DrawList.h"
+#include "platform/drawing/DrawList.h"
 
 namespace dojo::frontend {
 namespace {

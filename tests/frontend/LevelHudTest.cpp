@@ -4,11 +4,11 @@
 
 #include <string>
 
-#include "platform/Engine.h"
-#include "platform/Image.h"
-#include "platform/Object.h"
-#include "platform/Scene.h"
-#include "platform/Text.h"
+#include "platform/objects/Engine.h"
+#include "platform/ui/Image.h"
+#include "platform/objects/Object.h"
+#include "platform/objects/Scene.h"
+#include "platform/ui/Text.h"
 #include "session/LevelDirector.h"
 
 namespace dojo::frontend {

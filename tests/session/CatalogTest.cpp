@@ -7,9 +7,9 @@
 #include <set>
 #include <string>
 
-#include "platform/AtomicFile.h"
-#include "platform/Resources.h"
-#include "platform/Xml.h"
+#include "platform/storage/AtomicFile.h"
+#include "platform/storage/Resources.h"
+#include "platform/xml/Xml.h"
 #include "session/EnemyKinds.h"
 #include "session/LevelCatalog.h"
 #include "session/LevelSetCheck.h"

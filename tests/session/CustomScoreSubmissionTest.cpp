@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/Log.h"
+#include "platform/helpers/Log.h"
 #include "session/RunSummary.h"
 
 namespace dojo::session {

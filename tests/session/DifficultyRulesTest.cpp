@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/EnumNames.h"
+#include "platform/helpers/EnumNames.h"
 
 namespace dojo::session {
 namespace {

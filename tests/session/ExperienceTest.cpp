@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Object.h"
-#include "platform/Preferences.h"
-#include "platform/Scene.h"
-#include "platform/TempFolder.h"
+#include "platform/objects/Engine.h"
+#include "platform/helpers/Log.h"
+#include "platform/objects/Object.h"
+#include "platform/storage/Preferences.h"
+#include "platform/objects/Scene.h"
+#include "support/TempFolder.h"
 #include "session/ExperienceReward.h"
 #include "session/ExperienceStore.h"
 #include "session/RunSummary.h"

@@ -5,15 +5,15 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/AudioClip.h"
-#include "platform/Engine.h"
-#include "platform/Image.h"
-#include "platform/Log.h"
-#include "platform/Object.h"
-#include "platform/Resources.h"
-#include "platform/Scene.h"
-#include "platform/TempFolder.h"
-#include "platform/Xml.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/objects/Engine.h"
+#include "platform/ui/Image.h"
+#include "platform/helpers/Log.h"
+#include "platform/objects/Object.h"
+#include "platform/storage/Resources.h"
+#include "platform/objects/Scene.h"
+#include "support/TempFolder.h"
+#include "platform/xml/Xml.h"
 #include "session/SceneNames.h"
 
 namespace dojo::session {

@@ -2,14 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/Engine.h"
-#include "platform/Input.h"
-#include "platform/Log.h"
-#include "platform/Object.h"
-#include "platform/Preferences.h"
-#include "platform/Scene.h"
-#include "platform/TempFolder.h"
-#include "platform/TouchControls.h"
+#include "platform/objects/Engine.h"
+#include "platform/input/Input.h"
+#include "platform/helpers/Log.h"
+#include "platform/objects/Object.h"
+#include "platform/storage/Preferences.h"
+#include "platform/objects/Scene.h"
+#include "support/TempFolder.h"
+#include "platform/input/TouchControls.h"
 #include "session/GameSession.h"
 
 namespace dojo::session {

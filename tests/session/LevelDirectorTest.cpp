@@ -10,16 +10,16 @@
 #include <string>
 
 #include "analysis/RhythmAnalyzer.h"
-#include "platform/AudioClip.h"
-#include "platform/AudioSourceComponent.h"
-#include "platform/Engine.h"
-#include "platform/HeadlessAudioDevice.h"
-#include "platform/Input.h"
-#include "platform/Log.h"
-#include "platform/Object.h"
-#include "platform/Preferences.h"
-#include "platform/Scene.h"
-#include "platform/TempFolder.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSourceComponent.h"
+#include "platform/objects/Engine.h"
+#include "platform/audio/HeadlessAudioDevice.h"
+#include "platform/input/Input.h"
+#include "platform/helpers/Log.h"
+#include "platform/objects/Object.h"
+#include "platform/storage/Preferences.h"
+#include "platform/objects/Scene.h"
+#include "support/TempFolder.h"
 
 namespace dojo::session {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Xml.h"
+#include "platform/xml/Xml.h"
 #include "session/ChunkSet.h"
 #include "session/EnemyKinds.h"
 #include "session/EnemySet.h"

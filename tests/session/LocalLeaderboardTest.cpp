@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Log.h"
-#include "platform/Preferences.h"
-#include "platform/TempFolder.h"
+#include "platform/helpers/Log.h"
+#include "platform/storage/Preferences.h"
+#include "support/TempFolder.h"
 
 namespace dojo::session {
 namespace {

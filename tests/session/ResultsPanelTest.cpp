@@ -5,15 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "platform/Engine.h"
-#include "platform/Image.h"
-#include "platform/InputField.h"
-#include "platform/Log.h"
-#include "platform/Object.h"
-#include "platform/Preferences.h"
-#include "platform/Scene.h"
-#include "platform/TempFolder.h"
-#include "platform/Text.h"
+#include "platform/objects/Engine.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/InputField.h"
+#include "platform/helpers/Log.h"
+#include "platform/objects/Object.h"
+#include "platform/storage/Preferences.h"
+#include "platform/objects/Scene.h"
+#include "support/TempFolder.h"
+#include "platform/ui/Text.h"
 #include "session/LocalLeaderboard.h"
 #include "session/RunSummary.h"
 

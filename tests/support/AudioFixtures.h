@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/AudioClip.h"
-#include "platform/SoundFileWriter.h"
-#include "platform/TempFolder.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/decoding/SoundFileWriter.h"
+#include "support/TempFolder.h"
 
 namespace dojo::test {
 

@@ -1,9 +1,0 @@
-#include "platform/AudioSourceComponent.h"
-
-namespace dojo::platform {
-
-AudioSourceComponent::AudioSourceComponent(Mixer& mixer) : source_(mixer) {}
-
-AudioSourceComponent::~AudioSourceComponent() = default;
-
-}  // namespace dojo::platform

@@ -1,0 +1,38 @@
+// The MP3 reader service: decodes an MP3 file or in-memory stream to interleaved floats.
+// Gapless decoding is on and the whole stream is scanned at open, so the length is exact.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/decoding/AudioReader.h"
+#include "platform/decoding/PcmStream.h"
+
+namespace dojo::platform {
+
+class Mp3Reader final : public AudioReader {
+ public:
+  // Both throw AudioFileError when the data cannot be opened or holds no MP3 stream.
+  static std::unique_ptr<Mp3Reader> open(const std::filesystem::path& path);
+  static std::unique_ptr<Mp3Reader> openMemory(std::vector<std::uint8_t> bytes, std::string name);
+  ~Mp3Reader() override;
+
+  AudioFormat format() const override;
+  std::int64_t lengthBytes() const override;
+  std::int64_t read(std::span<float> out) override;
+  const std::string& sourceName() const override;
+
+  // Decodes the rest of the stream as plain 16-bit PCM.
+  Pcm16Stream toPcm16();
+
+  struct Impl;
+
+ private:
+  explicit Mp3Reader(std::unique_ptr<Impl> impl);
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace dojo::platform

@@ -1,0 +1,29 @@
+// Decodes WAV, FLAC, Ogg and the other container formats of libsndfile to interleaved floats.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+
+#include "platform/decoding/AudioReader.h"
+
+namespace dojo::platform {
+
+class SoundFileReader final : public AudioReader {
+ public:
+  // Throws AudioFileError when the file is missing or not a sound file this reader understands.
+  static std::unique_ptr<SoundFileReader> open(const std::filesystem::path& path);
+  ~SoundFileReader() override;
+
+  AudioFormat format() const override;
+  std::int64_t lengthBytes() const override;
+  std::int64_t read(std::span<float> out) override;
+  const std::string& sourceName() const override;
+
+  struct Impl;
+
+ private:
+  explicit SoundFileReader(std::unique_ptr<Impl> impl);
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace dojo::platform

@@ -1,0 +1,537 @@
+#include "platform/drawing/SdlRenderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <list>
+#include <numbers>
+#include <type_traits>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "platform/drawing/FontCache.h"
+#include "platform/helpers/Log.h"
+#include "platform/drawing/Window.h"
+
+namespace dojo::platform {
+
+namespace {
+
+constexpr int distortionSliceHeight = 4;
+constexpr float distortionMaxShift = 0.05f;  // of the picture's width, at strength 1
+constexpr int scanlineSpacing = 3;
+
+struct TextKey {
+  std::string text;
+  int size = 0;
+  std::uint8_t r = 0, g = 0, b = 0;
+  FontStyle style = FontStyle::Regular;
+  friend bool operator==(const TextKey&, const TextKey&) = default;
+};
+
+struct TextKeyHash {
+  std::size_t operator()(const TextKey& key) const {
+    std::size_t h = std::hash<std::string>{}(key.text);
+    std::size_t extra = (static_cast<std::size_t>(key.size) << 25) ^ (static_cast<std::size_t>(key.r) << 16) ^
+                        (static_cast<std::size_t>(key.g) << 8) ^ key.b ^
+                        (static_cast<std::size_t>(key.style) << 24);
+    return h ^ (extra + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2));
+  }
+};
+
+struct CachedText {
+  TextKey key;
+  SDL_Texture* texture = nullptr;
+  int width = 0;
+  int height = 0;
+};
+
+SDL_Rect outerPixels(const Rect& r) {
+  int x0 = static_cast<int>(std::floor(r.x));
+  int y0 = static_cast<int>(std::floor(r.y));
+  int x1 = static_cast<int>(std::ceil(r.x + r.w));
+  int y1 = static_cast<int>(std::ceil(r.y + r.h));
+  return {x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0)};
+}
+
+SDL_FRect toSdl(const Rect& r) { return {r.x, r.y, r.w, r.h}; }
+
+float unitOrZero(float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f; }
+
+}  // namespace
+
+struct SdlRenderer::Impl {
+  SDL_Renderer* renderer = nullptr;
+  SDL_Window* window = nullptr;    // null when drawing into memory
+  SDL_Surface* surface = nullptr;  // the memory picture of an offscreen renderer
+  ResourceResolver resolve;
+  SdlRendererOptions options;
+  FontCache fonts;
+
+  SDL_Texture* frame = nullptr;
+  SDL_Texture* scratch = nullptr;
+  int frameWidth = 0;
+  int frameHeight = 0;
+  bool inFrame = false;
+  SDL_Rect letterbox{0, 0, 0, 0};
+
+  std::unordered_map<std::string, SDL_Texture*> sprites;  // null: missing, already logged
+  std::list<CachedText> texts;                            // most recently drawn first
+  std::unordered_map<TextKey, std::list<CachedText>::iterator, TextKeyHash> textIndex;
+
+  std::vector<SDL_Rect> clips;
+  bool unbalancedClipLogged = false;
+  std::vector<SDL_Vertex> vertices;
+  std::vector<int> indices;
+  std::vector<SDL_FPoint> points;
+  std::vector<SDL_Rect> scanlineRows;
+
+  ~Impl() {
+    for (auto& [path, texture] : sprites) {
+      if (texture) SDL_DestroyTexture(texture);
+    }
+    for (CachedText& text : texts) SDL_DestroyTexture(text.texture);
+    if (frame) SDL_DestroyTexture(frame);
+    if (scratch) SDL_DestroyTexture(scratch);
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (surface) SDL_FreeSurface(surface);
+  }
+
+  std::pair<int, int> outputSize() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer, &w, &h);
+    return {w, h};
+  }
+
+  std::pair<int, int> logicalSize() const {
+    if (options.logicalWidth > 0 && options.logicalHeight > 0)
+      return {options.logicalWidth, options.logicalHeight};
+    return outputSize();
+  }
+
+  SDL_Texture* makeTarget(int w, int h) {
+    SDL_Texture* texture =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!texture) return nullptr;
+    // The copies between frame textures must be exact, pixel for pixel.
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+    return texture;
+  }
+
+  bool ensureFrameTextures() {
+    auto [w, h] = logicalSize();
+    w = std::max(w, 1);
+    h = std::max(h, 1);
+    if (frame && scratch && w == frameWidth && h == frameHeight) return true;
+    if (frame) SDL_DestroyTexture(frame);
+    if (scratch) SDL_DestroyTexture(scratch);
+    frame = makeTarget(w, h);
+    scratch = makeTarget(w, h);
+    if (!frame || !scratch) {
+      log::error(std::string("Cannot create the frame picture: ") + SDL_GetError());
+      return false;
+    }
+    frameWidth = w;
+    frameHeight = h;
+    letterbox = {0, 0, w, h};
+    return true;
+  }
+
+  void setColor(Color c) {
+    SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
+    SDL_SetRenderDrawBlendMode(renderer, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  }
+
+  bool clippedAway() const { return !clips.empty() && (clips.back().w <= 0 || clips.back().h <= 0); }
+
+  void applyClip() {
+    // SDL takes an empty rectangle as "no clipping", so empty clips skip drawing instead.
+    if (clips.empty() || clippedAway()) {
+      SDL_RenderSetClipRect(renderer, nullptr);
+    } else {
+      SDL_RenderSetClipRect(renderer, &clips.back());
+    }
+  }
+
+  void pushClip(const Rect& rect) {
+    SDL_Rect wanted = outerPixels(rect);
+    SDL_Rect bounds = clips.empty() ? SDL_Rect{0, 0, frameWidth, frameHeight} : clips.back();
+    SDL_Rect both{0, 0, 0, 0};
+    if (!SDL_IntersectRect(&wanted, &bounds, &both)) both = {0, 0, 0, 0};
+    clips.push_back(both);
+    applyClip();
+  }
+
+  void popClip() {
+    if (clips.empty()) {
+      logUnbalancedClip();
+      return;
+    }
+    clips.pop_back();
+    applyClip();
+  }
+
+  void logUnbalancedClip() {
+    if (unbalancedClipLogged) return;
+    unbalancedClipLogged = true;
+    log::warning("Draw list with unbalanced clip commands");
+  }
+
+  void fillRect(const Rect& r, Color c) {
+    setColor(c);
+    SDL_FRect rect = toSdl(r);
+    SDL_RenderFillRectF(renderer, &rect);
+  }
+
+  void outlineRect(const OutlineRectCommand& c) {
+    float t = std::clamp(c.thickness, 0.0f, std::min(c.rect.w, c.rect.h) * 0.5f);
+    if (t <= 0) return;
+    const Rect& r = c.rect;
+    fillRect({r.x, r.y, r.w, t}, c.color);
+    fillRect({r.x, r.y + r.h - t, r.w, t}, c.color);
+    fillRect({r.x, r.y + t, t, r.h - 2 * t}, c.color);
+    fillRect({r.x + r.w - t, r.y + t, t, r.h - 2 * t}, c.color);
+  }
+
+  SDL_Vertex vertex(float x, float y, Color c) { return {{x, y}, {c.r, c.g, c.b, c.a}, {0, 0}}; }
+
+  void line(const LineCommand& c) {
+    float dx = c.x2 - c.x1;
+    float dy = c.y2 - c.y1;
+    float length = std::hypot(dx, dy);
+    if (c.thickness <= 1 || length == 0) {
+      setColor(c.color);
+      SDL_RenderDrawLineF(renderer, c.x1, c.y1, c.x2, c.y2);
+      return;
+    }
+    float nx = -dy / length * c.thickness * 0.5f;
+    float ny = dx / length * c.thickness * 0.5f;
+    vertices = {vertex(c.x1 + nx, c.y1 + ny, c.color), vertex(c.x1 - nx, c.y1 - ny, c.color),
+                vertex(c.x2 - nx, c.y2 - ny, c.color), vertex(c.x2 + nx, c.y2 + ny, c.color)};
+    indices = {0, 1, 2, 0, 2, 3};
+    setColor(c.color);
+    SDL_RenderGeometry(renderer, nullptr, vertices.data(), 4, indices.data(), 6);
+  }
+
+  void circle(const CircleCommand& c) {
+    if (!(c.radius > 0)) return;
+    int segments = std::clamp(static_cast<int>(c.radius * 0.75f) + 12, 12, 128);
+    auto at = [&](int i) {
+      float angle = 2 * std::numbers::pi_v<float> * static_cast<float>(i) / static_cast<float>(segments);
+      return SDL_FPoint{c.x + c.radius * std::cos(angle), c.y + c.radius * std::sin(angle)};
+    };
+    setColor(c.color);
+    if (!c.filled) {
+      points.clear();
+      for (int i = 0; i <= segments; ++i) points.push_back(at(i % segments));
+      SDL_RenderDrawLinesF(renderer, points.data(), static_cast<int>(points.size()));
+      return;
+    }
+    vertices.clear();
+    indices.clear();
+    vertices.push_back(vertex(c.x, c.y, c.color));
+    for (int i = 0; i < segments; ++i) {
+      SDL_FPoint p = at(i);
+      vertices.push_back(vertex(p.x, p.y, c.color));
+      indices.insert(indices.end(), {0, 1 + i, 1 + (i + 1) % segments});
+    }
+    SDL_RenderGeometry(renderer, nullptr, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
+                       static_cast<int>(indices.size()));
+  }
+
+  SDL_Texture* spriteTexture(const std::string& path) {
+    if (auto it = sprites.find(path); it != sprites.end()) return it->second;
+    std::string name = path;
+    if (std::filesystem::path(path).extension().empty()) name += ".png";
+    std::optional<std::filesystem::path> file = resolve ? resolve(name) : std::nullopt;
+    SDL_Texture* texture = nullptr;
+    if (!file) {
+      log::warning("Sprite not found: " + path);
+    } else if (!(texture = IMG_LoadTexture(renderer, file->string().c_str()))) {
+      log::warning("Sprite " + path + " cannot be read: " + IMG_GetError());
+    } else {
+      SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    }
+    sprites.emplace(path, texture);
+    return texture;
+  }
+
+  void sprite(const SpriteCommand& c) {
+    SDL_Texture* texture = spriteTexture(c.path);
+    if (!texture) {
+      fillRect(c.destination, {255, 0, 255, 255});
+      return;
+    }
+    SDL_SetTextureColorMod(texture, c.tint.r, c.tint.g, c.tint.b);
+    SDL_SetTextureAlphaMod(texture, c.tint.a);
+    SDL_FRect destination = toSdl(c.destination);
+    bool whole = c.source.w <= 0 || c.source.h <= 0;
+    SDL_Rect source = outerPixels(c.source);
+    SDL_RenderCopyExF(renderer, texture, whole ? nullptr : &source, &destination, c.rotation, nullptr,
+                      c.flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+  }
+
+  const CachedText* textTexture(const TextCommand& c) {
+    TextKey key{c.text,    std::clamp(static_cast<int>(std::lround(c.size)), 1, 512),
+                c.color.r, c.color.g,
+                c.color.b, FontStyle::Regular};
+    if (auto it = textIndex.find(key); it != textIndex.end()) {
+      texts.splice(texts.begin(), texts, it->second);
+      return &*it->second;
+    }
+    PixelTexture picture =
+        fonts.render(c.text, static_cast<float>(key.size), {c.color.r, c.color.g, c.color.b, 255}, key.style);
+    if (picture.empty()) return nullptr;
+    SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                             picture.width(), picture.height());
+    if (!texture) return nullptr;
+    SDL_UpdateTexture(texture, nullptr, picture.bytes().data(), picture.width() * 4);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    texts.push_front({key, texture, picture.width(), picture.height()});
+    textIndex.emplace(std::move(key), texts.begin());
+    while (texts.size() > std::max<std::size_t>(options.textCacheSize, 1)) {
+      SDL_DestroyTexture(texts.back().texture);
+      textIndex.erase(texts.back().key);
+      texts.pop_back();
+    }
+    return &texts.front();
+  }
+
+  void text(const TextCommand& c) {
+    if (c.text.empty() || c.color.a == 0) return;
+    const CachedText* cached = textTexture(c);
+    if (!cached) return;
+    SDL_SetTextureAlphaMod(cached->texture, c.color.a);
+    float x = c.x;
+    if (c.align == TextAlign::Center) x -= cached->width * 0.5f;
+    if (c.align == TextAlign::Right) x -= static_cast<float>(cached->width);
+    SDL_FRect destination{std::round(x), std::round(c.y), static_cast<float>(cached->width),
+                          static_cast<float>(cached->height)};
+    SDL_RenderCopyF(renderer, cached->texture, nullptr, &destination);
+  }
+
+  void distortInto(float strength, float time) {
+    float amplitude = strength * distortionMaxShift * static_cast<float>(frameWidth);
+    for (int y = 0; y < frameHeight; y += distortionSliceHeight) {
+      int h = std::min(distortionSliceHeight, frameHeight - y);
+      float phase = static_cast<float>(y) / static_cast<float>(frameHeight) * 6 * std::numbers::pi_v<float>;
+      int shift = static_cast<int>(std::lround(amplitude * std::sin(phase + time * 6)));
+      SDL_Rect source{0, y, frameWidth, h};
+      SDL_Rect destination{shift, y, frameWidth, h};
+      SDL_RenderCopy(renderer, frame, &source, &destination);
+      if (shift != 0) {
+        // What slides off one edge comes back at the other.
+        destination.x = shift > 0 ? shift - frameWidth : shift + frameWidth;
+        SDL_RenderCopy(renderer, frame, &source, &destination);
+      }
+    }
+  }
+
+  void scanlines(float strength) {
+    fillRect({0, 0, static_cast<float>(frameWidth), static_cast<float>(frameHeight)},
+             {255, 255, 255, static_cast<std::uint8_t>(40 * strength)});
+    scanlineRows.clear();
+    for (int y = 0; y < frameHeight; y += scanlineSpacing) scanlineRows.push_back({0, y, frameWidth, 1});
+    setColor({0, 0, 0, static_cast<std::uint8_t>(150 * strength)});
+    SDL_RenderFillRects(renderer, scanlineRows.data(), static_cast<int>(scanlineRows.size()));
+  }
+};
+
+SdlRenderer::SdlRenderer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+SdlRenderer::~SdlRenderer() = default;
+
+std::unique_ptr<SdlRenderer> SdlRenderer::create(Window& window, ResourceResolver resolve,
+                                                 SdlRendererOptions options) {
+  auto* sdlWindow = static_cast<SDL_Window*>(window.nativeHandle());
+  Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
+  if (window.vsync()) flags |= SDL_RENDERER_PRESENTVSYNC;
+  SDL_Renderer* renderer = SDL_CreateRenderer(sdlWindow, -1, flags);
+  if (!renderer) {
+    log::warning(std::string("No accelerated renderer (") + SDL_GetError() + "), drawing in software");
+    renderer = SDL_CreateRenderer(sdlWindow, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+  }
+  if (!renderer) {
+    log::error(std::string("Cannot create a renderer: ") + SDL_GetError());
+    return nullptr;
+  }
+  auto impl = std::make_unique<Impl>();
+  impl->renderer = renderer;
+  impl->window = sdlWindow;
+  impl->resolve = std::move(resolve);
+  impl->options = options;
+  std::unique_ptr<SdlRenderer> result(new SdlRenderer(std::move(impl)));
+  log::info("Drawing with the " + result->backendName() + " renderer" + (window.vsync() ? ", vsync on" : ""));
+  return result;
+}
+
+std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(int width, int height, ResourceResolver resolve,
+                                                          SdlRendererOptions options) {
+  if (width <= 0 || height <= 0) {
+    log::error("Cannot draw into a " + std::to_string(width) + "x" + std::to_string(height) + " picture");
+    return nullptr;
+  }
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+  if (!renderer) {
+    log::error(std::string("Cannot create a software renderer: ") + SDL_GetError());
+    if (surface) SDL_FreeSurface(surface);
+    return nullptr;
+  }
+  auto impl = std::make_unique<Impl>();
+  impl->renderer = renderer;
+  impl->surface = surface;
+  impl->resolve = std::move(resolve);
+  impl->options = options;
+  return std::unique_ptr<SdlRenderer>(new SdlRenderer(std::move(impl)));
+}
+
+void SdlRenderer::beginFrame(Color clear) {
+  Impl& s = *impl_;
+  s.inFrame = s.ensureFrameTextures();
+  if (!s.inFrame) return;
+  SDL_SetRenderTarget(s.renderer, s.frame);
+  s.clips.clear();
+  SDL_RenderSetClipRect(s.renderer, nullptr);
+  SDL_SetRenderDrawColor(s.renderer, clear.r, clear.g, clear.b, clear.a);
+  SDL_SetRenderDrawBlendMode(s.renderer, SDL_BLENDMODE_NONE);
+  SDL_RenderClear(s.renderer);
+}
+
+void SdlRenderer::draw(const DrawList& list) {
+  Impl& s = *impl_;
+  if (!s.inFrame) beginFrame();
+  if (!s.inFrame) return;
+  for (const DrawCommand& command : list.commands) {
+    if (const auto* push = std::get_if<PushClipCommand>(&command)) {
+      s.pushClip(push->rect);
+      continue;
+    }
+    if (std::holds_alternative<PopClipCommand>(command)) {
+      s.popClip();
+      continue;
+    }
+    if (s.clippedAway()) continue;
+    std::visit(
+        [&s](const auto& c) {
+          using T = std::decay_t<decltype(c)>;
+          if constexpr (std::is_same_v<T, FillRectCommand>)
+            s.fillRect(c.rect, c.color);
+          else if constexpr (std::is_same_v<T, OutlineRectCommand>)
+            s.outlineRect(c);
+          else if constexpr (std::is_same_v<T, LineCommand>)
+            s.line(c);
+          else if constexpr (std::is_same_v<T, CircleCommand>)
+            s.circle(c);
+          else if constexpr (std::is_same_v<T, SpriteCommand>)
+            s.sprite(c);
+          else if constexpr (std::is_same_v<T, TextCommand>)
+            s.text(c);
+        },
+        command);
+  }
+  if (!s.clips.empty()) {
+    s.logUnbalancedClip();
+    s.clips.clear();
+    s.applyClip();
+  }
+}
+
+void SdlRenderer::applyEffects(const ScreenEffects& effects) {
+  Impl& s = *impl_;
+  if (!s.inFrame) return;
+  // Always through the slices, even at strength 0: that copy is exact by construction.
+  SDL_SetRenderTarget(s.renderer, s.scratch);
+  SDL_RenderSetClipRect(s.renderer, nullptr);
+  SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, 255);
+  SDL_SetRenderDrawBlendMode(s.renderer, SDL_BLENDMODE_NONE);
+  SDL_RenderClear(s.renderer);
+  s.distortInto(unitOrZero(effects.distortion), std::isfinite(effects.time) ? effects.time : 0.0f);
+  float flash = unitOrZero(effects.scanlines);
+  if (flash > 0) s.scanlines(flash);
+  std::swap(s.frame, s.scratch);
+  SDL_SetRenderTarget(s.renderer, s.frame);
+}
+
+void SdlRenderer::endFrame() {
+  Impl& s = *impl_;
+  if (!s.inFrame) return;
+  s.inFrame = false;
+  SDL_SetRenderTarget(s.renderer, nullptr);
+  SDL_RenderSetClipRect(s.renderer, nullptr);
+  auto [outW, outH] = s.outputSize();
+  // Letterboxed: the logical picture keeps its shape in any window.
+  float scale = std::min(static_cast<float>(outW) / s.frameWidth, static_cast<float>(outH) / s.frameHeight);
+  int w = std::max(static_cast<int>(std::lround(s.frameWidth * scale)), 1);
+  int h = std::max(static_cast<int>(std::lround(s.frameHeight * scale)), 1);
+  s.letterbox = {(outW - w) / 2, (outH - h) / 2, w, h};
+  SDL_SetTextureScaleMode(
+      s.frame, (w == s.frameWidth && h == s.frameHeight) ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+  SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, 255);
+  SDL_RenderClear(s.renderer);
+  SDL_RenderCopy(s.renderer, s.frame, nullptr, &s.letterbox);
+  SDL_RenderPresent(s.renderer);
+}
+
+Vec2 SdlRenderer::size() const {
+  if (impl_->frame) return {static_cast<float>(impl_->frameWidth), static_cast<float>(impl_->frameHeight)};
+  auto [w, h] = impl_->logicalSize();
+  return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+std::optional<PixelTexture> SdlRenderer::readPixels() {
+  Impl& s = *impl_;
+  if (!s.frame) return std::nullopt;
+  SDL_Texture* previous = SDL_GetRenderTarget(s.renderer);
+  SDL_SetRenderTarget(s.renderer, s.frame);
+  PixelTexture picture(s.frameWidth, s.frameHeight);
+  int failed = SDL_RenderReadPixels(s.renderer, nullptr, SDL_PIXELFORMAT_RGBA32, picture.bytes().data(),
+                                    s.frameWidth * 4);
+  SDL_SetRenderTarget(s.renderer, previous);
+  if (failed) {
+    log::error(std::string("Cannot read the picture back: ") + SDL_GetError());
+    return std::nullopt;
+  }
+  return picture;
+}
+
+void SdlRenderer::setLogicalSize(int width, int height) {
+  impl_->options.logicalWidth = std::max(width, 0);
+  impl_->options.logicalHeight = std::max(height, 0);
+}
+
+void SdlRenderer::setVsync(bool on) {
+  if (SDL_RenderSetVSync(impl_->renderer, on ? 1 : 0) != 0) {
+    log::warning(std::string("Cannot change vsync: ") + SDL_GetError());
+  }
+}
+
+Vec2 SdlRenderer::windowToLogical(Vec2 position) const {
+  const Impl& s = *impl_;
+  if (s.window) {
+    int windowW = 0, windowH = 0;
+    SDL_GetWindowSize(s.window, &windowW, &windowH);
+    auto [outW, outH] = s.outputSize();
+    if (windowW > 0 && windowH > 0) {
+      position.x *= static_cast<float>(outW) / static_cast<float>(windowW);
+      position.y *= static_cast<float>(outH) / static_cast<float>(windowH);
+    }
+  }
+  if (s.letterbox.w <= 0 || s.letterbox.h <= 0) return position;
+  return {(position.x - s.letterbox.x) * s.frameWidth / static_cast<float>(s.letterbox.w),
+          (position.y - s.letterbox.y) * s.frameHeight / static_cast<float>(s.letterbox.h)};
+}
+
+const TextMeasurer& SdlRenderer::textMeasurer() const { return impl_->fonts; }
+
+std::string SdlRenderer::backendName() const {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(impl_->renderer, &info) != 0) return "unknown";
+  return info.name;
+}
+
+}  // namespace dojo::platform
