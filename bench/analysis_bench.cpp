@@ -56,7 +56,8 @@ struct Pass {
   Pass() {
     for (OnsetType type : {OnsetType::Low, OnsetType::Mid, OnsetType::High, OnsetType::All}) {
       const OnsetBand band = onsetBand(type);
-      bands[static_cast<int>(type)] = std::make_unique<OnsetAnalysis>(band.start, band.end, std::string(band.name));
+      bands[static_cast<int>(type)] =
+          std::make_unique<OnsetAnalysis>(band.start, band.end, std::string(band.name));
     }
     segmenter = std::make_unique<Segmenter>(all().analysis());
   }
@@ -80,8 +81,8 @@ struct Pass {
 void reportRates(benchmark::State& state, int frames) {
   const double iterations = static_cast<double>(state.iterations());
   state.counters["frames_per_s"] = benchmark::Counter(frames * iterations, benchmark::Counter::kIsRate);
-  state.counters["x_realtime"] = benchmark::Counter(
-      frames * iterations * FrameSpectrum::kFrameSize / kRate, benchmark::Counter::kIsRate);
+  state.counters["x_realtime"] = benchmark::Counter(frames * iterations * FrameSpectrum::kFrameSize / kRate,
+                                                    benchmark::Counter::kIsRate);
 }
 
 void BM_WholeTrackPass(benchmark::State& state) {

@@ -47,7 +47,8 @@ DrawList menuScreen(const ParticleBurst& particles) {
   DrawList list;
   for (int band = 0; band < 36; ++band) {
     auto shade = static_cast<std::uint8_t>(20 + band * 3);
-    list.add(FillRectCommand{{0, band * 20.0f, screenWidth, 20}, {shade, 10, static_cast<std::uint8_t>(60 + band), 255}});
+    list.add(FillRectCommand{{0, band * 20.0f, screenWidth, 20},
+                             {shade, 10, static_cast<std::uint8_t>(60 + band), 255}});
   }
   list.add(SpriteCommand{"ui/logo", {}, {512, 40, 256, 256}, 0, {255, 255, 255, 230}, false});
   list.add(TextCommand{"DOWNBEAT DOJO", 640, 300, 72, {255, 230, 120, 255}, TextAlign::Center});

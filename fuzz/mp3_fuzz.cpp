@@ -8,8 +8,8 @@
 #include "analysis/Mp3ClipConverter.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/decoding/AudioFileError.h"
-#include "platform/helpers/Log.h"
 #include "platform/decoding/Mp3Reader.h"
+#include "platform/helpers/Log.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const bool quiet = [] {

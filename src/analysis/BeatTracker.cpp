@@ -224,7 +224,8 @@ void BeatTracker::FillStart() {
   for (float x = static_cast<float>(first); x > length;) {
     x -= length;
     const int index = static_cast<int>(roundEven(x));
-    if (beatMap_.insertIfAbsent(index, Beat{length, bpm, index})) beatIndices_.insert(beatIndices_.begin(), index);
+    if (beatMap_.insertIfAbsent(index, Beat{length, bpm, index}))
+      beatIndices_.insert(beatIndices_.begin(), index);
   }
 }
 
@@ -298,8 +299,8 @@ void BeatTracker::DrawDebugLines(int currentFrame, platform::DrawList& out) cons
   }
   for (int lag = 0; lag + 1 < kLagCount; ++lag) {
     const float x = static_cast<float>(lag) * 0.5f;
-    out.add(platform::LineCommand{x, 100 - autocorrelation_[lag] * 50, x + 0.5f, 100 - autocorrelation_[lag + 1] * 50,
-                                  curveColor});
+    out.add(platform::LineCommand{x, 100 - autocorrelation_[lag] * 50, x + 0.5f,
+                                  100 - autocorrelation_[lag + 1] * 50, curveColor});
   }
 }
 

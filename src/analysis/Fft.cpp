@@ -146,7 +146,8 @@ void Fft::SmallStages(float* d, int n, float sign) const {
   }
 }
 
-__attribute__((target_clones("avx", "default"))) void Fft::FirstStages(const float* source, float* d, int n, float sign) const {
+__attribute__((target_clones("avx", "default"))) void Fft::FirstStages(const float* source, float* d, int n,
+                                                                       float sign) const {
   // Stages 1 and 2 together, in registers, four complex values at a time, read from their
   // bit-reversed places.
   const Vec4 signs = {sign, sign, sign, sign};
@@ -157,7 +158,8 @@ __attribute__((target_clones("avx", "default"))) void Fft::FirstStages(const flo
   const int* reversed = bitReversed_.data();
   for (int i = 0; i < n; i += 4) {
     float gathered[8];
-    for (int c = 0; c < 4; ++c) std::memcpy(gathered + 2 * c, source + 2 * reversed[i + c], 2 * sizeof(float));
+    for (int c = 0; c < 4; ++c)
+      std::memcpy(gathered + 2 * c, source + 2 * reversed[i + c], 2 * sizeof(float));
     const Vec4 v0 = load(gathered), v1 = load(gathered + 4);
     Vec4 a = __builtin_shuffle(v0, v1, Lanes4{0, 1, 4, 5});  // values 0 and 2
     Vec4 b = __builtin_shuffle(v0, v1, Lanes4{2, 3, 6, 7});  // values 1 and 3
@@ -230,7 +232,8 @@ void Fft::RealFft(std::span<float> data, bool forward) {
   if (n < 2) return;
   float s = -1;
   if (forward) {
-    TableTransform(data, true, std::pow(2.0f, static_cast<float>(scaleExponent - 1) / 2.0f), scaleExponent != 1);
+    TableTransform(data, true, std::pow(2.0f, static_cast<float>(scaleExponent - 1) / 2.0f),
+                   scaleExponent != 1);
     s = 1;
   }
   RealTwiddles(n, s * static_cast<float>(angleSign));

@@ -5,9 +5,9 @@
 #include "analysis/WavData.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/decoding/AudioFileError.h"
-#include "platform/helpers/Log.h"
 #include "platform/decoding/Mp3Reader.h"
 #include "platform/decoding/PcmStream.h"
+#include "platform/helpers/Log.h"
 
 namespace dojo::analysis {
 namespace {

@@ -8,9 +8,9 @@
 namespace dojo::analysis {
 
 struct Onset {
-  int index = 0;         // frame
-  float strength = 0;    // flux at that frame
-  int rank = 0;          // 1 ... 5 for a dominant or isolated onset, else the count up to the newest
+  int index = 0;       // frame
+  float strength = 0;  // flux at that frame
+  int rank = 0;        // 1 ... 5 for a dominant or isolated onset, else the count up to the newest
 
   friend bool operator<(const Onset& a, const Onset& b) { return a.strength < b.strength; }
   friend bool operator>(const Onset& a, const Onset& b) { return a.strength > b.strength; }

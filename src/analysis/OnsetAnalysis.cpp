@@ -45,8 +45,8 @@ void OnsetAnalysis::Init(int totalFrames) {
   flux_.assign(totalFrames_, 0.0f);
   magnitudeAvg_.assign(totalFrames_, 0.0f);
   prevMin_ = lastMin_ = prevMax_ = lastMax_ = 0;
-  const bool valid = end_ <= kMagnitudeEntries && start_ < kMagnitudeEntries && start_ <= end_ && start_ >= 0 &&
-                     end_ >= 0;
+  const bool valid =
+      end_ <= kMagnitudeEntries && start_ < kMagnitudeEntries && start_ <= end_ && start_ >= 0 && end_ >= 0;
   if (!valid) {
     platform::log::error("Invalid range for analysis " + name_ +
                          ". Range must be within fftWindowSize and start cannot come after end.");
@@ -59,7 +59,8 @@ void OnsetAnalysis::Init(const AnalysisData& data) {
   flux_.assign(data.flux.begin(), data.flux.end());
   magnitudeSmooth_.assign(data.magnitudeSmooth.begin(), data.magnitudeSmooth.end());
   magnitudeAvg_.assign(data.magnitudeAvg.begin(), data.magnitudeAvg.end());
-  for (std::vector<float>* list : {&magnitude_, &flux_, &magnitudeSmooth_, &magnitudeAvg_}) list->shrink_to_fit();
+  for (std::vector<float>* list : {&magnitude_, &flux_, &magnitudeSmooth_, &magnitudeAvg_})
+    list->shrink_to_fit();
   for (const auto& [index, onset] : data.onsets) onsets_.insertOrAssign(index, onset);
   totalFrames_ = static_cast<int>(magnitude_.size());
 }

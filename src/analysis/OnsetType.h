@@ -21,10 +21,14 @@ struct OnsetBand {
 // Entries 350 ... 369 lie in no band, and All is Low plus Mid, not all three.
 constexpr OnsetBand onsetBand(OnsetType type) {
   switch (type) {
-    case OnsetType::Low: return {0, 30, "low"};
-    case OnsetType::Mid: return {30, 350, "mid"};
-    case OnsetType::High: return {370, 900, "high"};
-    case OnsetType::All: return {0, 350, "all"};
+    case OnsetType::Low:
+      return {0, 30, "low"};
+    case OnsetType::Mid:
+      return {30, 350, "mid"};
+    case OnsetType::High:
+      return {370, 900, "high"};
+    case OnsetType::All:
+      return {0, 350, "all"};
   }
   return {};
 }

@@ -14,12 +14,12 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSourceComponent.h"
-#include "platform/storage/DataFolders.h"
-#include "platform/storage/FileSystem.h"
 #include "platform/helpers/Log.h"
 #include "platform/objects/Messages.h"
 #include "platform/objects/Object.h"
 #include "platform/objects/Time.h"
+#include "platform/storage/DataFolders.h"
+#include "platform/storage/FileSystem.h"
 
 namespace dojo::analysis {
 

@@ -20,10 +20,10 @@
 #include "analysis/ReadOnlyMap.h"
 #include "analysis/RhythmEvent.h"
 #include "analysis/Segmenter.h"
-#include "platform/objects/Component.h"
 #include "platform/audio/FftWindow.h"
-#include "platform/sequences/SequenceRunner.h"
 #include "platform/helpers/WorkerThread.h"
+#include "platform/objects/Component.h"
+#include "platform/sequences/SequenceRunner.h"
 
 namespace dojo::platform {
 struct AudioClip;

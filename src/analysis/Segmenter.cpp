@@ -105,7 +105,9 @@ int Segmenter::PrevChangeIndex(int index) const {
   return at == changeIndices_.begin() ? changeIndices_.front() : *(at - 1);
 }
 
-bool Segmenter::IsChange(int index) const { return !changeIndices_.empty() && NextChangeIndex(index) == index; }
+bool Segmenter::IsChange(int index) const {
+  return !changeIndices_.empty() && NextChangeIndex(index) == index;
+}
 
 float Segmenter::valueAt(int index) const {
   const float* value = changeMap_.find(index);

@@ -19,11 +19,11 @@
 #include "app/CommandLine.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSourceComponent.h"
-#include "platform/storage/DataFolders.h"
-#include "platform/objects/Engine.h"
 #include "platform/audio/HeadlessAudioDevice.h"
+#include "platform/objects/Engine.h"
 #include "platform/objects/Object.h"
 #include "platform/objects/Scene.h"
+#include "platform/storage/DataFolders.h"
 
 namespace dojo::app {
 

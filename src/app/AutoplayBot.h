@@ -10,9 +10,9 @@
 #include <optional>
 #include <vector>
 
+#include "platform/helpers/Random.h"
 #include "platform/input/InputSource.h"
 #include "platform/input/KeyCode.h"
-#include "platform/helpers/Random.h"
 
 namespace dojo::app {
 

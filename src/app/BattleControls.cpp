@@ -1,10 +1,10 @@
 #include "app/BattleControls.h"
 
 #include "combat/SpawnDirector.h"
-#include "platform/objects/Engine.h"
-#include "platform/input/Input.h"
 #include "platform/helpers/Log.h"
+#include "platform/input/Input.h"
 #include "platform/input/TouchControls.h"
+#include "platform/objects/Engine.h"
 #include "platform/ui/UiCanvas.h"
 #include "session/GameSession.h"
 #include "session/LevelDirector.h"

@@ -13,11 +13,11 @@
 #include "combat/StrikeSounds.h"
 #include "combat/UiPulses.h"
 #include "platform/audio/AudioSourceComponent.h"
-#include "platform/ui/Image.h"
 #include "platform/audio/MixerGroup.h"
 #include "platform/objects/Object.h"
 #include "platform/objects/Scene.h"
 #include "platform/objects/Template.h"
+#include "platform/ui/Image.h"
 #include "synth/CombatSounds.h"
 
 namespace dojo::app {

@@ -11,8 +11,8 @@
 #include "app/CommandLine.h"
 #include "app/GameHost.h"
 #include "app/GameServices.h"
-#include "platform/storage/Preferences.h"
 #include "platform/services/QualitySettings.h"
+#include "platform/storage/Preferences.h"
 #include "session/Difficulty.h"
 
 namespace dojo::platform {

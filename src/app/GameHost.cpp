@@ -6,16 +6,16 @@
 #include "frontend/DrawableComponent.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/drawing/FontCache.h"
-#include "platform/objects/FrameClock.h"
-#include "platform/helpers/Log.h"
 #include "platform/drawing/NullRenderer.h"
-#include "platform/storage/Resources.h"
+#include "platform/drawing/SdlRenderer.h"
+#include "platform/drawing/Window.h"
+#include "platform/helpers/Log.h"
+#include "platform/helpers/ThrottledLog.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/input/SdlInputSource.h"
-#include "platform/drawing/SdlRenderer.h"
+#include "platform/objects/FrameClock.h"
+#include "platform/storage/Resources.h"
 #include "platform/ui/TextMeasurer.h"
-#include "platform/helpers/ThrottledLog.h"
-#include "platform/drawing/Window.h"
 
 namespace dojo::app {
 

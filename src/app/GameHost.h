@@ -10,9 +10,9 @@
 #include <optional>
 
 #include "platform/drawing/DrawList.h"
-#include "platform/objects/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/input/TouchControls.h"
+#include "platform/objects/Engine.h"
 
 namespace dojo::platform {
 class AudioDevice;

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/objects/Object.h"
 #include "platform/helpers/Random.h"
+#include "platform/objects/Object.h"
 #include "platform/objects/Time.h"
 
 namespace dojo::combat {

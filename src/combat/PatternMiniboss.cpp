@@ -5,8 +5,8 @@
 #include "combat/SpawnDirector.h"
 #include "combat/StrikeRange.h"
 #include "platform/helpers/Log.h"
-#include "platform/objects/Object.h"
 #include "platform/helpers/Random.h"
+#include "platform/objects/Object.h"
 #include "platform/xml/XmlValues.h"
 
 namespace dojo::combat {

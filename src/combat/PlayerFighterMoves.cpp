@@ -3,8 +3,8 @@
 #include "combat/CameraShake.h"
 #include "combat/MoveTable.h"
 #include "combat/PlayerFighter.h"
-#include "platform/objects/Object.h"
 #include "platform/helpers/Random.h"
+#include "platform/objects/Object.h"
 
 namespace dojo::combat {
 namespace {

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "platform/objects/Component.h"
 #include "platform/drawing/DrawList.h"
+#include "platform/objects/Component.h"
 
 namespace dojo::combat {
 

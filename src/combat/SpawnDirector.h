@@ -14,12 +14,12 @@
 
 #include "combat/CombatTypes.h"
 #include "combat/RecordedPattern.h"
+#include "combat/SpawnDisplay.h"
 #include "platform/objects/SingletonComponent.h"
 #include "platform/objects/Template.h"
 #include "session/ChunkSet.h"
 #include "session/EnemySet.h"
 #include "session/RecordedSpawn.h"
-#include "combat/SpawnDisplay.h"
 
 namespace dojo::platform {
 class Object;

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "platform/objects/Object.h"
-#include "platform/ui/Text.h"
 #include "platform/objects/Time.h"
+#include "platform/ui/Text.h"
 
 namespace dojo::combat {
 

@@ -88,8 +88,7 @@ StrikeResult strike(const StrikeContext& context, SpawnDirector& spawner, bool i
   return {false, context.strikeOffset + distance};
 }
 
-StrikeResult chargedStrike(const StrikeContext& context, SpawnDirector& spawner, bool isLeft,
-                           int power) {
+StrikeResult chargedStrike(const StrikeContext& context, SpawnDirector& spawner, bool isLeft, int power) {
   if (context.warmUp) return warmUpStrike;
   EnemyList& own = isLeft ? spawner.leftEnemies : spawner.rightEnemies;
   const EnemyList& other = isLeft ? spawner.rightEnemies : spawner.leftEnemies;

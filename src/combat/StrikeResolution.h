@@ -22,7 +22,6 @@ float chargedStrikeFactor(int power);
 // The plain strike.
 StrikeResult strike(const StrikeContext& context, SpawnDirector& spawner, bool isLeft);
 // The charged strike with power 2 … 6: kills through the front enemies as far as it lasts.
-StrikeResult chargedStrike(const StrikeContext& context, SpawnDirector& spawner, bool isLeft,
-                           int power);
+StrikeResult chargedStrike(const StrikeContext& context, SpawnDirector& spawner, bool isLeft, int power);
 
 }  // namespace dojo::combat

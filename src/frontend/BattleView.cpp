@@ -16,10 +16,10 @@
 #include "frontend/GameOverBanner.h"
 #include "frontend/PatternPanel.h"
 #include "platform/drawing/DrawList.h"
-#include "platform/ui/Image.h"
 #include "platform/input/Input.h"
 #include "platform/objects/Object.h"
 #include "platform/objects/Time.h"
+#include "platform/ui/Image.h"
 #include "session/LevelDirector.h"
 
 namespace dojo::frontend {

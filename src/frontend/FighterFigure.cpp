@@ -73,8 +73,6 @@ Vec2 trailPoint(const FighterPose& pose, const Skeleton& s, combat::WeaponKind w
   return s.hip;
 }
 
-
-
 class Painter {
  public:
   Painter(DrawList& list, const ShapePen& pen, const FighterLook& look)
@@ -120,9 +118,12 @@ struct Palette {
 
 Palette paletteOf(const FighterLook& look, float flash) {
   const float k = std::clamp(flash, 0.0f, 1.0f) * 0.85f;
-  return {platform::mixRgb(look.gi, look.flash, k),   platform::mixRgb(look.giShade, look.flash, k),
-          platform::mixRgb(look.skin, look.flash, k), platform::mixRgb(platform::mixRgb(look.skin, look.outline, 0.18f), look.flash, k),
-          platform::mixRgb(look.trim, look.flash, k), look.hair};
+  return {platform::mixRgb(look.gi, look.flash, k),
+          platform::mixRgb(look.giShade, look.flash, k),
+          platform::mixRgb(look.skin, look.flash, k),
+          platform::mixRgb(platform::mixRgb(look.skin, look.outline, 0.18f), look.flash, k),
+          platform::mixRgb(look.trim, look.flash, k),
+          look.hair};
 }
 
 void drawEffectBehind(const Painter& p, const FighterLook& look, const FighterPose& pose, const Skeleton& s,

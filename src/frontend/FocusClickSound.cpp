@@ -7,10 +7,10 @@
 #include "frontend/UiCanvasComponent.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/helpers/Log.h"
 #include "platform/audio/Mixer.h"
-#include "platform/objects/Object.h"
+#include "platform/helpers/Log.h"
 #include "platform/helpers/Random.h"
+#include "platform/objects/Object.h"
 
 namespace dojo::frontend {
 

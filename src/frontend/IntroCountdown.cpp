@@ -4,9 +4,9 @@
 #include <string>
 
 #include "platform/drawing/Animator.h"
+#include "platform/objects/Time.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Text.h"
-#include "platform/objects/Time.h"
 
 namespace dojo::frontend {
 

@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "frontend/MenuButton.h"
+#include "platform/objects/Time.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
-#include "platform/objects/Time.h"
 
 namespace dojo::frontend {
 

@@ -1,7 +1,7 @@
 #include "frontend/ScreenDistortion.h"
 
-#include "platform/drawing/Animator.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/drawing/Animator.h"
 #include "platform/objects/Time.h"
 
 namespace dojo::frontend {

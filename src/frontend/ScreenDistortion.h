@@ -3,8 +3,8 @@
 // each frame. Main thread.
 #pragma once
 
-#include "platform/objects/Component.h"
 #include "platform/drawing/ScreenEffects.h"
+#include "platform/objects/Component.h"
 
 namespace dojo::platform {
 class Animator;

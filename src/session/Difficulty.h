@@ -17,6 +17,6 @@ enum class Difficulty { Practice = 0, Normal = 1, Hard = 2, Expert = 3 };
 template <>
 struct dojo::platform::EnumNames<dojo::session::Difficulty> {
   using D = dojo::session::Difficulty;
-  static constexpr std::array<std::pair<D, std::string_view>, 4> values{{
-      {D::Practice, "Practice"}, {D::Normal, "Normal"}, {D::Hard, "Hard"}, {D::Expert, "Expert"}}};
+  static constexpr std::array<std::pair<D, std::string_view>, 4> values{
+      {{D::Practice, "Practice"}, {D::Normal, "Normal"}, {D::Hard, "Hard"}, {D::Expert, "Expert"}}};
 };

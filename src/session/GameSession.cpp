@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <utility>
 
-#include "platform/services/Advertising.h"
-#include "platform/objects/Engine.h"
-#include "platform/ui/Image.h"
 #include "platform/helpers/Log.h"
-#include "platform/storage/Resources.h"
+#include "platform/objects/Engine.h"
 #include "platform/objects/SceneManager.h"
+#include "platform/services/Advertising.h"
+#include "platform/storage/Resources.h"
+#include "platform/ui/Image.h"
 #include "session/LevelSetCheck.h"
 #include "session/LevelSets.h"
 

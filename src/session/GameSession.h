@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/input/KeyCode.h"
 #include "platform/helpers/Result.h"
+#include "platform/input/KeyCode.h"
 #include "platform/objects/SingletonComponent.h"
 #include "session/ChunkSet.h"
 #include "session/Difficulty.h"

@@ -3,10 +3,10 @@
 #include <string>
 #include <string_view>
 
-#include "platform/input/KeyCode.h"
 #include "platform/helpers/Log.h"
-#include "platform/storage/Preferences.h"
+#include "platform/input/KeyCode.h"
 #include "platform/input/TouchControls.h"
+#include "platform/storage/Preferences.h"
 #include "session/GameSession.h"
 
 namespace dojo::session {

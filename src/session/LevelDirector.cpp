@@ -6,14 +6,14 @@
 #include <utility>
 
 #include "analysis/RhythmAnalyzer.h"
-#include "platform/services/Advertising.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/input/Input.h"
-#include "platform/helpers/Log.h"
 #include "platform/audio/Mixer.h"
-#include "platform/storage/Preferences.h"
+#include "platform/helpers/Log.h"
+#include "platform/input/Input.h"
 #include "platform/objects/Time.h"
+#include "platform/services/Advertising.h"
+#include "platform/storage/Preferences.h"
 #include "platform/xml/XmlValues.h"
 #include "session/DifficultyRules.h"
 #include "session/MenuAudio.h"

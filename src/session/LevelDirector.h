@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/objects/SingletonComponent.h"
 #include "platform/sequences/Sequence.h"
 #include "platform/sequences/SequenceRunner.h"
-#include "platform/objects/SingletonComponent.h"
 #include "session/BeatGate.h"
 #include "session/CombatHooks.h"
 #include "session/DirectorDisplay.h"
@@ -34,7 +34,6 @@ class RhythmAnalyzer;
 }
 
 namespace dojo::session {
-
 
 class LevelDirector : public platform::SceneSingleton<LevelDirector> {
  public:

@@ -4,10 +4,10 @@
 #include <type_traits>
 #include <utility>
 
+#include "platform/helpers/Log.h"
 #include "platform/storage/AtomicFile.h"
 #include "platform/storage/DataFolders.h"
 #include "platform/storage/FileSystem.h"
-#include "platform/helpers/Log.h"
 #include "platform/storage/Resources.h"
 #include "platform/xml/Xml.h"
 

@@ -5,11 +5,11 @@
 #include <utility>
 
 #include "platform/helpers/EnumNames.h"
+#include "platform/objects/Time.h"
+#include "platform/sequences/Sequence.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
-#include "platform/sequences/Sequence.h"
 #include "platform/ui/Text.h"
-#include "platform/objects/Time.h"
 #include "platform/ui/UiElement.h"
 #include "session/LocalLeaderboard.h"
 #include "session/NumberText.h"

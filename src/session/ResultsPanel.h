@@ -10,8 +10,8 @@
 #include <string_view>
 
 #include "platform/drawing/Animator.h"
-#include "platform/objects/Component.h"
 #include "platform/drawing/DrawList.h"
+#include "platform/objects/Component.h"
 
 namespace dojo::platform {
 class Image;

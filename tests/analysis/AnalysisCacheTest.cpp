@@ -11,10 +11,10 @@
 #include <tuple>
 #include <vector>
 
-#include "support/AnalyzerHarness.h"
+#include "platform/helpers/Log.h"
 #include "platform/storage/AtomicFile.h"
 #include "platform/storage/FileSystem.h"
-#include "platform/helpers/Log.h"
+#include "support/AnalyzerHarness.h"
 #include "support/TempFolder.h"
 
 namespace dojo::analysis {

@@ -65,7 +65,8 @@ TEST(BeatTracker, SilentBreakKeepsTheTempo) {
 }
 
 TEST(TempoHistogram, GapsFoldIntoTheBeatRange) {
-  const std::pair<int, int> cases[] = {{3, 0}, {-5, 0}, {4, 64}, {30, 60}, {45, 45}, {90, 90}, {91, 45}, {200, 50}};
+  const std::pair<int, int> cases[] = {{3, 0},   {-5, 0},  {4, 64},  {30, 60},
+                                       {45, 45}, {90, 90}, {91, 45}, {200, 50}};
   for (const auto& [gap, period] : cases) EXPECT_EQ(TempoHistogram::FoldGap(gap), period) << gap;
 
   TempoHistogram histogram;
@@ -148,7 +149,8 @@ TEST_F(GridFixture, BeatTypeMarksBeatsHalvesAndQuarters) {
   };
   const Case cases[] = {{116, 0, 1}, {108, 0, 2}, {112, 0, 4}, {104, 0, 4}, {110, 0, 0},
                         {116, 9, 1}, {108, 9, 0}, {112, 5, 0}, {108, 5, 2}};
-  for (const Case& c : cases) EXPECT_EQ(tracker.BeatType(c.index, c.min), c.type) << c.index << " min " << c.min;
+  for (const Case& c : cases)
+    EXPECT_EQ(tracker.BeatType(c.index, c.min), c.type) << c.index << " min " << c.min;
 }
 
 TEST_F(GridFixture, PhaseAndNeighbourQueries) {

@@ -29,8 +29,8 @@ std::vector<float> clickTrack(int bpm) {
   for (long long start = 0; start < length; start += beat) {
     for (int i = 0; i < kRate * 15 / 1000 && start + i < length; ++i) {
       const double t = static_cast<double>(i) / kRate;
-      const float v = static_cast<float>(0.8 * std::exp(-t * 200) *
-                                         (std::sin(2 * M_PI * 1000 * t) + 0.5 * std::sin(2 * M_PI * 3100 * t)));
+      const float v = static_cast<float>(
+          0.8 * std::exp(-t * 200) * (std::sin(2 * M_PI * 1000 * t) + 0.5 * std::sin(2 * M_PI * 3100 * t)));
       samples[2 * (start + i)] = samples[2 * (start + i) + 1] = v;
     }
   }
@@ -92,7 +92,8 @@ TEST(ClickTrack, TempoOfClickTracksIsFound) {
 
 TEST(ClickTrack, SilenceAndAConstantLevelGiveNoBeats) {
   for (float level : {0.0f, 0.3f}) {
-    const Result result = analyse(std::vector<float>(static_cast<std::size_t>(kSeconds) * kRate * kChannels, level));
+    const Result result =
+        analyse(std::vector<float>(static_cast<std::size_t>(kSeconds) * kRate * kChannels, level));
     EXPECT_EQ(result.beats, 0) << level;
     EXPECT_EQ(result.bpm, 0.0f) << level;
     EXPECT_EQ(result.onsets, 0u) << level;

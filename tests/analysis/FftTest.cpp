@@ -32,7 +32,8 @@ std::vector<float> randomSignal(int n, unsigned seed) {
 std::complex<double> referenceBin(const std::vector<float>& x, int k) {
   const double n = static_cast<double>(x.size());
   std::complex<double> sum = 0;
-  for (std::size_t t = 0; t < x.size(); ++t) sum += double(x[t]) * std::polar(1.0, 2 * M_PI * k * double(t) / n);
+  for (std::size_t t = 0; t < x.size(); ++t)
+    sum += double(x[t]) * std::polar(1.0, 2 * M_PI * k * double(t) / n);
   return sum / std::sqrt(n);
 }
 
@@ -94,7 +95,8 @@ TEST(Fft, InverseRestoresTheSamplesForEveryLengthAndScaling) {
       std::vector<float> data = input;
       fft.RealFft(data, true);
       fft.RealFft(data, false);
-      for (int i = 0; i < n; ++i) ASSERT_NEAR(data[i], input[i], 1e-4f) << "n " << n << " exponent " << exponent;
+      for (int i = 0; i < n; ++i)
+        ASSERT_NEAR(data[i], input[i], 1e-4f) << "n " << n << " exponent " << exponent;
     }
   }
 }
@@ -151,7 +153,9 @@ TEST(Fft, MagnitudesEqualTheReferenceLibrarysOnRandomInput) {
     ASSERT_EQ(magnitudes.front(), kSentinel);
     ASSERT_EQ(magnitudes.back(), kSentinel);
     const float scale = 1.0f / std::sqrt(static_cast<float>(n));
-    const auto relative = [](float got, float expected) { return std::fabs(got - expected) / std::fabs(expected); };
+    const auto relative = [](float got, float expected) {
+      return std::fabs(got - expected) / std::fabs(expected);
+    };
     for (int k = 1; k <= n / 2 - 2; ++k) {
       const float expected = std::hypot(out[k][0], out[k][1]) * scale;
       ASSERT_LE(relative(magnitudes[1 + k - 1], expected), 1e-4f) << "bin " << k;

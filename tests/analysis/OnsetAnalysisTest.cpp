@@ -106,8 +106,9 @@ TEST(OnsetAnalysis, InvalidRangeIsLoggedAndStaysInsideTheSpectrum) {
   platform::log::startCapture();
   OnsetAnalysis wide(0, 1100, "wide");
   wide.Init(20);
-  EXPECT_TRUE(platform::log::capturedContains(
-      "Invalid range for analysis wide. Range must be within fftWindowSize and start cannot come after end."));
+  EXPECT_TRUE(
+      platform::log::capturedContains("Invalid range for analysis wide. Range must be within fftWindowSize "
+                                      "and start cannot come after end."));
   platform::log::stopCapture();
   std::vector<float> spectrum(1024, 1.0f);
   for (int f = 0; f < 20; ++f) wide.Analyze(spectrum, f);

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "support/AnalyzerHarness.h"
 #include "analysis/OnsetType.h"
 #include "platform/helpers/Log.h"
+#include "support/AnalyzerHarness.h"
 #include "support/TempFolder.h"
 
 namespace dojo::analysis {

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "analysis/AnalysisCache.h"
-#include "support/AnalyzerHarness.h"
 #include "analysis/RhythmEvent.h"
+#include "support/AnalyzerHarness.h"
 #include "support/TempFolder.h"
 
 namespace dojo::analysis {

@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "platform/decoding/PcmStream.h"
 #include "platform/storage/AtomicFile.h"
 #include "platform/storage/FileSystem.h"
-#include "platform/decoding/PcmStream.h"
 #include "support/TempFolder.h"
 
 namespace dojo::app {

@@ -6,8 +6,8 @@
 
 #include <filesystem>
 
-#include "support/TempFolder.h"
 #include "session/LevelCatalog.h"
+#include "support/TempFolder.h"
 
 namespace dojo::app {
 namespace {

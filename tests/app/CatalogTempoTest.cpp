@@ -8,10 +8,10 @@
 
 #include "app/AnalyzeCommand.h"
 #include "content/CatalogSongs.h"
-#include "platform/storage/Resources.h"
 #include "platform/decoding/SoundFileWriter.h"
-#include "support/TempFolder.h"
+#include "platform/storage/Resources.h"
 #include "session/LevelCatalog.h"
+#include "support/TempFolder.h"
 
 namespace dojo::app {
 namespace {

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "platform/storage/AtomicFile.h"
-#include "support/TempFolder.h"
 #include "platform/xml/Xml.h"
 #include "session/ChunkSet.h"
 #include "session/EnemySet.h"
 #include "session/LevelSets.h"
+#include "support/TempFolder.h"
 
 namespace dojo::app {
 namespace {

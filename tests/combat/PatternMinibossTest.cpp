@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <utility>
 
-#include "support/EnemyRig.h"
 #include "platform/helpers/Log.h"
 #include "platform/helpers/Random.h"
 #include "platform/objects/Template.h"
 #include "platform/xml/Xml.h"
 #include "session/SpawnEntry.h"
+#include "support/EnemyRig.h"
 
 namespace dojo::combat {
 namespace {

@@ -4,9 +4,9 @@
 
 #include <cmath>
 
-#include "support/FighterRig.h"
 #include "combat/ScorePopup.h"
 #include "platform/helpers/Log.h"
+#include "support/FighterRig.h"
 
 namespace dojo::combat {
 namespace {

@@ -3,13 +3,13 @@
 #include <memory>
 #include <set>
 
-#include "support/FighterRig.h"
 #include "combat/MoveTable.h"
 #include "combat/StrikeSounds.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/Mixer.h"
 #include "platform/helpers/Random.h"
+#include "support/FighterRig.h"
 
 namespace dojo::combat {
 namespace {

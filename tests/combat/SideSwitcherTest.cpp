@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "support/EnemyRig.h"
 #include "platform/helpers/Log.h"
+#include "support/EnemyRig.h"
 
 namespace dojo::combat {
 namespace {

@@ -5,14 +5,14 @@
 #include <cmath>
 
 #include "combat/Enemy.h"
-#include "support/FakeFighter.h"
 #include "combat/StrikeRange.h"
-#include "platform/objects/Engine.h"
 #include "platform/helpers/Guid.h"
+#include "platform/objects/Engine.h"
 #include "platform/objects/Object.h"
 #include "platform/objects/Scene.h"
 #include "session/GameTuning.h"
 #include "session/LevelDirector.h"
+#include "support/FakeFighter.h"
 
 namespace dojo::combat {
 namespace {

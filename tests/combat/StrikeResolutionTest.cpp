@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "combat/BonusCrate.h"
-#include "support/EnemyRig.h"
 #include "combat/GuardedEnemy.h"
+#include "support/EnemyRig.h"
 
 namespace dojo::combat {
 namespace {

@@ -8,11 +8,11 @@
 #include <variant>
 #include <vector>
 
-#include "support/FighterRig.h"
 #include "frontend/FighterLook.h"
 #include "frontend/FighterMotion.h"
 #include "platform/drawing/Camera.h"
 #include "platform/drawing/DrawList.h"
+#include "support/FighterRig.h"
 
 namespace dojo::frontend {
 namespace {

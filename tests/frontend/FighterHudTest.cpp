@@ -5,10 +5,10 @@
 #include <string>
 #include <variant>
 
-#include "support/FighterRig.h"
 #include "frontend/BattleView.h"
 #include "frontend/FighterLook.h"
 #include "platform/drawing/DrawList.h"
+#include "support/FighterRig.h"
 
 namespace dojo::frontend {
 namespace {

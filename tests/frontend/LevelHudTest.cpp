@@ -5,9 +5,9 @@
 #include <string>
 
 #include "platform/objects/Engine.h"
-#include "platform/ui/Image.h"
 #include "platform/objects/Object.h"
 #include "platform/objects/Scene.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "session/LevelDirector.h"
 

@@ -2,15 +2,15 @@
 
 #include <string>
 
-#include "platform/objects/Engine.h"
 #include "platform/helpers/Log.h"
+#include "platform/objects/Engine.h"
 #include "platform/objects/Object.h"
-#include "platform/storage/Preferences.h"
 #include "platform/objects/Scene.h"
-#include "support/TempFolder.h"
+#include "platform/storage/Preferences.h"
 #include "session/ExperienceReward.h"
 #include "session/ExperienceStore.h"
 #include "session/RunSummary.h"
+#include "support/TempFolder.h"
 
 namespace dojo::session {
 namespace {

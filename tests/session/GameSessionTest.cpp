@@ -6,15 +6,15 @@
 #include <fstream>
 
 #include "platform/audio/AudioClip.h"
-#include "platform/objects/Engine.h"
-#include "platform/ui/Image.h"
 #include "platform/helpers/Log.h"
+#include "platform/objects/Engine.h"
 #include "platform/objects/Object.h"
-#include "platform/storage/Resources.h"
 #include "platform/objects/Scene.h"
-#include "support/TempFolder.h"
+#include "platform/storage/Resources.h"
+#include "platform/ui/Image.h"
 #include "platform/xml/Xml.h"
 #include "session/SceneNames.h"
+#include "support/TempFolder.h"
 
 namespace dojo::session {
 namespace {

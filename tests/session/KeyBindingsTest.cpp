@@ -2,15 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/objects/Engine.h"
-#include "platform/input/Input.h"
 #include "platform/helpers/Log.h"
-#include "platform/objects/Object.h"
-#include "platform/storage/Preferences.h"
-#include "platform/objects/Scene.h"
-#include "support/TempFolder.h"
+#include "platform/input/Input.h"
 #include "platform/input/TouchControls.h"
+#include "platform/objects/Engine.h"
+#include "platform/objects/Object.h"
+#include "platform/objects/Scene.h"
+#include "platform/storage/Preferences.h"
 #include "session/GameSession.h"
+#include "support/TempFolder.h"
 
 namespace dojo::session {
 namespace {

@@ -12,13 +12,13 @@
 #include "analysis/RhythmAnalyzer.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSourceComponent.h"
-#include "platform/objects/Engine.h"
 #include "platform/audio/HeadlessAudioDevice.h"
-#include "platform/input/Input.h"
 #include "platform/helpers/Log.h"
+#include "platform/input/Input.h"
+#include "platform/objects/Engine.h"
 #include "platform/objects/Object.h"
-#include "platform/storage/Preferences.h"
 #include "platform/objects/Scene.h"
+#include "platform/storage/Preferences.h"
 #include "support/TempFolder.h"
 
 namespace dojo::session {

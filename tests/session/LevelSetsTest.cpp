@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/storage/AtomicFile.h"
-#include "platform/storage/DataFolders.h"
 #include "platform/helpers/Log.h"
 #include "platform/helpers/Random.h"
+#include "platform/storage/AtomicFile.h"
+#include "platform/storage/DataFolders.h"
 #include "platform/storage/Resources.h"
-#include "support/TempFolder.h"
 #include "platform/xml/Xml.h"
+#include "support/TempFolder.h"
 
 namespace dojo::session {
 namespace {

@@ -5,17 +5,17 @@
 #include <string>
 #include <vector>
 
+#include "platform/helpers/Log.h"
 #include "platform/objects/Engine.h"
+#include "platform/objects/Object.h"
+#include "platform/objects/Scene.h"
+#include "platform/storage/Preferences.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
-#include "platform/helpers/Log.h"
-#include "platform/objects/Object.h"
-#include "platform/storage/Preferences.h"
-#include "platform/objects/Scene.h"
-#include "support/TempFolder.h"
 #include "platform/ui/Text.h"
 #include "session/LocalLeaderboard.h"
 #include "session/RunSummary.h"
+#include "support/TempFolder.h"
 
 namespace dojo::session {
 namespace {

@@ -10,14 +10,14 @@
 #include <vector>
 
 #include "analysis/RhythmAnalyzer.h"
-#include "support/RunUntil.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSourceComponent.h"
-#include "platform/objects/Engine.h"
 #include "platform/audio/HeadlessAudioDevice.h"
+#include "platform/objects/Engine.h"
 #include "platform/objects/Object.h"
 #include "platform/objects/Scene.h"
+#include "support/RunUntil.h"
 
 namespace dojo::analysis::test {
 

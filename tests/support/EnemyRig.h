@@ -10,13 +10,13 @@
 #include <utility>
 
 #include "combat/Enemy.h"
-#include "support/FakeFighter.h"
 #include "combat/SpawnDirector.h"
 #include "combat/StrikeRange.h"
 #include "platform/objects/Engine.h"
 #include "platform/objects/Object.h"
 #include "platform/objects/Scene.h"
 #include "session/LevelDirector.h"
+#include "support/FakeFighter.h"
 
 namespace dojo::combat {
 

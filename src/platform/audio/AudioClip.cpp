@@ -9,7 +9,8 @@ AudioClip::AudioClip(std::string clipName, std::int64_t frameCount, int channelC
       channels(channelCount),
       sampleRate(rate),
       frames(frameCount),
-      samples(static_cast<std::size_t>(std::max<std::int64_t>(0, frameCount) * std::max(0, channelCount)), 0.0f) {}
+      samples(static_cast<std::size_t>(std::max<std::int64_t>(0, frameCount) * std::max(0, channelCount)),
+              0.0f) {}
 
 bool AudioClip::setData(std::span<const float> data, std::int64_t frameOffset) {
   if (frameOffset < 0 || frameOffset > frames || channels <= 0) return false;

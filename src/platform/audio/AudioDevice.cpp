@@ -1,8 +1,8 @@
 #include "platform/audio/AudioDevice.h"
 
 #include "platform/audio/HeadlessAudioDevice.h"
-#include "platform/helpers/Log.h"
 #include "platform/audio/SdlAudioDevice.h"
+#include "platform/helpers/Log.h"
 
 namespace dojo::platform {
 

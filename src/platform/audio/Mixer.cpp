@@ -13,9 +13,9 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/Decibels.h"
 #include "platform/audio/LiveSpectrum.h"
-#include "platform/helpers/Log.h"
 #include "platform/audio/LowPassFilter.h"
 #include "platform/audio/SpscQueue.h"
+#include "platform/helpers/Log.h"
 
 namespace dojo::platform {
 
@@ -494,9 +494,10 @@ void Mixer::State::playSources(int frames) {
       const double step = s.voice.clip->sampleRate / rate * double(c.pitch.load(std::memory_order_relaxed));
       const float target = c.volume.load(std::memory_order_relaxed);
       const bool loop = c.loop.load(std::memory_order_relaxed);
-      const bool alive = s.capture || Render
-                             ? mixVoice<true>(s.voice, step, loop, s.voice.appliedGain, target, left, right, frames)
-                             : mixVoice<false>(s.voice, step, loop, s.voice.appliedGain, target, left, right, frames);
+      const bool alive =
+          s.capture || Render
+              ? mixVoice<true>(s.voice, step, loop, s.voice.appliedGain, target, left, right, frames)
+              : mixVoice<false>(s.voice, step, loop, s.voice.appliedGain, target, left, right, frames);
       if (!alive) s.voice.active = false;
       s.voice.appliedGain = target;
     }
@@ -519,8 +520,8 @@ void Mixer::State::playSources(int frames) {
     const int group = std::clamp(c.group.load(std::memory_order_relaxed), 0, mixerGroupCount - 1);
     const double step = shot.voice.clip->sampleRate / rate * double(c.pitch.load(std::memory_order_relaxed));
     const float target = shot.volume * c.volume.load(std::memory_order_relaxed);
-    const bool alive = mixVoice<Render>(shot.voice, step, false, shot.voice.appliedGain, target, bus[group][0],
-                                        bus[group][1], frames);
+    const bool alive = mixVoice<Render>(shot.voice, step, false, shot.voice.appliedGain, target,
+                                        bus[group][0], bus[group][1], frames);
     shot.voice.appliedGain = target;
     if (!alive) endOneShot(shot);
   }

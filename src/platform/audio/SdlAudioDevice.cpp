@@ -4,8 +4,8 @@
 
 #include <span>
 
-#include "platform/helpers/Log.h"
 #include "platform/audio/Mixer.h"
+#include "platform/helpers/Log.h"
 
 namespace dojo::platform {
 
@@ -85,7 +85,9 @@ int SdlAudioDevice::sampleRate() const { return impl->obtained.freq; }
 
 int SdlAudioDevice::bufferFrames() const { return impl->obtained.samples; }
 
-double SdlAudioDevice::outputLatencySeconds() const { return double(impl->obtained.samples) / impl->obtained.freq; }
+double SdlAudioDevice::outputLatencySeconds() const {
+  return double(impl->obtained.samples) / impl->obtained.freq;
+}
 
 std::string SdlAudioDevice::driverName() const { return impl->driver; }
 

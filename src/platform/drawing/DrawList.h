@@ -27,7 +27,8 @@ inline Color withAlpha(Color color, float alpha) {
 inline Color mix(Color a, Color b, float t) {
   t = std::isfinite(t) ? std::clamp(t, 0.0f, 1.0f) : 0.0f;
   auto channel = [t](std::uint8_t from, std::uint8_t to) {
-    return static_cast<std::uint8_t>(std::lround(static_cast<float>(from) + (static_cast<float>(to) - from) * t));
+    return static_cast<std::uint8_t>(
+        std::lround(static_cast<float>(from) + (static_cast<float>(to) - from) * t));
   };
   return {channel(a.r, b.r), channel(a.g, b.g), channel(a.b, b.b), channel(a.a, b.a)};
 }
@@ -89,8 +90,8 @@ struct PushClipCommand {
 };
 struct PopClipCommand {};
 
-using DrawCommand = std::variant<FillRectCommand, OutlineRectCommand, LineCommand, CircleCommand, SpriteCommand,
-                                 TextCommand, PushClipCommand, PopClipCommand>;
+using DrawCommand = std::variant<FillRectCommand, OutlineRectCommand, LineCommand, CircleCommand,
+                                 SpriteCommand, TextCommand, PushClipCommand, PopClipCommand>;
 
 // Commands in painter's order; layers are drawn in ascending order (world, then interface).
 struct DrawList {

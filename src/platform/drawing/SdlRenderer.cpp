@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "platform/drawing/FontCache.h"
-#include "platform/helpers/Log.h"
 #include "platform/drawing/Window.h"
+#include "platform/helpers/Log.h"
 
 namespace dojo::platform {
 

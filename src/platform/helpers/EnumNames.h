@@ -14,7 +14,9 @@ template <class E>
 struct EnumNames;  // specialise: static constexpr std::array<std::pair<E, std::string_view>, N> values
 
 template <class E>
-concept NamedEnum = requires { EnumNames<E>::values; };
+concept NamedEnum = requires {
+  EnumNames<E>::values;
+};
 
 template <NamedEnum E>
 constexpr std::string_view enumName(E value) {

@@ -24,18 +24,24 @@ State& state() {
 
 const char* prefix(LogLevel level) {
   switch (level) {
-    case LogLevel::Warning: return "warning: ";
-    case LogLevel::Error: return "error: ";
-    case LogLevel::Info: break;
+    case LogLevel::Warning:
+      return "warning: ";
+    case LogLevel::Error:
+      return "error: ";
+    case LogLevel::Info:
+      break;
   }
   return "";
 }
 
 const char* colour(LogLevel level) {
   switch (level) {
-    case LogLevel::Warning: return "\033[33m";
-    case LogLevel::Error: return "\033[31m";
-    case LogLevel::Info: break;
+    case LogLevel::Warning:
+      return "\033[33m";
+    case LogLevel::Error:
+      return "\033[31m";
+    case LogLevel::Info:
+      break;
   }
   return "\033[32m";
 }

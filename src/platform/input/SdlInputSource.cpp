@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/input/Input.h"
 #include "platform/helpers/Log.h"
+#include "platform/input/Input.h"
 #include "platform/input/SdlKeyMap.h"
 
 namespace dojo::platform {

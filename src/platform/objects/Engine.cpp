@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/objects/FrameClock.h"
 #include "platform/objects/Component.h"
+#include "platform/objects/FrameClock.h"
 #include "platform/objects/Object.h"
 
 namespace dojo::platform {

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "platform/objects/SceneManager.h"
-#include "platform/sequences/SequenceRunner.h"
 #include "platform/objects/Time.h"
+#include "platform/sequences/SequenceRunner.h"
 
 namespace dojo::platform {
 
@@ -77,10 +77,10 @@ class Engine {
   std::vector<Hook> hooks_;
   std::uint64_t nextHookId_ = 0;
   bool callingHooks_ = false;
-  std::vector<Object*> live_;           // the objects of the latest snapshot (a reused buffer)
-  std::vector<Component*> components_;  // this stage's snapshot
+  std::vector<Object*> live_;             // the objects of the latest snapshot (a reused buffer)
+  std::vector<Component*> components_;    // this stage's snapshot
   std::uint64_t snapshotDestroying_ = 0;  // Object::destroyingVersion() when it was taken
-  std::vector<Component*> runners_;     // components with sequences, this stage
+  std::vector<Component*> runners_;       // components with sequences, this stage
   bool inFrame_ = false;
   bool quitRequested_ = false;
   // Last: destroyed first, while everything its objects may reach is still there.

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/helpers/Log.h"
 #include "platform/objects/Component.h"
 #include "platform/objects/Engine.h"
-#include "platform/helpers/Log.h"
 #include "platform/objects/Object.h"
 #include "platform/objects/Scene.h"
 

@@ -11,8 +11,8 @@
 
 #include <string>
 
-#include "platform/objects/Component.h"
 #include "platform/helpers/Log.h"
+#include "platform/objects/Component.h"
 #include "platform/objects/Object.h"
 #include "platform/objects/Scene.h"
 #include "platform/objects/SceneManager.h"

@@ -1,7 +1,7 @@
 #include "platform/sequences/Sequence.h"
 
-#include "platform/sequences/SequenceRunner.h"
 #include "platform/objects/Time.h"
+#include "platform/sequences/SequenceRunner.h"
 
 namespace dojo::platform {
 namespace {

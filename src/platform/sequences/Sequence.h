@@ -126,7 +126,7 @@ struct SequencePromise {
   template <class Other>
   void await_transform(Other&&) = delete;
 
-  SequenceRunner* runner = nullptr;              // on the root: the runner that resumes it
+  SequenceRunner* runner = nullptr;               // on the root: the runner that resumes it
   std::coroutine_handle<SequencePromise> parent;  // the sequence awaiting this one, if any
   std::coroutine_handle<SequencePromise> root;    // the one the runner started
   std::coroutine_handle<SequencePromise> leaf;    // on the root: the innermost running child

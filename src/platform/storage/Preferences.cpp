@@ -8,8 +8,8 @@
 #include <optional>
 
 #include "platform/helpers/Clock.h"
-#include "platform/storage/FileSystem.h"
 #include "platform/helpers/Log.h"
+#include "platform/storage/FileSystem.h"
 
 namespace dojo::platform {
 namespace fs = std::filesystem;

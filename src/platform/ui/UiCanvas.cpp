@@ -4,9 +4,9 @@
 #include <cmath>
 #include <span>
 
+#include "platform/input/Input.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Dropdown.h"
-#include "platform/input/Input.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Selectable.h"
@@ -230,11 +230,14 @@ int tappedDirection(const Input& input) {
   const auto tapped = [&](KeyCode a, KeyCode b, ControllerButton pad) {
     return input.keyDown(a) || input.keyDown(b) || input.buttonDown(pad);
   };
-  if (tapped(KeyCode::LeftArrow, KeyCode::A, ControllerButton::DPadLeft)) return static_cast<int>(MoveDirection::Left);
+  if (tapped(KeyCode::LeftArrow, KeyCode::A, ControllerButton::DPadLeft))
+    return static_cast<int>(MoveDirection::Left);
   if (tapped(KeyCode::RightArrow, KeyCode::D, ControllerButton::DPadRight))
     return static_cast<int>(MoveDirection::Right);
-  if (tapped(KeyCode::UpArrow, KeyCode::W, ControllerButton::DPadUp)) return static_cast<int>(MoveDirection::Up);
-  if (tapped(KeyCode::DownArrow, KeyCode::S, ControllerButton::DPadDown)) return static_cast<int>(MoveDirection::Down);
+  if (tapped(KeyCode::UpArrow, KeyCode::W, ControllerButton::DPadUp))
+    return static_cast<int>(MoveDirection::Up);
+  if (tapped(KeyCode::DownArrow, KeyCode::S, ControllerButton::DPadDown))
+    return static_cast<int>(MoveDirection::Down);
   return -1;
 }
 

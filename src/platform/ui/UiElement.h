@@ -26,7 +26,6 @@ struct UiDrawState {
   const UiElement* pressed = nullptr;
 };
 
-
 class UiElement {
  public:
   UiElement() = default;

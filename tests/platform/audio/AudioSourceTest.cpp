@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "support/AudioTestClips.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/HeadlessAudioDevice.h"
+#include "support/AudioTestClips.h"
 
 namespace dojo::platform {
 namespace {

@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
-#include "support/AudioTestClips.h"
 #include "platform/audio/AudioSource.h"
+#include "support/AudioTestClips.h"
 
 namespace dojo::platform {
 namespace {

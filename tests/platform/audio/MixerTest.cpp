@@ -5,10 +5,10 @@
 #include <cmath>
 #include <vector>
 
-#include "support/AudioTestClips.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/HeadlessAudioDevice.h"
 #include "platform/helpers/Log.h"
+#include "support/AudioTestClips.h"
 
 namespace dojo::platform {
 namespace {

@@ -8,10 +8,10 @@
 #include <thread>
 #include <vector>
 
-#include "support/AudioTestClips.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/helpers/Log.h"
 #include "platform/audio/Mixer.h"
+#include "platform/helpers/Log.h"
+#include "support/AudioTestClips.h"
 
 namespace dojo::platform {
 namespace {

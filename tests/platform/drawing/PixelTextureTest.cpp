@@ -4,8 +4,8 @@
 
 #include <fstream>
 
-#include "support/TempFolder.h"
 #include "platform/drawing/PngCheck.h"
+#include "support/TempFolder.h"
 
 namespace dojo::platform {
 namespace {

@@ -4,12 +4,12 @@
 
 #include <map>
 
-#include "support/TempFolder.h"
 #include "platform/drawing/FontCache.h"
-#include "platform/helpers/Log.h"
 #include "platform/drawing/NullRenderer.h"
 #include "platform/drawing/PngCheck.h"
+#include "platform/helpers/Log.h"
 #include "platform/ui/TextMeasurer.h"
+#include "support/TempFolder.h"
 
 namespace dojo::platform {
 namespace {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/objects/FrameClock.h"
-#include "platform/objects/Component.h"
 #include "platform/helpers/Log.h"
+#include "platform/objects/Component.h"
+#include "platform/objects/FrameClock.h"
 #include "platform/objects/Object.h"
 #include "platform/objects/Scene.h"
 

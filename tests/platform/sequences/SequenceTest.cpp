@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/helpers/Log.h"
 #include "platform/objects/Component.h"
 #include "platform/objects/Engine.h"
-#include "platform/helpers/Log.h"
 #include "platform/objects/Object.h"
 #include "platform/objects/Scene.h"
 #include "platform/sequences/SequenceRunner.h"

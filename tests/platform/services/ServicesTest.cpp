@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "platform/services/Advertising.h"
 #include "platform/helpers/Log.h"
-#include "platform/storage/Preferences.h"
+#include "platform/services/Advertising.h"
 #include "platform/services/QualitySettings.h"
+#include "platform/storage/Preferences.h"
 #include "support/TempFolder.h"
 
 namespace dojo::platform {

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/ui/ImageButton.h"
 #include "platform/helpers/Log.h"
+#include "platform/ui/ImageButton.h"
 
 namespace dojo::platform {
 namespace {

@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/drawing/DrawList.h"
+#include "platform/input/Input.h"
+#include "platform/input/ScriptedInput.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Dropdown.h"
-#include "platform/drawing/DrawList.h"
 #include "platform/ui/Image.h"
-#include "platform/input/Input.h"
-#include "platform/input/ScriptedInput.h"
 
 namespace dojo::platform {
 namespace {

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "platform/ui/Dropdown.h"
 #include "platform/input/Input.h"
-#include "platform/ui/InputField.h"
 #include "platform/input/ScriptedInput.h"
+#include "platform/ui/Dropdown.h"
+#include "platform/ui/InputField.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Toggle.h"
 #include "platform/ui/UiCanvas.h"

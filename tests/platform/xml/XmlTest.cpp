@@ -222,7 +222,9 @@ TEST(XmlTest, TextWithLineBreaksAndMarkupRoundTrips) {
   EXPECT_EQ(back->blank, note.blank);
 
   Note control;
-  control.text = "\x01" "bell\x07\x1F";
+  control.text =
+      "\x01"
+      "bell\x07\x1F";
   const std::string controlText = toXml(control);
   EXPECT_NE(controlText.find("<text>&#x1;bell&#x7;&#x1F;</text>"), std::string::npos) << controlText;
   EXPECT_EQ(fromXml<Note>(controlText)->text, control.text);
@@ -250,8 +252,8 @@ TEST(XmlTest, ReadsUnknownElementsAndMissingFieldsTolerantly) {
 TEST(XmlTest, ReadsTextAndBytesWhateverTheDeclaredEncoding) {
   const std::string body = "<Note><text>caf\xC3\xA9</text></Note>";
   const std::string texts[] = {R"(<?xml version="1.0" encoding="utf-16"?>)" + body,
-                               R"(<?xml version="1.0" encoding="iso-8859-1"?>)" + body,
-                               "\xEF\xBB\xBF" + body, body};
+                               R"(<?xml version="1.0" encoding="iso-8859-1"?>)" + body, "\xEF\xBB\xBF" + body,
+                               body};
   for (const std::string& text : texts) {
     SCOPED_TRACE(text);
     const auto note = fromXml<Note>(std::as_bytes(std::span(text.data(), text.size())));
