@@ -6,30 +6,24 @@
 #include <utility>
 
 #include "platform/helpers/EnumNames.h"
+#include "session/ActionTiming.h"
 #include "session/EnemyTraits.h"
 
 namespace dojo::combat {
 
 // Where an enemy stands relative to the fighter's strike range.
 enum class StrikeZone { LeftRange = 0, RightRange = 1, OutOfRange = 2 };
-enum class ActionKind { Up = 0, Down = 1, Left = 2, Right = 3 };
 enum class WeaponKind { None = 0, Katana = 1, Disc = 2, Scythe = 3 };
 enum class HitKind { Strike = 0, ChargedStrike = 1, DiscHit = 5 };
 enum class PatternStep { Knockback = 0, SwitchSide = 1, Guarded = 2, Blank = 3 };
-// Level data names these too; the fight keeps the short names.
+// Level data and the beat clock name these too; the fight keeps the short names.
+using session::ActionKind;
 using session::EnemyBonus;
 using session::EnemyToughness;
 
 }  // namespace dojo::combat
 
 namespace dojo::platform {
-
-template <>
-struct EnumNames<combat::ActionKind> {
-  using A = combat::ActionKind;
-  static constexpr std::array<std::pair<A, std::string_view>, 4> values{
-      {{A::Up, "Up"}, {A::Down, "Down"}, {A::Left, "Left"}, {A::Right, "Right"}}};
-};
 
 template <>
 struct EnumNames<combat::PatternStep> {

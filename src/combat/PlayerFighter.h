@@ -152,7 +152,8 @@ class PlayerFighter : public platform::SceneSingleton<PlayerFighter>, public Fig
 
  private:
   // The beat gate with its consequences: combo on a hit, miss count, sound and slowdown on a miss.
-  bool checkRhythm();
+  // A player's action (a kind given) is also kept in the director's action timings.
+  bool checkRhythm(std::optional<ActionKind> kind);
   void readInput();
   void record(ActionKind kind);
   void replayStep();

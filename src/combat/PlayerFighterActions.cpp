@@ -19,10 +19,12 @@
 
 namespace dojo::combat {
 
-bool PlayerFighter::checkRhythm() {
+bool PlayerFighter::checkRhythm(std::optional<ActionKind> kind) {
   session::LevelDirector* director = session::LevelDirector::instance();
   if (director == nullptr) return false;
-  if (director->isActionOnBeat()) {
+  const bool onBeat = director->isActionOnBeat();
+  if (kind) director->noteActionTiming(*kind, onBeat);
+  if (onBeat) {
     director->addComboHit();
     return true;
   }
@@ -35,7 +37,7 @@ bool PlayerFighter::checkRhythm() {
 }
 
 void PlayerFighter::strikeSide(bool isLeft) {
-  if (!checkRhythm()) return;
+  if (!checkRhythm(isLeft ? ActionKind::Left : ActionKind::Right)) return;
   if (freeSwing) {
     faceSide(isLeft);
     if (charges <= 0) {
@@ -98,13 +100,13 @@ void PlayerFighter::useWeapon() {
 }
 
 void PlayerFighter::downAction() {
-  if (!checkRhythm()) return;
+  if (!checkRhythm(ActionKind::Down)) return;
   reachMove();
   if (StrikeRange* range = StrikeRange::instance()) range->grow();
 }
 
 void PlayerFighter::upAction() {
-  if (!checkRhythm()) return;
+  if (!checkRhythm(ActionKind::Up)) return;
   charges = std::min(charges + 1, maxCharges);
   if (uiPulses != nullptr) uiPulses->showChargePulse();
   refreshChargeBar(config.chargeFill[static_cast<std::size_t>(charges)]);
@@ -185,7 +187,8 @@ platform::Sequence PlayerFighter::stunRun(float seconds) {
 }
 
 void PlayerFighter::activateShield() {
-  if (!checkRhythm()) return;
+  // No control of the player's is bound to the shield, so it is no action to time.
+  if (!checkRhythm(std::nullopt)) return;
   session::LevelDirector* director = session::LevelDirector::instance();
   if (director == nullptr || !director->isActionOnBeat()) {
     shieldUp = false;

@@ -15,6 +15,7 @@
 #include "platform/services/Advertising.h"
 #include "platform/storage/Preferences.h"
 #include "platform/xml/XmlValues.h"
+#include "session/BeatOffset.h"
 #include "session/DifficultyRules.h"
 #include "session/MenuAudio.h"
 #include "session/Volume.h"
@@ -221,6 +222,13 @@ BeatGateInput LevelDirector::beatGateInput() const {
           .customTrack = setup.isCustomTrack,
           .syncStreak = syncStreak,
           .lenient = rulesOf(setup.difficulty).lenientGate};
+}
+
+void LevelDirector::noteActionTiming(ActionKind kind, bool accepted) {
+  actionTimings.push_back({.songTime = songTime,
+                           .kind = kind,
+                           .accepted = accepted,
+                           .offsetSeconds = offsetFromNearestBeat(beatTimer, beatDuration, inputDelay)});
 }
 
 bool LevelDirector::isActionOnBeat() {
@@ -514,6 +522,7 @@ void LevelDirector::restartLevel() {
   comboHits = 0;
   beatCount = 0;
   songTime = 0;
+  actionTimings.clear();
   if (!analyzer) return;
   analyzer->Play();
   startSequence(startPause());

@@ -13,6 +13,7 @@
 #include "platform/objects/SingletonComponent.h"
 #include "platform/sequences/Sequence.h"
 #include "platform/sequences/SequenceRunner.h"
+#include "session/ActionTiming.h"
 #include "session/BeatGate.h"
 #include "session/CombatHooks.h"
 #include "session/DirectorDisplay.h"
@@ -98,6 +99,9 @@ class LevelDirector : public platform::SceneSingleton<LevelDirector> {
   bool blastbeatMode = false;
   bool loopSong = false;
 
+  // Every action of the run as the gate judged it, oldest first (cleared by a restart).
+  std::vector<ActionTiming> actionTimings;
+
   // What the director has on screen (through its display).
   bool pauseMenuShown = false;
   bool gameOverShown = false;
@@ -109,6 +113,8 @@ class LevelDirector : public platform::SceneSingleton<LevelDirector> {
   bool isActionOnBeat();
   // What the gate would read of an action made now; asking acceptsAction with it counts nothing.
   BeatGateInput beatGateInput() const;
+  // Keeps the player's action just judged by isActionOnBeat, with its distance from the beat.
+  void noteActionTiming(ActionKind kind, bool accepted);
   void addComboHit();
   void breakCombo(bool showPopup);
   void addWarmUpHit();

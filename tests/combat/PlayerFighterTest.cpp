@@ -72,9 +72,15 @@ TEST(PlayerFighterTest, TheBeatGateReadsTheRunAndDecidesComboOrMiss) {
       EXPECT_TRUE(rig.missMarker.visible);
       EXPECT_FLOAT_EQ(rig.spawner->enemySpeedFactor, 0.25f);  // the miss slowdown
     }
-    // The action is recorded either way.
+    // The action is recorded either way, and timed against the beat the player hears.
     ASSERT_EQ(rig.fighter->recordedActions.size(), 1u);
     EXPECT_EQ(rig.fighter->recordedActions[0].kind, ActionKind::Up);
+    ASSERT_EQ(rig.director->actionTimings.size(), 1u);
+    const session::ActionTiming& timing = rig.director->actionTimings[0];
+    EXPECT_EQ(timing.kind, ActionKind::Up);
+    EXPECT_EQ(timing.accepted, c.accepted);
+    const float late = c.beatTimer * beat - 0.05f;
+    EXPECT_NEAR(timing.offsetSeconds, late < 0.5f * beat ? late : late - beat, 1e-5f);
   }
 }
 
