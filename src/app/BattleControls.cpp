@@ -5,7 +5,9 @@
 #include "platform/input/Input.h"
 #include "platform/input/TouchControls.h"
 #include "platform/objects/Engine.h"
+#include "platform/objects/Time.h"
 #include "platform/ui/UiCanvas.h"
+#include "platform/ui/UiElement.h"
 #include "session/GameSession.h"
 #include "session/LevelDirector.h"
 #include "session/SceneNames.h"
@@ -24,7 +26,16 @@ void BattleControls::update() {
   session::LevelDirector* director = session::LevelDirector::instance();
   if (session == nullptr || director == nullptr) return;
   if (canvas != nullptr && canvas->isEditingText()) return;
+  if (holdPressed()) {
+    toggleHold();
+    return;
+  }
   if (pausePressed()) {
+    // The pause key lets go of a hold rather than opening the menu over it.
+    if (holding()) {
+      toggleHold();
+      return;
+    }
     if (pauseMenu != nullptr && pauseMenu->visible) {
       director->togglePauseMenu();
     } else {
@@ -34,7 +45,29 @@ void BattleControls::update() {
   }
   // While the pause menu is open its focused button takes the submit key.
   const bool menuOpen = pauseMenu != nullptr && pauseMenu->visible;
-  if (!menuOpen && restartPressed()) act("Restart");
+  if (!menuOpen && !holding() && restartPressed()) act("Restart");
+}
+
+bool BattleControls::holding() const {
+  const session::LevelDirector* director = session::LevelDirector::instance();
+  return director != nullptr && director->paused && !director->pauseMenuShown;
+}
+
+void BattleControls::toggleHold() {
+  session::LevelDirector* director = session::LevelDirector::instance();
+  combat::SpawnDirector* spawner = combat::SpawnDirector::instance();
+  if (director == nullptr || spawner == nullptr) return;
+  if (!holding() && (director->paused || director->gameOverShown || director->resultsShown)) return;
+  director->togglePauseButton();
+  // The time scale follows the director's pause, whichever of the two was toggled last.
+  if ((time().timeScale() > 0) == director->paused) spawner->togglePauseTime();
+}
+
+bool BattleControls::holdPressed() const {
+  if (input_.keyDown(holdKey)) return true;
+  if (holdButton == nullptr || !holdButton->visibleInHierarchy() || !input_.pointerDown(0)) return false;
+  const platform::Point p = input_.pointerPosition();
+  return holdButton->screenRect().contains(p.x, p.y);
 }
 
 bool BattleControls::pausePressed() const {

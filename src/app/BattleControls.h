@@ -1,11 +1,12 @@
 // The Battle scene's pause and restart keys (the session's bindings, and the pad's pause
-// button through the touch controls) and the pause menu's
-// actions; also keeps the game-over banner the level director shows. Main thread.
+// button through the touch controls), the pause menu's actions and the hold (the HUD's pause
+// button or the hold key); also keeps the game-over banner the level director shows. Main thread.
 #pragma once
 
 #include <string>
 
 #include "frontend/GameOverBanner.h"
+#include "platform/input/KeyCode.h"
 #include "platform/objects/Component.h"
 
 namespace dojo::platform {
@@ -19,6 +20,9 @@ namespace dojo::app {
 
 class BattleControls : public platform::Component {
  public:
+  // Holds the fight without the menu, like the HUD's pause button; fixed, as the metronome's M is.
+  static constexpr platform::KeyCode holdKey = platform::KeyCode::P;
+
   // With touch controls, pause and restart come from them (keys and the pad's pause button);
   // without, from the session's keys.
   BattleControls(const platform::Input& input, const platform::TouchControls* touch)
@@ -27,9 +31,18 @@ class BattleControls : public platform::Component {
   frontend::GameOverBanner banner;
   platform::UiElement* pauseMenu = nullptr;
   const platform::UiCanvas* canvas = nullptr;  // while it edits text, keys belong to it
+  // The HUD's pause button: a press of the mouse on it holds or goes on. Not a canvas control, so
+  // the arrows and Return of the fight never focus or press it.
+  const platform::UiElement* holdButton = nullptr;
 
   // "Resume", "Restart" and "Exit" of the pause menu; another action is logged.
   void act(const std::string& action);
+
+  // The hold: the director's pause with the HUD's pause button (no menu) and the time-scale
+  // pause, so the music, the clock, enemies, discs and every timed sequence stand still. Not
+  // while the pause menu is open or the level is over.
+  void toggleHold();
+  bool holding() const;
 
  protected:
   void update() override;
@@ -39,6 +52,7 @@ class BattleControls : public platform::Component {
 
   bool pausePressed() const;
   bool restartPressed() const;
+  bool holdPressed() const;
 
   const platform::Input& input_;
   const platform::TouchControls* touch_;

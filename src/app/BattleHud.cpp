@@ -149,6 +149,17 @@ BattleHud buildBattleHud(UiElement& root, const HudLayout& layout,
   hud.bannerRight = &gameOver.add<Image>(layout.rect("gameOverRight"));
   hud.gameOverPanel = &gameOver;
 
+  hud.holdButton = &plate(root, layout.rect("holdButton"), layout.barBack);
+  hud.holdButton->name = "holdButton";
+  hud.holdLabel = &hud.holdButton->add<Text>(
+      platform::Rect{0, 0, hud.holdButton->rect.w, hud.holdButton->rect.h}, layout.holdText);
+  hud.holdLabel->size = layout.font;
+  hud.holdLabel->color = layout.text;
+  hud.holdLabel->align = platform::TextAlign::Center;
+  UiElement& hold = panel(root, layout, "holdOverlay", layout.panel);
+  text(hold, layout, "holdOverlayText", layout.holdOverlayText, layout.font * 0.8f, layout.text);
+  hud.holdOverlay = &hold;
+
   UiElement& pause = panel(root, layout, "pauseMenu", layout.panel);
   text(pause, layout, "pauseTitle", layout.pauseText, layout.font * 1.6f, layout.text);
   platform::Rect buttonRect = layout.rect("pauseButtons");

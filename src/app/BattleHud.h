@@ -1,8 +1,8 @@
 // The Battle scene's interface, built from the HUD layout into a canvas: song progress, beat
 // counter, combo bar and multiplier, warm-up panel, combo-lost popup, blastbeat banner, pause
-// menu, game-over banner, the results panel with its name entry, and the fighter's score and
-// miss marker. Hands back the controls that the scene assembly binds to the directors' display
-// hooks and the level HUD, and that the results panel and fighter write to. Main thread.
+// button and hold overlay, pause menu, game-over banner, the results panel with its name entry, and the
+// fighter's score and miss marker. Hands back the controls that the scene assembly binds to the directors'
+// display hooks and the level HUD, and that the results panel and fighter write to. Main thread.
 #pragma once
 
 #include <functional>
@@ -41,6 +41,11 @@ struct BattleHud {
   platform::UiElement* blastbeatBanner = nullptr;
   platform::UiElement* pauseMenu = nullptr;
   platform::Selectable* firstPauseButton = nullptr;  // focused first by keys and pad
+  // The HUD's pause button (a plate with its label, pressed by the mouse) and the overlay the
+  // hold shows.
+  platform::Image* holdButton = nullptr;
+  platform::Text* holdLabel = nullptr;
+  platform::UiElement* holdOverlay = nullptr;
   platform::UiElement* gameOverPanel = nullptr;
   platform::Image* bannerTitle = nullptr;
   platform::Image* bannerLeft = nullptr;

@@ -83,8 +83,8 @@ void bindResults(LevelDirector& director, session::ResultsPanel& panel) {
   hooks.startRankUp = [&panel](int startExp, int endExp) { panel.startRankUp(startExp, endExp); };
 }
 
-void bindDisplay(LevelDirector& director, const BattleHud& hud, frontend::GameOverBanner& banner,
-                 frontend::ScreenDistortion& distortion) {
+void bindDisplay(LevelDirector& director, const BattleHud& hud, const HudLayout& layout,
+                 frontend::GameOverBanner& banner, frontend::ScreenDistortion& distortion) {
   session::DirectorDisplay& display = director.display;
   display.showWarmUpPanel = [panel = hud.warmUpPanel] { panel->show(); };
   display.hideWarmUpPanel = [panel = hud.warmUpPanel] { panel->hide(); };
@@ -92,6 +92,8 @@ void bindDisplay(LevelDirector& director, const BattleHud& hud, frontend::GameOv
   display.showBlastbeatBanner = [blastbeat = hud.blastbeatBanner] { blastbeat->show(); };
   display.showPauseMenu = [menu = hud.pauseMenu] { menu->show(); };
   display.hidePauseMenu = [menu = hud.pauseMenu] { menu->hide(); };
+  display.togglePauseButton = [label = hud.holdLabel, hold = layout.holdText, resume = layout.holdResumeText](
+                                  bool paused) { label->text = paused ? resume : hold; };
   display.showGameOver = [panel = hud.gameOverPanel, &banner](bool isVictory) {
     panel->show();
     banner.show(isVictory);
@@ -183,6 +185,7 @@ void assembleBattle(platform::Scene& scene, BattleServices& services, const Batt
   banner.victoryTitle = data.hud.victoryTitle;
   banner.defeatTitle = data.hud.defeatTitle;
   controls.pauseMenu = hud.pauseMenu;
+  controls.holdButton = hud.holdButton;
   controls.canvas = &view.canvas();
   view.canvas().defaultSelected = hud.firstPauseButton;
   view.enemyContainer = &enemies;
@@ -221,7 +224,7 @@ void assembleBattle(platform::Scene& scene, BattleServices& services, const Batt
   director.input = &services.input;
   director.mixer = &services.mixer;
   director.metronome = &metronome;
-  bindDisplay(director, hud, banner, distortion);
+  bindDisplay(director, hud, data.hud, banner, distortion);
   bindSpawner(director);
   bindResults(director, panel);
   bindCombat(director, fighter);
@@ -244,6 +247,8 @@ void assembleBattle(platform::Scene& scene, BattleServices& services, const Batt
   spawner.display.showDifficulty = [text = hud.difficultyText](int id) {
     text->text = "Diff: " + std::to_string(id);
   };
+  spawner.display.showPauseOverlay = [overlay = hud.holdOverlay] { overlay->show(); };
+  spawner.display.hidePauseOverlay = [overlay = hud.holdOverlay] { overlay->hide(); };
   spawner.poolSpecs = enemyPoolSpecs(data.enemyKinds, data.animations);
   directors.setActive(true);
 }

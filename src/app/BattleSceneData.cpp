@@ -20,7 +20,8 @@ const std::vector<std::string_view> battleHudRects{
     "pauseMenu",        "pauseTitle",      "pauseButtons", "gameOverPanel",    "gameOverTitle",
     "gameOverLeft",     "gameOverRight",   "resultsPanel", "resultsOutline",   "resultsTitle",
     "resultsRows",      "rankLabel",       "rankBack",     "rankFill",         "rankProgress",
-    "nameEntry",        "nameInput",       "scoreText",    "missMarker"};
+    "nameEntry",        "nameInput",       "scoreText",    "missMarker",       "holdButton",
+    "holdOverlay",      "holdOverlayText"};
 
 platform::Rect HudLayout::rect(std::string_view name) const {
   auto found = rects.find(name);
@@ -327,6 +328,9 @@ HudLayout readHud(const Node& h) {
   hud.blastbeatText = h["blastbeatText"].text();
   hud.warmUpText = h["warmUpText"].text();
   hud.pauseText = h["pauseText"].text();
+  hud.holdText = h["holdText"].text();
+  hud.holdResumeText = h["holdResumeText"].text();
+  hud.holdOverlayText = h["holdOverlayText"].text();
   hud.missText = h["missText"].text();
   hud.missSeconds = h["missSeconds"].number();
   const Node buttons = h["pauseButtons"];

@@ -92,6 +92,9 @@ struct HudLayout {
   std::string blastbeatText;
   std::string warmUpText;
   std::string pauseText;
+  std::string holdText;  // the pause button's label, and while held
+  std::string holdResumeText;
+  std::string holdOverlayText;
   std::string missText;
   float missSeconds = 0;
   std::vector<HudButtonData> pauseButtons;

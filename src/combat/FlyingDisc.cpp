@@ -25,6 +25,9 @@ void throwDisc(const DiscLauncher& launcher, bool isLeft, float speed) {
 }
 
 void FlyingDisc::update() {
+  // The level's pause holds the disc where it is: no flight, no spin, no hit.
+  const session::LevelDirector* director = session::LevelDirector::instance();
+  if (director != nullptr && director->paused) return;
   if (animator) animator->update(static_cast<float>(time().deltaTime()));
   if (ended) return;
   SpawnDirector* spawner = SpawnDirector::instance();
@@ -54,7 +57,6 @@ void FlyingDisc::update() {
   if (!reached) return;
   end();
   if (head->takeHit(HitKind::DiscHit, 1)) {
-    const session::LevelDirector* director = session::LevelDirector::instance();
     fighter->addScore((director != nullptr ? director->multiplierLevel : 1) * head->scoreValue);
     list.erase(list.begin());
     spawner->returnToPool(*head);

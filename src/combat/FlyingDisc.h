@@ -1,6 +1,6 @@
 // A thrown disc: flies from the fighter towards its side at the enemies' tempo-scaled speed
 // and hits the front enemy of that side wherever it stands (the strike range does not
-// matter), or ends far off stage. Main thread.
+// matter), or ends far off stage. It holds still while the level is paused. Main thread.
 #pragma once
 
 #include <memory>

@@ -10,6 +10,7 @@
 #include <set>
 #include <string>
 
+#include "app/BattleControls.h"
 #include "app/BattleSceneData.h"
 #include "app/CatalogSongCache.h"
 #include "combat/Enemy.h"
@@ -28,6 +29,8 @@
 #include "platform/drawing/DrawList.h"
 #include "platform/helpers/Random.h"
 #include "platform/input/Input.h"
+#include "platform/input/InputEvent.h"
+#include "platform/input/KeyCode.h"
 #include "platform/objects/Engine.h"
 #include "platform/objects/Object.h"
 #include "platform/objects/Scene.h"
@@ -253,6 +256,70 @@ TEST_F(BattleSceneTest, LevelOneCountsInWarmsUpSpawnsOnTheBeatAndEnds) {
   platform::DrawList list;
   view.draw(list);
   EXPECT_GT(list.commands.size(), 50u);
+}
+
+TEST_F(BattleSceneTest, TheHoldKeyAndThePauseButtonHoldEverythingAndTheMenuStaysApart) {
+  const BattleSceneData data = sceneData();
+  ASSERT_TRUE(startCatalogQuickBattle(services, songs, shortLevelOne()));
+  engine.runFrame(frame);
+  LevelDirector* director = LevelDirector::instance();
+  ASSERT_NE(director, nullptr);
+  dojo::test::runFramesUntil([&] { engine.runFrame(frame); }, [&] { return !director->introRunning; });
+  ASSERT_FALSE(director->introRunning) << "the count-in never ended";
+  platform::Object& stage = *engine.scenes().activeScene().find("Stage");
+  frontend::BattleView& view = *stage.getComponent<frontend::BattleView>();
+  const platform::UiElement* button = view.canvas().root().find("holdButton");
+  const platform::UiElement* overlay = view.canvas().root().find("holdOverlay");
+  ASSERT_TRUE(button && overlay && !button->children().empty());
+  const auto* label = dynamic_cast<const platform::Text*>(button->children().front().get());
+  ASSERT_NE(label, nullptr);
+  const platform::Rect r = button->screenRect();
+  const platform::Point onButton{r.x + r.w / 2, r.y + r.h / 2};
+
+  using In = std::vector<platform::InputEvent>;
+  const auto key = [](platform::KeyCode code) { return In{platform::KeyEvent{code, true}}; };
+  const In click{platform::PointerMoveEvent{onButton}, platform::PointerButtonEvent{0, true, onButton}};
+  const In clickElsewhere{platform::PointerMoveEvent{{10, 400}},
+                          platform::PointerButtonEvent{0, true, {10, 400}}};
+  struct Step {
+    const char* what;
+    In input;
+    bool held, menu;
+  };
+  // In order: each step starts where the one before left the fight.
+  const Step steps[] = {
+      {"the hold key holds", key(BattleControls::holdKey), true, false},
+      {"the restart key does nothing while held", key(platform::KeyCode::Return), true, false},
+      {"the pause key lets go of the hold", key(platform::KeyCode::Escape), false, false},
+      {"a press on the pause button holds", click, true, false},
+      {"a press beside it changes nothing", clickElsewhere, true, false},
+      {"a second press plays on", click, false, false},
+      {"the pause key opens the menu", key(platform::KeyCode::Escape), false, true},
+      {"no hold over the menu", click, false, true},
+      {"the pause key closes the menu", key(platform::KeyCode::Escape), false, false},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    input.beginFrame();
+    for (const platform::InputEvent& event : step.input) input.apply(event);
+    engine.runFrame(frame);
+    // Everything pressed is let go again, so the next step's press is a new one.
+    input.beginFrame();
+    for (const platform::InputEvent& event : step.input) {
+      if (const auto* pressed = std::get_if<platform::KeyEvent>(&event))
+        input.apply(platform::KeyEvent{pressed->key, false});
+    }
+    input.apply(platform::PointerButtonEvent{0, false, onButton});
+    const float songTime = director->songTime;
+    engine.runHeadless(frame, 20);
+    const bool held = step.held;
+    EXPECT_EQ(director->paused, held || step.menu);
+    EXPECT_EQ(director->pauseMenuShown, step.menu);
+    EXPECT_EQ(engine.time().timeScale(), held ? 0.0 : 1.0);
+    EXPECT_EQ(overlay->visible, held);
+    EXPECT_EQ(label->text, held ? data.hud.holdResumeText : data.hud.holdText);
+    EXPECT_EQ(director->songTime == songTime, held || step.menu);
+  }
 }
 
 TEST_F(BattleSceneTest, ABrokenLevelSetDoesNotStartTheLevel) {

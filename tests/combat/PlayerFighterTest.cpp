@@ -279,6 +279,31 @@ TEST(PlayerFighterTest, ADiscHitsTheFrontEnemyOutsideTheReach) {
   EXPECT_EQ(rig.fighter->discLauncher.container->childCount(), 0u);  // gone after its end
 }
 
+TEST(PlayerFighterTest, ADiscHoldsStillAndScoresNothingWhileTheLevelIsPaused) {
+  FighterRig rig;
+  rig.fighter->discLauncher.container = &rig.engine.scenes().activeScene().createObject("Discs");
+  rig.fighter->equipWeapon(WeaponKind::Disc, 2);
+  rig.runSeconds(0.1);
+  Enemy& far = rig.enemy(true, -300, 1, 10);
+  rig.press({KeyCode::LeftArrow});
+  ASSERT_EQ(rig.fighter->discLauncher.container->childCount(), 1u);
+  const platform::Object& disc = rig.fighter->discLauncher.container->child(0);
+  rig.runSeconds(0.1);
+  const float heldAt = disc.transform().localPosition.x;
+  EXPECT_LT(heldAt, rig.fighter->currentX());  // on its way
+
+  rig.director->setPaused(true);
+  rig.runSeconds(1);  // long enough to cross the stage three times over
+  EXPECT_FLOAT_EQ(disc.transform().localPosition.x, heldAt);
+  EXPECT_FALSE(far.killed);
+  EXPECT_EQ(rig.fighter->score, 0);
+
+  rig.director->setPaused(false);
+  rig.runSeconds(0.3);
+  EXPECT_TRUE(far.killed);
+  EXPECT_EQ(rig.fighter->score, 10);
+}
+
 TEST(PlayerFighterTest, AReplayedStrikeRunsAfterItsTimeWithTheRecordedPositions) {
   FighterRig rig;
   Enemy& left = rig.enemy(true, -300);
