@@ -25,6 +25,7 @@ void BattleControls::update() {
   const session::GameSession* session = session::GameSession::instance();
   session::LevelDirector* director = session::LevelDirector::instance();
   if (session == nullptr || director == nullptr) return;
+  if (holdButton != nullptr) holdButton->visible = !director->gameOverShown && !director->resultsShown;
   if (canvas != nullptr && canvas->isEditingText()) return;
   if (holdPressed()) {
     toggleHold();

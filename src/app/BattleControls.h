@@ -32,8 +32,8 @@ class BattleControls : public platform::Component {
   platform::UiElement* pauseMenu = nullptr;
   const platform::UiCanvas* canvas = nullptr;  // while it edits text, keys belong to it
   // The HUD's pause button: a press of the mouse on it holds or goes on. Not a canvas control, so
-  // the arrows and Return of the fight never focus or press it.
-  const platform::UiElement* holdButton = nullptr;
+  // the arrows and Return of the fight never focus or press it. Hidden once the level is over.
+  platform::UiElement* holdButton = nullptr;
 
   // "Resume", "Restart" and "Exit" of the pause menu; another action is logged.
   void act(const std::string& action);

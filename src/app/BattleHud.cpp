@@ -63,11 +63,11 @@ void buildResults(UiElement& root, const HudLayout& layout, BattleHud& hud) {
     const char* label;
     Text** value;
   };
-  const Row rows[] = {{"Level", &view.levelNameText},    {"Difficulty", &view.difficultyText},
-                      {"Tempo", &view.tempoText},        {"Score", &view.scoreText},
-                      {"Kills", &view.killsText},        {"Misses", &view.missesText},
-                      {"Beats", &view.beatsText},        {"Damage taken", &view.damageText},
-                      {"Max combo", &view.maxComboText}, {"Final score", &view.finalScoreText}};
+  const Row rows[] = {
+      {"Level", &view.levelNameText}, {"Difficulty", &view.difficultyText}, {"Tempo", &view.tempoText},
+      {"Score", &view.scoreText},     {"Kills", &view.killsText},           {"Misses", &view.missesText},
+      {"Beats", &view.beatsText},     {"Damage taken", &view.damageText},   {"Max combo", &view.maxComboText},
+      {"Timing", &view.timingText},   {"Final score", &view.finalScoreText}};
   float y = first.y;
   for (const Row& row : rows) {
     Text& label = results.add<Text>(platform::Rect{first.x, y, first.w / 2, first.h}, row.label);

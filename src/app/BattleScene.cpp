@@ -166,6 +166,7 @@ void assembleBattle(platform::Scene& scene, BattleServices& services, const Batt
   panel.view = hud.results;
   panel.victoryColor = data.hud.victoryColor;
   panel.defeatColor = data.hud.defeatColor;
+  panel.timingTexts = data.view.timing.texts;
   panel.animator.addState(
       {std::string(session::ResultsPanel::rankUpState),
        {std::string(session::ResultsPanel::rankUpState), session::ResultsPanel::rankUpSeconds, false},

@@ -313,6 +313,35 @@ FighterData readFighter(const Node& f) {
   return fighter;
 }
 
+frontend::TimingFeedbackLayout readTiming(const Node& t) {
+  frontend::TimingFeedbackLayout timing;
+  session::TimingTexts& texts = timing.texts;
+  texts.early = t["early"].text();
+  texts.late = t["late"].text();
+  texts.onBeat = t["onBeat"].text();
+  texts.offBeat = t["offBeat"].text();
+  texts.results = t["results"].text();
+  texts.noActions = t["noActions"].text();
+  texts.offBeatMs = t["offBeatMs"].number();
+  timing.popupSeconds = t["popupSeconds"].number();
+  timing.popupHeight = t["popupHeight"].number();
+  timing.popupRise = t["popupRise"].number();
+  timing.popupSize = t["popupSize"].number();
+  timing.strip = t["strip"].rect();
+  timing.stripRangeMs = t["stripRangeMs"].number();
+  timing.earlySide = t["earlySide"].text();
+  timing.lateSide = t["lateSide"].text();
+  timing.stripBack = t["stripBack"].color();
+  timing.stripBand = t["stripBand"].color();
+  timing.early = t["earlyColor"].color();
+  timing.onBeat = t["onBeatColor"].color();
+  timing.late = t["lateColor"].color();
+  timing.offBeat = t["offBeatColor"].color();
+  if (texts.offBeatMs <= 0 || timing.popupSeconds <= 0 || timing.stripRangeMs <= 0)
+    throw BadField("timing: offBeatMs, popupSeconds and stripRangeMs must be above 0");
+  return timing;
+}
+
 HudLayout readHud(const Node& h) {
   HudLayout hud;
   hud.font = h["font"].number();
@@ -388,6 +417,8 @@ BattleSceneData read(const Node& root) {
   // Kinds sharing a pool key are drawn with the first one's look.
   for (const EnemyKindData& kind : d.enemyKinds) d.view.looks.try_emplace(kind.key, kind.look);
   d.hud = readHud(root["hud"]);
+  d.view.timing = readTiming(root["timing"]);
+  d.view.timing.mutedText = d.hud.mutedText;
   return d;
 }
 

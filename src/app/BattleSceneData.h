@@ -1,7 +1,7 @@
 // The Battle scene's designer values, read from data/scenes/Battle.json: tuning factors, the
 // spawner's limits, the strike range, the fighter with its animations and camera shake, the
-// metronome click, the enemy animations and kinds (with their pools), the drawing and the HUD
-// layout. Main thread.
+// metronome click, the enemy animations and kinds (with their pools), the drawing, the timing
+// feedback and the HUD layout. Main thread.
 #pragma once
 
 #include <array>

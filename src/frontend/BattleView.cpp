@@ -83,6 +83,9 @@ void BattleView::update() {
   effects_.time = static_cast<float>(time().unscaledTime());
   if (const combat::PlayerFighter* fighter = combat::PlayerFighter::instance())
     fighterMotion_.observe(*fighter, static_cast<float>(time().deltaTime()));
+  if (const session::LevelDirector* director = session::LevelDirector::instance())
+    timing_.observe(director->actionTimings, director->paused, static_cast<float>(time().deltaTime()),
+                    layout_.timing);
 }
 
 void BattleView::draw(platform::DrawList& list) const {
@@ -91,6 +94,7 @@ void BattleView::draw(platform::DrawList& list) const {
   drawEnemies(list);
   drawFighter(list);
   drawFighterInterface(list);
+  timing_.draw(list, camera_, fighterX(), layout_.timing);
   drawPatternPanel(list);
   canvas_.draw(list);
   drawBannerTitle(list);

@@ -1,8 +1,8 @@
 // Turns the Battle scene's state into the frame's drawing: the stage, the strike range's zones
 // and markers, the fighter (the scene's PlayerFighter) with its HUD,
 // every enemy by kind and pose with its bars and markers, the miniboss's pattern preview, the
-// interface (HUD, pause menu, banners, results) and the screen distortion. Also keeps the
-// interface canvas up to date with the frame's input. Main thread.
+// timing feedback, the interface (HUD, pause menu, banners, results) and the screen distortion. Also keeps
+// the interface canvas up to date with the frame's input. Main thread.
 #pragma once
 
 #include <vector>
@@ -10,6 +10,7 @@
 #include "frontend/BattleViewLayout.h"
 #include "frontend/DrawableComponent.h"
 #include "frontend/FighterMotion.h"
+#include "frontend/TimingFeedback.h"
 #include "platform/drawing/Camera.h"
 #include "platform/drawing/ScreenEffects.h"
 #include "platform/ui/UiCanvas.h"
@@ -34,6 +35,7 @@ class BattleView : public DrawableComponent {
   // What the screen distortion writes and the drawing applies.
   platform::ScreenEffects& effects() { return effects_; }
   const platform::Camera& camera() const { return camera_; }
+  const TimingFeedback& timing() const { return timing_; }
 
   // Scene references, set when the scene is assembled; absent ones are not drawn.
   platform::Object* enemyContainer = nullptr;
@@ -74,6 +76,7 @@ class BattleView : public DrawableComponent {
   platform::ScreenEffects effects_;
   std::vector<Transient> transients_;
   FighterMotion fighterMotion_;
+  TimingFeedback timing_;
 };
 
 }  // namespace dojo::frontend

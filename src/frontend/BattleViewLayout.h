@@ -1,5 +1,6 @@
 // The designer values of the Battle scene's drawing: the stage's colours, the camera, how each
-// enemy kind looks and how bars, markers and effects are sized. Read from the scene's data.
+// enemy kind looks, how bars, markers and effects are sized, and the timing feedback. Read from
+// the scene's data.
 #pragma once
 
 #include <array>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "frontend/FighterLook.h"
+#include "frontend/TimingFeedbackLayout.h"
 #include "platform/drawing/DrawList.h"
 #include "platform/drawing/Vec2.h"
 
@@ -56,6 +58,7 @@ struct BattleViewLayout {
   FighterLook fighter;
   FighterHudLayout fighterHud;
   platform::Vec2 patternPanelCentre{640, 150};
+  TimingFeedbackLayout timing;
 };
 
 }  // namespace dojo::frontend

@@ -18,6 +18,7 @@
 #include "session/BeatOffset.h"
 #include "session/DifficultyRules.h"
 #include "session/MenuAudio.h"
+#include "session/OffsetStats.h"
 #include "session/Volume.h"
 
 namespace dojo::session {
@@ -395,6 +396,10 @@ void LevelDirector::takeFightNumbers(RunSummary& run) const {
   run.beatsPlayed = beatCount;
   run.damage = combat.damageTaken ? combat.damageTaken() : 0;
   run.maxCombo = maxCombo;
+  const OffsetStats offsets = offsetStatsOf(actionTimings);
+  run.timedActions = offsets.count;
+  run.offsetMeanMs = offsets.meanMs;
+  run.offsetSpreadMs = offsets.spreadMs;
 }
 
 platform::Sequence LevelDirector::finishLevel(bool isVictory) {

@@ -50,6 +50,7 @@ void ResultsPanel::fillResults(const RunSummary& run) {
   setText(view.beatsText, std::to_string(run.beatsPlayed));
   setText(view.damageText, std::to_string(run.damage));
   setText(view.maxComboText, std::to_string(run.maxCombo));
+  setText(view.timingText, timingSummaryText(run, timingTexts));
   setText(view.tempoText, numberText(run.bpm));
   setText(view.levelNameText, run.levelName);
   setText(view.difficultyText, std::string(platform::enumName(run.difficulty)));

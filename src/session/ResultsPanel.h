@@ -12,6 +12,7 @@
 #include "platform/drawing/Animator.h"
 #include "platform/drawing/DrawList.h"
 #include "platform/objects/Component.h"
+#include "session/TimingTexts.h"
 
 namespace dojo::platform {
 class Image;
@@ -23,8 +24,6 @@ class UiElement;
 
 namespace dojo::session {
 
-struct RunSummary;
-
 // The controls the panel writes to, set by the scene; an absent one is skipped.
 struct ResultsPanelView {
   platform::UiElement* panel = nullptr;
@@ -35,6 +34,7 @@ struct ResultsPanelView {
   platform::Text* beatsText = nullptr;
   platform::Text* damageText = nullptr;
   platform::Text* maxComboText = nullptr;
+  platform::Text* timingText = nullptr;  // the mean and spread of the offsets from the beat
   platform::Text* tempoText = nullptr;
   platform::Text* levelNameText = nullptr;
   platform::Text* difficultyText = nullptr;
@@ -63,6 +63,7 @@ class ResultsPanel : public platform::Component {
   ResultsPanelView view;
   platform::Color victoryColor;
   platform::Color defeatColor;
+  TimingTexts timingTexts;
   // Carries the state "rankUpFlick"; advanced by the panel every frame.
   platform::Animator animator;
   // Shows a level's local leaderboard in the panel's leaderboard view, when the scene has one.

@@ -30,6 +30,11 @@ struct RunSummary {
   int beatsPlayed = 0;
   int damage = 0;  // damage taken
   int maxCombo = 0;
+  // The offsets of every action from the nearest beat (see OffsetStats): how many, their mean
+  // (negative: early) and spread.
+  int timedActions = 0;
+  float offsetMeanMs = 0;
+  float offsetSpreadMs = 0;
   bool victory = false;
 };
 

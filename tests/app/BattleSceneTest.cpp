@@ -371,6 +371,8 @@ TEST(BattleSceneData, BadFieldsAreNamed) {
       {"\"fade_in\": {\"length\": 0.25, \"loop\": false}", "\"fade\": {\"length\": 0.25, \"loop\": false}",
        "animations.fade_in is missing"},
       {"\"variant\": \"chargeOnly\"", "\"variant\": \"chargeless\"", "is not a variant"},
+      {"\"offBeatMs\": 120", "\"offBeatMs\": 0", "timing: offBeatMs"},
+      {"\"early\": \"Early {ms} ms\",", "", "timing.early is missing"},
   };
   for (const Case& c : cases) {
     std::string changed = *text;

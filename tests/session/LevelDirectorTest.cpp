@@ -261,6 +261,9 @@ TEST_F(LevelDirectorTest, TheClosingSequenceSummarisesTheRunFromTheSetupAndTheFi
   EXPECT_EQ(rewarded[0].expReward, 25);
 
   ++director->misses;  // a press under the banner still counts
+  director->actionTimings = {
+      {.songTime = 1, .kind = ActionKind::Left, .accepted = true, .offsetSeconds = -0.01f},
+      {.songTime = 2, .kind = ActionKind::Up, .accepted = false, .offsetSeconds = 0.03f}};
   runSeconds(2.6);
   ASSERT_TRUE(director->runSummary().has_value());
   const RunSummary& run = *director->runSummary();
@@ -278,6 +281,9 @@ TEST_F(LevelDirectorTest, TheClosingSequenceSummarisesTheRunFromTheSetupAndTheFi
   EXPECT_EQ(run.songTime, director->songTime);
   EXPECT_EQ(run.beatsPlayed, director->beatCount);
   EXPECT_EQ(run.maxCombo, director->maxCombo);
+  EXPECT_EQ(run.timedActions, 2);
+  EXPECT_NEAR(run.offsetMeanMs, 10, 1e-3);
+  EXPECT_NEAR(run.offsetSpreadMs, 20, 1e-3);
 
   director->restartLevel();
   EXPECT_FALSE(director->runSummary().has_value());

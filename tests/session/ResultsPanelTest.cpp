@@ -43,8 +43,8 @@ struct PanelRig {
     v.outline = &root.add<Image>();
     for (Text** text :
          {&v.scoreText, &v.killsText, &v.missesText, &v.beatsText, &v.damageText, &v.maxComboText,
-          &v.tempoText, &v.levelNameText, &v.difficultyText, &v.titleText, &v.difficultyFactorText,
-          &v.finalScoreText, &v.lengthFactorText, &v.rankLabel, &v.rankProgress}) {
+          &v.timingText, &v.tempoText, &v.levelNameText, &v.difficultyText, &v.titleText,
+          &v.difficultyFactorText, &v.finalScoreText, &v.lengthFactorText, &v.rankLabel, &v.rankProgress}) {
       *text = &root.add<Text>();
     }
     v.catalogGroup = &root.add<UiElement>();
@@ -77,6 +77,9 @@ RunSummary catalogRun() {
   run.beatsPlayed = 380;
   run.damage = 2;
   run.maxCombo = 97;
+  run.timedActions = 383;
+  run.offsetMeanMs = -12.4f;
+  run.offsetSpreadMs = 17.6f;
   run.victory = true;
   return run;
 }
@@ -92,6 +95,7 @@ TEST(ResultsPanel, FillsACatalogRun) {
                                                             {v.beatsText, "380"},
                                                             {v.damageText, "2"},
                                                             {v.maxComboText, "97"},
+                                                            {v.timingText, "Early 12 ms, spread 18 ms"},
                                                             {v.tempoText, "128"},
                                                             {v.levelNameText, "Level 3"},
                                                             {v.difficultyText, "Hard"},
