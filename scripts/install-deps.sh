@@ -10,6 +10,7 @@ packages=(
   libmsgpack-cxx-dev libcurl4-openssl-dev libcli11-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev libfftw3-dev
   fonts-dejavu-core xvfb xauth
+  desktop-file-utils appstream dpkg-dev
 )
 if [[ "${1:-}" == "--bench" ]]; then
   packages+=(mpg123 lame aubio-tools sound-theme-freedesktop time)

@@ -65,7 +65,12 @@ void BattleControls::toggleHold() {
 }
 
 bool BattleControls::holdPressed() const {
-  if (input_.keyDown(holdKey)) return true;
+  // A player who bound one of the fight's keys to P keeps it for that.
+  const session::GameSession* session = session::GameSession::instance();
+  const bool keyFree = session != nullptr && session->leftKey != holdKey && session->rightKey != holdKey &&
+                       session->upKey != holdKey && session->downKey != holdKey &&
+                       session->pauseKey != holdKey && session->restartKey != holdKey;
+  if (keyFree && input_.keyDown(holdKey)) return true;
   if (holdButton == nullptr || !holdButton->visibleInHierarchy() || !input_.pointerDown(0)) return false;
   const platform::Point p = input_.pointerPosition();
   return holdButton->screenRect().contains(p.x, p.y);

@@ -20,7 +20,8 @@ namespace dojo::app {
 
 class BattleControls : public platform::Component {
  public:
-  // Holds the fight without the menu, like the HUD's pause button; fixed, as the metronome's M is.
+  // Holds the fight without the menu, like the HUD's pause button; fixed, as the metronome's M is,
+  // and unused while one of the session's keys is bound to it.
   static constexpr platform::KeyCode holdKey = platform::KeyCode::P;
 
   // With touch controls, pause and restart come from them (keys and the pad's pause button);

@@ -8,6 +8,7 @@
 #include "app/AutoplayCommand.h"
 #include "app/CheckPngCommand.h"
 #include "app/Game.h"
+#include "app/IconCommand.h"
 #include "app/LevelSetCommand.h"
 #include "app/Subcommand.h"
 
@@ -17,10 +18,7 @@ namespace {
 
 // Every tool of the command line; a new one adds its line here (see Subcommand.h).
 constexpr SubcommandRegistration subcommands[] = {
-    addAnalyzeCommand,
-    addAutoplayCommand,
-    addCheckPngCommand,
-    addLevelSetCommand,
+    addAnalyzeCommand, addAutoplayCommand, addCheckPngCommand, addIconCommand, addLevelSetCommand,
 };
 
 }  // namespace

@@ -320,6 +320,13 @@ TEST_F(BattleSceneTest, TheHoldKeyAndThePauseButtonHoldEverythingAndTheMenuStays
     EXPECT_EQ(label->text, held ? data.hud.holdResumeText : data.hud.holdText);
     EXPECT_EQ(director->songTime == songTime, held || step.menu);
   }
+
+  // A player who bound a fight key to P strikes with it instead.
+  session::GameSession::instance()->leftKey = BattleControls::holdKey;
+  input.beginFrame();
+  input.apply(platform::KeyEvent{BattleControls::holdKey, true});
+  engine.runFrame(frame);
+  EXPECT_FALSE(director->paused);
 }
 
 TEST_F(BattleSceneTest, ABrokenLevelSetDoesNotStartTheLevel) {
