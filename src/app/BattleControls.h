@@ -1,9 +1,11 @@
 // The Battle scene's pause and restart keys (the session's bindings, and the pad's pause
-// button through the touch controls) and the pause menu's
-// actions; also keeps the game-over banner the level director shows. Main thread.
+// button through the touch controls), the actions of the pause menu's and the results'
+// buttons, and the game-over banner the level director shows. While the level's end banner or
+// the results are up, those keys are left to the panel's buttons. Main thread.
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "frontend/GameOverBanner.h"
 #include "platform/objects/Component.h"
@@ -28,20 +30,24 @@ class BattleControls : public platform::Component {
   platform::UiElement* pauseMenu = nullptr;
   const platform::UiCanvas* canvas = nullptr;  // while it edits text, keys belong to it
 
-  // "Resume", "Restart" and "Exit" of the pause menu; another action is logged.
+  // The pause menu's "Resume", "Restart" and "Exit"; the results' "Retry", "LevelList" and
+  // "MainMenu". Another action is logged.
   void act(const std::string& action);
 
  protected:
   void update() override;
 
  private:
+  // To the menu the level was started from.
   void exitToMenu();
+  void leaveTo(std::string_view scene);
 
   bool pausePressed() const;
   bool restartPressed() const;
 
   const platform::Input& input_;
   const platform::TouchControls* touch_;
+  bool panelShown_ = false;  // the pause menu or the level's end, at the end of the last update
 };
 
 }  // namespace dojo::app

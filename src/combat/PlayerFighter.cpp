@@ -114,6 +114,7 @@ void PlayerFighter::updateFlash(float dt) {
   } else {
     flashing = false;
   }
+  flashAlpha = alpha;
   for (platform::Image* image : displays.flashImages) {
     if (image != nullptr) image->color.a = static_cast<std::uint8_t>(std::lround(alpha * 255));
   }
