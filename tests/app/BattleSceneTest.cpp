@@ -331,6 +331,9 @@ TEST(BattleSceneData, BadFieldsAreNamed) {
       {"\"fade_in\": {\"length\": 0.25, \"loop\": false}", "\"fade\": {\"length\": 0.25, \"loop\": false}",
        "animations.fade_in is missing"},
       {"\"variant\": \"chargeOnly\"", "\"variant\": \"chargeless\"", "is not a variant"},
+      {"\"victorySide\": \"banner/victorySide\"", "\"victorySide\": \"banner/trophy\"",
+       "\"banner/trophy\" is not a banner picture"},
+      {"\"healthLost\": \"Your health ran out\",", "", "hud.texts.endReasons.healthLost is missing"},
   };
   for (const Case& c : cases) {
     std::string changed = *text;
