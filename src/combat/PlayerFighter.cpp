@@ -75,6 +75,8 @@ void PlayerFighter::update() {
   updateSlide(dt);
   updateIdleTimer(dt);
   if (inputBlocked || (director != nullptr && director->introRunning)) return;
+  // The results' buttons take the arrows and the pad: moving between them swings no blade.
+  if (director != nullptr && director->resultsShown) return;
   if (controls != nullptr) controls->visible = true;
   readInput();
 }

@@ -519,7 +519,7 @@ TEST(Game, TheResultsButtonsWorkByKeyPadAndMouse) {
   }
 }
 
-TEST(Game, EscapeOnTheResultsOpensNoPauseMenu) {
+TEST(Game, EscapeOnTheResultsOpensNoPauseMenuAndTheArrowsStrikeNothing) {
   TempFolder folder;
   ScriptedGame game(headless(folder, 0));
   ASSERT_TRUE(game.game);
@@ -534,6 +534,14 @@ TEST(Game, EscapeOnTheResultsOpensNoPauseMenu) {
   EXPECT_FALSE(fight.director->paused);
   EXPECT_TRUE(fight.director->resultsShown);
   EXPECT_FALSE(fight.controls->pauseMenu->visible);
+
+  // A strike would reset the time since the last action; moving along the buttons does not.
+  const float sinceAction = fight.director->timeSinceAction;
+  game.script->tapKey(game.script->frame(), KeyCode::RightArrow);
+  game.script->tapButton(game.script->frame() + 2, ControllerButton::DPadLeft);
+  runFrames(game, 4);
+  EXPECT_GT(fight.director->timeSinceAction, sinceAction);
+  EXPECT_EQ(fight.canvas().selected(), fight.find("Retry"));
 }
 
 TEST(Game, TheNameFieldTakesKeysAtOnceAndReturnShowsTheLeaderboard) {
