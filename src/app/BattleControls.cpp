@@ -1,5 +1,6 @@
 #include "app/BattleControls.h"
 
+#include "combat/FighterTarget.h"
 #include "combat/SpawnDirector.h"
 #include "platform/helpers/Log.h"
 #include "platform/input/Input.h"
@@ -16,7 +17,7 @@ namespace dojo::app {
 
 namespace {
 
-// Where a level is left to when the scene the spawner would choose is not in this game yet.
+// Where a level is left to when the scene it should return to is not in this game yet.
 constexpr std::string_view fallbackMenu = session::SceneNames::mainMenu;
 
 }  // namespace
@@ -25,8 +26,16 @@ void BattleControls::update() {
   const session::GameSession* session = session::GameSession::instance();
   session::LevelDirector* director = session::LevelDirector::instance();
   if (session == nullptr || director == nullptr) return;
-  if (holdButton != nullptr) holdButton->visible = !director->gameOverShown && !director->resultsShown;
+  const bool menuOpen = pauseMenu != nullptr && pauseMenu->visible;
+  const bool levelOver = director->gameOverShown || director->resultsShown;
+  if (holdButton != nullptr) holdButton->visible = !levelOver;
+  // The interface ran before this: when a panel was up as the frame began, its buttons had
+  // this frame's keys, also when one of them has just closed it (Resume, Retry).
+  const bool panelHadTheKeys = panelShown_;
+  panelShown_ = menuOpen || levelOver;
   if (canvas != nullptr && canvas->isEditingText()) return;
+  // The level is over: Escape opens no pause menu behind the panel, Return is its buttons'.
+  if (levelOver || (panelHadTheKeys && !menuOpen)) return;
   if (holdPressed()) {
     toggleHold();
     return;
@@ -37,15 +46,15 @@ void BattleControls::update() {
       toggleHold();
       return;
     }
-    if (pauseMenu != nullptr && pauseMenu->visible) {
+    if (menuOpen) {
       director->togglePauseMenu();
     } else {
       director->openPauseMenu();
     }
+    panelShown_ = pauseMenu != nullptr && pauseMenu->visible;
     return;
   }
   // While the pause menu is open its focused button takes the submit key.
-  const bool menuOpen = pauseMenu != nullptr && pauseMenu->visible;
   if (!menuOpen && !holding() && restartPressed()) act("Restart");
 }
 
@@ -92,10 +101,14 @@ void BattleControls::act(const std::string& action) {
   if (action == "Resume") {
     if (auto* director = session::LevelDirector::instance(); director != nullptr && director->paused)
       director->togglePauseMenu();
-  } else if (action == "Restart") {
+  } else if (action == "Restart" || action == "Retry") {
     if (auto* spawner = combat::SpawnDirector::instance()) spawner->restart();
   } else if (action == "Exit") {
     exitToMenu();
+  } else if (action == "LevelList") {
+    leaveTo(session::SceneNames::levelSelect);
+  } else if (action == "MainMenu") {
+    leaveTo(session::SceneNames::mainMenu);
   } else {
     platform::log::warning("Battle: no action \"" + action + "\"");
   }
@@ -103,13 +116,21 @@ void BattleControls::act(const std::string& action) {
 
 void BattleControls::exitToMenu() {
   auto* spawner = combat::SpawnDirector::instance();
-  const session::GameSession* session = session::GameSession::instance();
-  const bool catalog = session == nullptr || (!session->isTournament && !session->isCustomTrack);
   platform::SceneManager& scenes = engine().scenes();
-  if (spawner != nullptr && (!catalog || scenes.hasScene(session::SceneNames::levelSelect))) {
+  if (spawner != nullptr && scenes.hasScene(spawner->exitScene())) {
     spawner->exitToMenu();
   } else {
     scenes.loadScene(fallbackMenu);
+  }
+}
+
+void BattleControls::leaveTo(std::string_view scene) {
+  platform::SceneManager& scenes = engine().scenes();
+  if (!scenes.hasScene(scene)) scene = fallbackMenu;
+  if (auto* spawner = combat::SpawnDirector::instance()) {
+    spawner->exitTo(scene);
+  } else {
+    scenes.loadScene(scene);
   }
 }
 

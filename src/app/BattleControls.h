@@ -1,9 +1,12 @@
 // The Battle scene's pause and restart keys (the session's bindings, and the pad's pause
-// button through the touch controls), the pause menu's actions and the hold (the HUD's pause
-// button or the hold key); also keeps the game-over banner the level director shows. Main thread.
+// button through the touch controls), the actions of the pause menu's and the results'
+// buttons, the hold (the HUD's pause button or the hold key), and the game-over banner the level
+// director shows. While the level's end banner or the results are up, those keys are left to the
+// panel's buttons. Main thread.
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "frontend/GameOverBanner.h"
 #include "platform/input/KeyCode.h"
@@ -36,7 +39,8 @@ class BattleControls : public platform::Component {
   // the arrows and Return of the fight never focus or press it. Hidden once the level is over.
   platform::UiElement* holdButton = nullptr;
 
-  // "Resume", "Restart" and "Exit" of the pause menu; another action is logged.
+  // The pause menu's "Resume", "Restart" and "Exit"; the results' "Retry", "LevelList" and
+  // "MainMenu". Another action is logged.
   void act(const std::string& action);
 
   // The hold: the director's pause with the HUD's pause button (no menu) and the time-scale
@@ -49,7 +53,9 @@ class BattleControls : public platform::Component {
   void update() override;
 
  private:
+  // To the menu the level was started from.
   void exitToMenu();
+  void leaveTo(std::string_view scene);
 
   bool pausePressed() const;
   bool restartPressed() const;
@@ -57,6 +63,7 @@ class BattleControls : public platform::Component {
 
   const platform::Input& input_;
   const platform::TouchControls* touch_;
+  bool panelShown_ = false;  // the pause menu or the level's end, at the end of the last update
 };
 
 }  // namespace dojo::app

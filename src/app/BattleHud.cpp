@@ -3,7 +3,12 @@
 #include <utility>
 
 #include "app/BattleSceneData.h"
-#include "platform/ui/Button.h"
+#include "frontend/BannerPicture.h"
+#include "frontend/CountInDancer.h"
+#include "frontend/LeaderboardList.h"
+#include "frontend/MenuButton.h"
+#include "frontend/MenuTheme.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"
@@ -16,9 +21,14 @@ using platform::Image;
 using platform::Text;
 using platform::UiElement;
 
+// The dancers' clip is one beat at this tempo; the count-in sets them to the level's.
+constexpr float dancerReferenceBpm = 120;
+constexpr float buttonGap = 14;
+
 Text& text(UiElement& parent, const HudLayout& layout, std::string_view rect, std::string content, float size,
            platform::Color color, platform::TextAlign align = platform::TextAlign::Center) {
   Text& t = parent.add<Text>(layout.rect(rect), std::move(content));
+  t.name = std::string(rect);
   t.size = size;
   t.color = color;
   t.align = align;
@@ -50,14 +60,51 @@ UiElement& panel(UiElement& root, const HudLayout& layout, std::string_view rect
   return p;
 }
 
-void buildResults(UiElement& root, const HudLayout& layout, BattleHud& hud) {
+// The HUD's colours on the menus' buttons, so focus looks the same everywhere.
+frontend::MenuTheme buttonTheme(const HudLayout& layout) {
+  frontend::MenuTheme theme;
+  theme.accent = layout.accent;
+  theme.accentSecondary = layout.accentSecondary;
+  theme.text = layout.text;
+  theme.mutedText = layout.mutedText;
+  theme.button = platform::mix(layout.panel, layout.text, 0.08f);
+  theme.button.a = 255;
+  theme.buttonFocused = platform::mix(layout.panel, layout.accent, 0.35f);
+  theme.buttonFocused.a = 255;
+  return theme;
+}
+
+// A line of buttons from the first rectangle on, each `step` further; the first one built.
+platform::Selectable* buttons(UiElement& parent, const HudLayout& layout, std::string_view rect,
+                              const std::vector<HudButtonData>& entries, platform::Point step,
+                              const std::function<void(const std::string&)>& onAction) {
+  platform::Rect r = layout.rect(rect);
+  const frontend::MenuTheme theme = buttonTheme(layout);
+  platform::Selectable* first = nullptr;
+  for (const HudButtonData& data : entries) {
+    auto& button = parent.add<frontend::MenuButton>(r, theme, data.label, layout.font);
+    if (first == nullptr) first = &button;
+    button.onClick = [onAction, action = data.action] { onAction(action); };
+    r.x += step.x;
+    r.y += step.y;
+  }
+  return first;
+}
+
+void buildResults(UiElement& root, const HudLayout& layout, BattleHud& hud,
+                  const std::function<void(const std::string&)>& onAction) {
   session::ResultsPanelView& view = hud.results;
-  UiElement& results = panel(root, layout, "resultsPanel", layout.panel);
+  // Opaque: nothing of the fight shows through the run's numbers.
+  platform::Color opaque = layout.panel;
+  opaque.a = 255;
+  UiElement& results = panel(root, layout, "resultsPanel", opaque);
   view.panel = &results;
   view.outline = &plate(results, layout.rect("resultsOutline"), layout.accent);
   view.titleText = &text(results, layout, "resultsTitle", "", layout.font * 1.6f, layout.text);
+  hud.resultsReason = &text(results, layout, "resultsReason", "", layout.font * 0.85f, layout.text);
 
-  // Label and value rows, one below the other from the first row's rectangle.
+  // Label and value rows, one below the other from the first row's rectangle. The line under
+  // the last row is kept free for the timing figures of the run.
   const platform::Rect first = layout.rect("resultsRows");
   struct Row {
     const char* label;
@@ -88,16 +135,69 @@ void buildResults(UiElement& root, const HudLayout& layout, BattleHud& hud) {
 
   UiElement& entry = results.add<UiElement>(layout.rect("nameEntry"));
   entry.visible = false;
-  Text& prompt = entry.add<Text>(platform::Rect{0, 0, entry.rect.w, 22}, "Your name for the leaderboard:");
-  prompt.size = layout.font * 0.7f;
-  prompt.color = layout.mutedText;
+  text(entry, layout, "namePrompt", layout.texts.namePrompt, layout.font * 0.7f, layout.mutedText,
+       platform::TextAlign::Left);
   view.nameEntryPanel = &entry;
-  view.nameInput = &entry.add<platform::InputField>(layout.rect("nameInput"));
+  auto& input = entry.add<platform::InputField>(layout.rect("nameInput"));
+  input.characterLimit = 24;
+  input.textSize = layout.font * 0.85f;
+  input.textColor = layout.text;
+  input.colors.normal = platform::mix(layout.panel, layout.text, 0.12f);
+  input.colors.normal.a = 255;
+  input.colors.highlighted = input.colors.selected = platform::mix(layout.panel, layout.accent, 0.35f);
+  input.colors.selected.a = input.colors.highlighted.a = 255;
+  view.nameInput = &input;
+
+  const frontend::LeaderboardListLook look{.heading = layout.texts.leaderboardHeading,
+                                           .emptyText = layout.texts.leaderboardEmpty,
+                                           .unnamed = layout.texts.unnamed,
+                                           .font = layout.font * 0.75f,
+                                           .lineHeight = layout.font * 1.1f,
+                                           .text = layout.text,
+                                           .mutedText = layout.mutedText,
+                                           .newRow = layout.text,
+                                           .newRowPlate = platform::withAlpha(layout.accent, 0.45f)};
+  const platform::Rect board = layout.rect("leaderboard");
+  const int lines = static_cast<int>(board.h / look.lineHeight) - 1;
+  hud.leaderboard = &results.add<frontend::LeaderboardList>(board, look, lines);
+  hud.leaderboard->name = "leaderboard";
+
+  const platform::Rect button = layout.rect("resultsButtons");
+  hud.firstResultsButton =
+      buttons(results, layout, "resultsButtons", layout.resultsButtons, {button.w + buttonGap, 0}, onAction);
+}
+
+void buildCountIn(UiElement& root, const HudLayout& layout, BattleHud& hud) {
+  auto& group = root.add<platform::CanvasGroup>(layout.rect("countInPanel"));
+  group.name = "countInPanel";
+  group.visible = false;
+  group.blocksRaycasts = false;
+  plate(group, {0, 0, group.rect.w, group.rect.h}, platform::withAlpha(layout.panel, 0.8f));
+  hud.countInNumber = &text(group, layout, "countInNumber", "", layout.font * 5, layout.text);
+  for (std::string_view side : {"countInLeft", "countInRight"}) {
+    auto& dancer = group.add<frontend::CountInDancer>(layout.rect(side), dancerReferenceBpm);
+    dancer.body = layout.text;
+    dancer.accent = side == "countInLeft" ? layout.accent : layout.accentSecondary;
+    dancer.mirrored = side == "countInRight";
+    hud.countInDancers.push_back(&dancer);
+  }
+  hud.countInPanel = &group;
+}
+
+void buildGameOver(UiElement& root, const HudLayout& layout, BattleHud& hud) {
+  UiElement& gameOver = panel(root, layout, "gameOverPanel", layout.panel);
+  hud.bannerTitle = &gameOver.add<frontend::BannerPicture>(layout.rect("gameOverTitle"));
+  hud.bannerLeft = &gameOver.add<frontend::BannerPicture>(layout.rect("gameOverLeft"));
+  hud.bannerRight = &gameOver.add<frontend::BannerPicture>(layout.rect("gameOverRight"));
+  hud.gameOverReason = &text(gameOver, layout, "gameOverReason", "", layout.font * 0.85f, layout.text);
+  hud.gameOverPanel = &gameOver;
 }
 
 void buildFighterDisplays(UiElement& root, const HudLayout& layout, FighterHud& hud) {
   hud.scoreText =
       &text(root, layout, "scoreText", "0", layout.font * 1.6f, layout.text, platform::TextAlign::Right);
+  text(root, layout, "scoreLabel", layout.texts.scoreLabel, layout.font * 0.6f, layout.mutedText,
+       platform::TextAlign::Right);
   UiElement& miss = root.add<UiElement>(layout.rect("missMarker"));
   miss.visible = false;
   Text& missText = miss.add<Text>(platform::Rect{0, 0, miss.rect.w, miss.rect.h}, layout.missText);
@@ -116,18 +216,24 @@ BattleHud buildBattleHud(UiElement& root, const HudLayout& layout,
   hud.levelTitle = &text(root, layout, "levelTitle", "", layout.font * 0.8f, layout.mutedText);
   hud.beatCounterText =
       &text(root, layout, "beatCounter", "0", layout.font * 1.4f, layout.text, platform::TextAlign::Right);
-  text(root, layout, "beatCounterLabel", "beats", layout.font * 0.6f, layout.mutedText,
+  text(root, layout, "beatCounterLabel", layout.texts.beatsLabel, layout.font * 0.6f, layout.mutedText,
        platform::TextAlign::Right);
   hud.multiplierText =
       &text(root, layout, "multiplier", "x1", layout.font * 1.8f, layout.accent, platform::TextAlign::Left);
   hud.comboBar = &bar(root, layout, "comboBack", "comboBar", layout.accent);
+  text(root, layout, "difficultyLabel", layout.texts.difficultyLabel, layout.font * 0.6f, layout.mutedText,
+       platform::TextAlign::Left);
   hud.difficultyText =
-      &text(root, layout, "difficulty", "", layout.font * 0.6f, layout.mutedText, platform::TextAlign::Left);
+      &text(root, layout, "difficulty", "", layout.font * 0.7f, layout.text, platform::TextAlign::Left);
+  hud.intensityText =
+      &text(root, layout, "intensity", "", layout.font * 0.55f, layout.mutedText, platform::TextAlign::Left);
 
   UiElement& warmUp = panel(root, layout, "warmUpPanel", layout.panel);
-  text(warmUp, layout, "warmUpLabel", layout.warmUpText, layout.font * 0.8f, layout.text);
+  hud.warmUpText = &text(warmUp, layout, "warmUpLabel", "", layout.font * 0.8f, layout.text);
   hud.warmUpBar = &bar(warmUp, layout, "warmUpBack", "warmUpBar", layout.accentSecondary);
   hud.warmUpPanel = &warmUp;
+
+  buildCountIn(root, layout, hud);
 
   UiElement& comboLost = root.add<UiElement>(layout.rect("comboLostPopup"));
   comboLost.visible = false;
@@ -143,11 +249,7 @@ BattleHud buildBattleHud(UiElement& root, const HudLayout& layout,
   blast.color = layout.text;
   hud.blastbeatBanner = &blastbeat;
 
-  UiElement& gameOver = panel(root, layout, "gameOverPanel", layout.panel);
-  hud.bannerTitle = &gameOver.add<Image>(layout.rect("gameOverTitle"));
-  hud.bannerLeft = &gameOver.add<Image>(layout.rect("gameOverLeft"));
-  hud.bannerRight = &gameOver.add<Image>(layout.rect("gameOverRight"));
-  hud.gameOverPanel = &gameOver;
+  buildGameOver(root, layout, hud);
 
   hud.holdButton = &plate(root, layout.rect("holdButton"), layout.barBack);
   hud.holdButton->name = "holdButton";
@@ -162,22 +264,12 @@ BattleHud buildBattleHud(UiElement& root, const HudLayout& layout,
 
   UiElement& pause = panel(root, layout, "pauseMenu", layout.panel);
   text(pause, layout, "pauseTitle", layout.pauseText, layout.font * 1.6f, layout.text);
-  platform::Rect buttonRect = layout.rect("pauseButtons");
-  for (const HudButtonData& data : layout.pauseButtons) {
-    auto& button = pause.add<platform::Button>(buttonRect);
-    if (hud.firstPauseButton == nullptr) hud.firstPauseButton = &button;
-    button.colors.normal = layout.barBack;
-    button.colors.highlighted = button.colors.selected = layout.accent;
-    button.onClick = [onAction, action = data.action] { onAction(action); };
-    Text& label = button.add<Text>(platform::Rect{0, 0, buttonRect.w, buttonRect.h}, data.label);
-    label.size = layout.font;
-    label.color = layout.text;
-    label.align = platform::TextAlign::Center;
-    buttonRect.y += buttonRect.h + 12;
-  }
+  const platform::Rect button = layout.rect("pauseButtons");
+  hud.firstPauseButton =
+      buttons(pause, layout, "pauseButtons", layout.pauseButtons, {0, button.h + 12}, onAction);
   hud.pauseMenu = &pause;
 
-  buildResults(root, layout, hud);
+  buildResults(root, layout, hud, onAction);
   return hud;
 }
 

@@ -17,7 +17,11 @@
 #include "combat/SpawnDirector.h"
 #include "combat/StrikeRange.h"
 #include "frontend/BattleView.h"
+#include "frontend/CountInDancer.h"
+#include "frontend/IntroCountdown.h"
+#include "frontend/LeaderboardList.h"
 #include "frontend/LevelHud.h"
+#include "frontend/ResultsScreen.h"
 #include "frontend/ScreenDistortion.h"
 #include "platform/audio/AudioSourceComponent.h"
 #include "platform/audio/Mixer.h"
@@ -30,14 +34,17 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiCanvas.h"
 #include "session/CustomScoreSubmission.h"
 #include "session/ExperienceReward.h"
 #include "session/ExperienceStore.h"
 #include "session/GameSession.h"
 #include "session/GameTuning.h"
 #include "session/KeyBindings.h"
+#include "session/LeaderboardPlace.h"
 #include "session/LevelCatalog.h"
 #include "session/LevelDirector.h"
+#include "session/LocalLeaderboard.h"
 #include "session/ResultsPanel.h"
 #include "session/RunSummary.h"
 #include "synth/CombatSounds.h"
@@ -54,7 +61,8 @@ const platform::Resources& resourcesOf(const BattleServices& services) {
   return services.resources != nullptr ? *services.resources : platform::Resources::shared();
 }
 
-void bindResults(LevelDirector& director, session::ResultsPanel& panel) {
+void bindResults(LevelDirector& director, session::ResultsPanel& panel, platform::Preferences& preferences,
+                 frontend::LeaderboardList& board) {
   session::ResultsHooks& hooks = director.results;
   hooks.reportStat = [](session::StatKind kind, int count) {
     if (auto* store = session::ExperienceStore::instance()) store->reportStat(kind, count);
@@ -74,6 +82,13 @@ void bindResults(LevelDirector& director, session::ResultsPanel& panel) {
     return entry;
   };
   hooks.submitLocalScore = [&panel] { panel.submitLocalScore(); };
+  panel.showLocalLeaderboard = [&preferences, &board](const std::string& levelName,
+                                                      std::optional<std::size_t> newRow) {
+    auto rows = session::readLocalLeaderboard(preferences, levelName);
+    // A stored list that cannot be read shows as empty; storing into it says why.
+    board.show(rows ? session::leaderboardPlaces(*rows, newRow, board.lineCount())
+                    : std::vector<session::LeaderboardPlace>{});
+  };
   hooks.fillResults = [&panel](const session::RunSummary& run) {
     panel.show();
     panel.fillResults(run);
@@ -84,21 +99,26 @@ void bindResults(LevelDirector& director, session::ResultsPanel& panel) {
 }
 
 void bindDisplay(LevelDirector& director, const BattleHud& hud, const HudLayout& layout,
-                 frontend::GameOverBanner& banner, frontend::ScreenDistortion& distortion) {
+                 platform::UiCanvas& canvas, frontend::GameOverBanner& banner,
+                 frontend::ScreenDistortion& distortion) {
   session::DirectorDisplay& display = director.display;
   display.showWarmUpPanel = [panel = hud.warmUpPanel] { panel->show(); };
   display.hideWarmUpPanel = [panel = hud.warmUpPanel] { panel->hide(); };
   display.showComboLost = [popup = hud.comboLostPopup] { popup->show(); };
   display.showBlastbeatBanner = [blastbeat = hud.blastbeatBanner] { blastbeat->show(); };
-  display.showPauseMenu = [menu = hud.pauseMenu] { menu->show(); };
-  display.hidePauseMenu = [menu = hud.pauseMenu] { menu->hide(); };
+  // The menu opens with its first item focused, so Return and the pad's south button use it.
+  display.showPauseMenu = [menu = hud.pauseMenu, first = hud.firstPauseButton, &canvas] {
+    menu->show();
+    canvas.setSelected(first);
+  };
   display.togglePauseButton = [label = hud.holdLabel, hold = layout.holdText, resume = layout.holdResumeText](
                                   bool paused) { label->text = paused ? resume : hold; };
-  display.showGameOver = [panel = hud.gameOverPanel, &banner](bool isVictory) {
-    panel->show();
-    banner.show(isVictory);
+  display.hidePauseMenu = [menu = hud.pauseMenu, &canvas] {
+    menu->hide();
+    canvas.setSelected(nullptr);
   };
-  display.hideGameOver = [panel = hud.gameOverPanel] { panel->hide(); };
+  display.showGameOver = [&banner](session::RunEndReason reason) { banner.show(reason); };
+  display.hideGameOver = [&banner] { banner.hide(); };
   display.showResults = [panel = hud.results.panel] { panel->show(); };
   display.hideResults = [panel = hud.results.panel] { panel->hide(); };
   display.showNameEntry = [panel = hud.results.nameEntryPanel] { panel->show(); };
@@ -177,31 +197,52 @@ void assembleBattle(platform::Scene& scene, BattleServices& services, const Batt
   levelHud.comboBar = hud.comboBar;
   levelHud.multiplierText = hud.multiplierText;
   levelHud.warmUpBar = hud.warmUpBar;
+  levelHud.warmUpText = hud.warmUpText;
+  levelHud.warmUpFormat = data.hud.warmUpText;
+  levelHud.difficultyText = hud.difficultyText;
+  auto& countIn = stage.addComponent<frontend::IntroCountdown>();
+  countIn.panel = hud.countInPanel;
+  countIn.counter = hud.countInNumber;
+  countIn.goText = data.hud.texts.countInGo;
+  for (frontend::CountInDancer* dancer : hud.countInDancers)
+    countIn.dancers.push_back({&dancer->animator, dancer->referenceBpm()});
+  auto& resultsScreen = stage.addComponent<frontend::ResultsScreen>();
+  resultsScreen.canvas = &view.canvas();
+  resultsScreen.panel = &panel;
+  resultsScreen.reasonText = hud.resultsReason;
+  resultsScreen.firstButton = hud.firstResultsButton;
+  resultsScreen.nameInput = hud.results.nameInput;
+  resultsScreen.reasonTexts = data.hud.texts.endReasons;
+  resultsScreen.victoryColor = data.hud.victoryColor;
+  resultsScreen.defeatColor = data.hud.defeatColor;
   auto& distortion = stage.addComponent<frontend::ScreenDistortion>();
   distortion.effects = &view.effects();
   frontend::GameOverBanner& banner = controls.banner;
+  banner.panel = hud.gameOverPanel;
   banner.title = hud.bannerTitle;
   banner.leftSide = hud.bannerLeft;
   banner.rightSide = hud.bannerRight;
+  banner.reasonText = hud.gameOverReason;
   banner.victoryTitle = data.hud.victoryTitle;
+  banner.victorySide = data.hud.victorySide;
   banner.defeatTitle = data.hud.defeatTitle;
+  banner.defeatSide = data.hud.defeatSide;
+  banner.victoryCaption = data.hud.texts.victoryCaption;
+  banner.defeatCaption = data.hud.texts.defeatCaption;
+  banner.victoryColor = data.hud.victoryColor;
+  banner.defeatColor = data.hud.defeatColor;
+  banner.trim = data.hud.accentSecondary;
+  banner.reasonTexts = data.hud.texts.endReasons;
   controls.pauseMenu = hud.pauseMenu;
   controls.holdButton = hud.holdButton;
   controls.canvas = &view.canvas();
   view.canvas().defaultSelected = hud.firstPauseButton;
   view.enemyContainer = &enemies;
-  view.banner = &banner;
-  view.gameOverPanel = hud.gameOverPanel;
-  view.victoryColor = data.hud.victoryColor;
-  view.defeatColor = data.hud.defeatColor;
-  view.hudText = data.hud.text;
   view.hideAfter(hud.comboLostPopup, data.hud.comboLostSeconds);
   view.hideAfter(hud.blastbeatBanner, data.hud.blastbeatSeconds);
   view.hideAfter(hud.fighter.missMarker, data.hud.missSeconds);
   if (game != nullptr && hud.levelTitle != nullptr)
-    hud.levelTitle->text = game->levelDescription.empty()
-                               ? game->levelName
-                               : game->levelName + "  \u00b7  " + game->levelDescription;
+    hud.levelTitle->text = game->levelDescription.empty() ? game->levelName : game->levelDescription;
 
   // The metronome: a click on its own source, played by the director on every beat tick.
   platform::Object& metronomeObject = scene.createObject("Metronome");
@@ -225,11 +266,13 @@ void assembleBattle(platform::Scene& scene, BattleServices& services, const Batt
   director.input = &services.input;
   director.mixer = &services.mixer;
   director.metronome = &metronome;
-  bindDisplay(director, hud, data.hud, banner, distortion);
+  bindDisplay(director, hud, data.hud, view.canvas(), banner, distortion);
   bindSpawner(director);
-  bindResults(director, panel);
+  bindResults(director, panel, services.preferences, *hud.leaderboard);
   bindCombat(director, fighter);
-  hud.results.nameInput->onEndEdit = [](const std::string&) {
+  // Return (or the pad's south button) in the name field stores the name; leaving the field
+  // otherwise stores nothing, so the entry stays open.
+  hud.results.nameInput->onSubmit = [](const std::string&) {
     if (auto* d = LevelDirector::instance()) d->submitLocalScore();
   };
 
@@ -245,8 +288,11 @@ void assembleBattle(platform::Scene& scene, BattleServices& services, const Batt
   spawner.parrySlowFactor = data.parrySlowFactor;
   spawner.missSlowFactor = data.missSlowFactor;
   spawner.pushBackBeats = data.pushBackBeats;
-  spawner.display.showDifficulty = [text = hud.difficultyText](int id) {
-    text->text = "Diff: " + std::to_string(id);
+  spawner.display.showDifficulty = [text = hud.intensityText, format = data.hud.texts.intensity](int id) {
+    std::string shown = format;
+    if (const auto at = shown.find("{level}"); at != std::string::npos)
+      shown.replace(at, std::string_view("{level}").size(), std::to_string(id));
+    text->text = std::move(shown);
   };
   spawner.display.showPauseOverlay = [overlay = hud.holdOverlay] { overlay->show(); };
   spawner.display.hidePauseOverlay = [overlay = hud.holdOverlay] { overlay->hide(); };

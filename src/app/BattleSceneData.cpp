@@ -8,20 +8,24 @@
 
 #include "combat/Enemy.h"
 #include "combat/MoveTable.h"
+#include "frontend/BannerPicture.h"
 #include "platform/helpers/Log.h"
 #include "platform/storage/Resources.h"
+#include "session/RunEndReason.h"
 
 namespace dojo::app {
 
 const std::vector<std::string_view> battleHudRects{
-    "songProgressBack", "songProgressBar", "beatCounter",  "beatCounterLabel", "multiplier",
-    "comboBack",        "comboBar",        "difficulty",   "levelTitle",       "warmUpPanel",
-    "warmUpLabel",      "warmUpBack",      "warmUpBar",    "comboLostPopup",   "blastbeatBanner",
-    "pauseMenu",        "pauseTitle",      "pauseButtons", "gameOverPanel",    "gameOverTitle",
-    "gameOverLeft",     "gameOverRight",   "resultsPanel", "resultsOutline",   "resultsTitle",
-    "resultsRows",      "rankLabel",       "rankBack",     "rankFill",         "rankProgress",
-    "nameEntry",        "nameInput",       "scoreText",    "missMarker",       "holdButton",
-    "holdOverlay",      "holdOverlayText"};
+    "songProgressBack", "songProgressBar", "beatCounter",     "beatCounterLabel", "multiplier",
+    "comboBack",        "comboBar",        "difficultyLabel", "difficulty",       "intensity",
+    "levelTitle",       "warmUpPanel",     "warmUpLabel",     "warmUpBack",       "warmUpBar",
+    "countInPanel",     "countInNumber",   "countInLeft",     "countInRight",     "comboLostPopup",
+    "blastbeatBanner",  "pauseMenu",       "pauseTitle",      "pauseButtons",     "gameOverPanel",
+    "gameOverTitle",    "gameOverLeft",    "gameOverRight",   "gameOverReason",   "resultsPanel",
+    "resultsOutline",   "resultsTitle",    "resultsReason",   "resultsRows",      "rankLabel",
+    "rankBack",         "rankFill",        "rankProgress",    "nameEntry",        "namePrompt",
+    "nameInput",        "leaderboard",     "resultsButtons",  "scoreText",        "scoreLabel",
+    "missMarker",       "holdButton",      "holdOverlay",     "holdOverlayText"};
 
 platform::Rect HudLayout::rect(std::string_view name) const {
   auto found = rects.find(name);
@@ -342,6 +346,44 @@ frontend::TimingFeedbackLayout readTiming(const Node& t) {
   return timing;
 }
 
+std::vector<HudButtonData> readButtons(const Node& buttons) {
+  std::vector<HudButtonData> read;
+  for (std::size_t i = 0; i < buttons.size(); ++i)
+    read.push_back({buttons.at(i)["label"].text(), buttons.at(i)["action"].text()});
+  return read;
+}
+
+// A picture of the end banner, which the game draws itself: only its names are known.
+std::string picture(const Node& node) {
+  std::string name = node.text();
+  if (!frontend::BannerPicture::draws(name))
+    throw BadField(node.raw().dump() + " is not a banner picture (" +
+                   std::string(frontend::BannerPicture::victoryTitle) + ", " +
+                   std::string(frontend::BannerPicture::victorySide) + ", " +
+                   std::string(frontend::BannerPicture::defeatTitle) + ", " +
+                   std::string(frontend::BannerPicture::defeatSide) + ")");
+  return name;
+}
+
+HudTexts readHudTexts(const Node& t) {
+  HudTexts texts;
+  texts.scoreLabel = t["scoreLabel"].text();
+  texts.beatsLabel = t["beatsLabel"].text();
+  texts.difficultyLabel = t["difficultyLabel"].text();
+  texts.intensity = t["intensity"].text();
+  texts.countInGo = t["countInGo"].text();
+  texts.victoryCaption = t["victoryCaption"].text();
+  texts.defeatCaption = t["defeatCaption"].text();
+  const Node reasons = t["endReasons"];
+  for (const auto& [reason, name] : platform::EnumNames<session::RunEndReason>::values)
+    texts.endReasons[static_cast<std::size_t>(reason)] = reasons[name].text();
+  texts.namePrompt = t["namePrompt"].text();
+  texts.leaderboardHeading = t["leaderboardHeading"].text();
+  texts.leaderboardEmpty = t["leaderboardEmpty"].text();
+  texts.unnamed = t["unnamed"].text();
+  return texts;
+}
+
 HudLayout readHud(const Node& h) {
   HudLayout hud;
   hud.font = h["font"].number();
@@ -362,15 +404,17 @@ HudLayout readHud(const Node& h) {
   hud.holdOverlayText = h["holdOverlayText"].text();
   hud.missText = h["missText"].text();
   hud.missSeconds = h["missSeconds"].number();
-  const Node buttons = h["pauseButtons"];
-  for (std::size_t i = 0; i < buttons.size(); ++i)
-    hud.pauseButtons.push_back({buttons.at(i)["label"].text(), buttons.at(i)["action"].text()});
+  hud.pauseButtons = readButtons(h["pauseButtons"]);
+  hud.resultsButtons = readButtons(h["resultsButtons"]);
   hud.comboLostSeconds = h["comboLostSeconds"].number();
   hud.blastbeatSeconds = h["blastbeatSeconds"].number();
-  hud.victoryTitle = h["victoryTitle"].text();
-  hud.defeatTitle = h["defeatTitle"].text();
+  hud.victoryTitle = picture(h["victoryTitle"]);
+  hud.victorySide = picture(h["victorySide"]);
+  hud.defeatTitle = picture(h["defeatTitle"]);
+  hud.defeatSide = picture(h["defeatSide"]);
   hud.victoryColor = h["victoryColor"].color();
   hud.defeatColor = h["defeatColor"].color();
+  hud.texts = readHudTexts(h["texts"]);
   return hud;
 }
 

@@ -79,6 +79,22 @@ struct HudButtonData {
   std::string action;
 };
 
+// The words the HUD shows, by what they label or say.
+struct HudTexts {
+  std::string scoreLabel;
+  std::string beatsLabel;
+  std::string difficultyLabel;
+  std::string intensity;  // the chunk's difficulty id; "{level}" stands for it
+  std::string countInGo;  // when the count-in is over
+  std::string victoryCaption;
+  std::string defeatCaption;
+  std::array<std::string, 3> endReasons;  // by session::RunEndReason
+  std::string namePrompt;
+  std::string leaderboardHeading;
+  std::string leaderboardEmpty;
+  std::string unnamed;  // an entry stored without a name
+};
+
 struct HudLayout {
   float font = 0;
   platform::Color text;
@@ -90,6 +106,7 @@ struct HudLayout {
   std::map<std::string, platform::Rect, std::less<>> rects;
   std::string comboLostText;
   std::string blastbeatText;
+  // "{hits}" and "{needed}" stand for the warm-up's strikes made and needed.
   std::string warmUpText;
   std::string pauseText;
   std::string holdText;  // the pause button's label, and while held
@@ -98,12 +115,18 @@ struct HudLayout {
   std::string missText;
   float missSeconds = 0;
   std::vector<HudButtonData> pauseButtons;
+  // The results panel's row of buttons ("Retry", "LevelList", "MainMenu").
+  std::vector<HudButtonData> resultsButtons;
   float comboLostSeconds = 0;
   float blastbeatSeconds = 0;
-  std::string victoryTitle;  // the banner's title sprites
+  // The banner's pictures by the names frontend::BannerPicture draws; the parser checks them.
+  std::string victoryTitle;
+  std::string victorySide;
   std::string defeatTitle;
+  std::string defeatSide;
   platform::Color victoryColor;
   platform::Color defeatColor;
+  HudTexts texts;
 
   // A rectangle the parser checked is present.
   platform::Rect rect(std::string_view name) const;

@@ -3,6 +3,8 @@
 #include <CLI/CLI.hpp>
 
 #include <iostream>
+#include <string>
+#include <vector>
 
 #include "app/AnalyzeCommand.h"
 #include "app/AutoplayCommand.h"
@@ -37,6 +39,10 @@ int runCommandLine(int argc, char** argv) {
   cli.add_option("--frames", options.frames, "Run this many frames, then exit")
       ->check(CLI::NonNegativeNumber);
   cli.add_option("--screenshot", options.screenshot, "Save the last frame as a PNG file");
+  const std::vector<std::string> scenes(startScenes.begin(), startScenes.end());
+  cli.add_option("--scene", options.startScene,
+                 "Open this scene instead of the main menu (QuickBattle starts level 1 at Practice)")
+      ->check(CLI::IsMember(scenes));
 
   for (SubcommandRegistration add : subcommands) add(cli);
 

@@ -1,6 +1,8 @@
 #include "app/Game.h"
 
+#include <functional>
 #include <string>
+#include <utility>
 
 #include "app/MenuScenes.h"
 #include "platform/audio/AudioDevice.h"
@@ -39,8 +41,9 @@ Game::Game(const LaunchOptions& options, const platform::DataFolders& folders)
 
 namespace {
 
-// The quick battle plays level 1 at the session's difficulty (Practice unless a menu chose
-// another); the level list plays the chosen level at Normal.
+// The quick battle plays level 1 at Practice, where nothing costs health, whatever was played
+// before; the level list plays the chosen level at Normal. Leaving either returns to the menu
+// it was started from.
 LevelStarts menuStarts(Game& game) {
   LevelStarts starts;
   const auto catalog = session::loadLevelCatalog();
@@ -54,11 +57,13 @@ LevelStarts menuStarts(Game& game) {
   }
   auto levels = std::make_shared<const session::LevelCatalog>(*catalog);
   starts.quickBattle = [&game, levels]() -> platform::Status {
-    return game.startCatalogLevel(levels->levels.front(), std::nullopt);
+    return game.startCatalogLevel(levels->levels.front(), session::Difficulty::Practice,
+                                  session::SceneNames::mainMenu);
   };
   starts.level = [&game, levels](int number) -> platform::Status {
     for (const session::CatalogLevel& level : levels->levels) {
-      if (level.number == number) return game.startCatalogLevel(level, session::Difficulty::Normal);
+      if (level.number == number)
+        return game.startCatalogLevel(level, session::Difficulty::Normal, session::SceneNames::levelSelect);
     }
     return platform::Error{"no catalogue level " + std::to_string(number)};
   };
@@ -67,9 +72,11 @@ LevelStarts menuStarts(Game& game) {
 
 }  // namespace
 
-platform::Status Game::startCatalogLevel(const session::CatalogLevel& level,
-                                         std::optional<session::Difficulty> difficulty) {
-  if (difficulty) ensureGameSession(*battle_).difficulty = *difficulty;
+platform::Status Game::startCatalogLevel(const session::CatalogLevel& level, session::Difficulty difficulty,
+                                         std::string_view startedFrom) {
+  session::GameSession& game = ensureGameSession(*battle_);
+  game.difficulty = difficulty;
+  game.startedFrom = std::string(startedFrom);
   return startCatalogQuickBattle(*battle_, songs_, level);
 }
 
@@ -106,8 +113,21 @@ std::unique_ptr<Game> Game::start(const LaunchOptions& options,
       new BattleServices{host.engine(), game->preferences_, host.input(), host.audio().mixer()});
   game->battle_->touchControls = &host.touchControls();
   registerBattleScenes(*game->battle_);
-  registerMenuScenes(*game->services_, menuStarts(*game));
-  if (!scenes.loadScene(session::SceneNames::mainMenu)) return nullptr;
+  LevelStarts starts = menuStarts(*game);
+  std::function<platform::Status()> quickBattle = starts.quickBattle;
+  registerMenuScenes(*game->services_, std::move(starts));
+  if (options.startScene == session::SceneNames::quickBattle) {
+    // From the main menu, as its button would: leaving the fight returns there.
+    if (!scenes.loadScene(session::SceneNames::mainMenu)) return nullptr;
+    platform::Status started =
+        quickBattle ? quickBattle() : platform::Status{platform::Error{"no catalogue"}};
+    if (!started) {
+      platform::log::error("The quick battle cannot start: " + started.error());
+      return nullptr;
+    }
+    return game;
+  }
+  if (!scenes.loadScene(options.startScene)) return nullptr;
   return game;
 }
 

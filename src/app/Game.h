@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string_view>
 
 #include "app/BattleScene.h"
 #include "app/CatalogSongCache.h"
@@ -23,8 +24,9 @@ namespace dojo::app {
 
 class Game {
  public:
-  // Runs the start-up and opens the MainMenu scene; nullptr (logged) when the data folder,
-  // the window or the renderer cannot be made. `input` replaces the mode's input source.
+  // Runs the start-up and opens the options' start scene (the main menu unless told); nullptr
+  // (logged) when the data folder, the window or the renderer cannot be made, or the start
+  // scene cannot open. `input` replaces the mode's input source.
   static std::unique_ptr<Game> start(const LaunchOptions& options,
                                      std::unique_ptr<platform::InputSource> input = nullptr);
   // Closes the scenes (and their sounds) before the sound device, then folds the preferences'
@@ -37,9 +39,9 @@ class Game {
   std::int64_t run();
   // The last frame as PNG; the error text when there is no picture or it cannot be written.
   std::optional<std::string> saveScreenshot(const std::filesystem::path& path);
-  // Starts a catalogue level (at this difficulty when given, else the session's).
-  platform::Status startCatalogLevel(const session::CatalogLevel& level,
-                                     std::optional<session::Difficulty> difficulty);
+  // Starts a catalogue level at that difficulty; leaving it returns to `startedFrom`.
+  platform::Status startCatalogLevel(const session::CatalogLevel& level, session::Difficulty difficulty,
+                                     std::string_view startedFrom);
 
   GameHost& host() { return *host_; }
   GameServices& services() { return *services_; }

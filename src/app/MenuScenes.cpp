@@ -86,8 +86,7 @@ void buildMainMenu(platform::Scene& scene, GameServices& services, const LevelSt
 void buildLevelSelect(platform::Scene& scene, GameServices& services, const LevelStarts& starts) {
   platform::Engine& engine = services.engine;
   MenuSceneData data = loadMenuSceneData(SceneNames::levelSelect);
-  Actions actions{{"Back", [&engine] { engine.scenes().loadScene(SceneNames::mainMenu); }},
-                  {"Sandbox", [&engine] { engine.scenes().loadScene(SceneNames::sandbox); }}};
+  Actions actions{{"Back", [&engine] { engine.scenes().loadScene(SceneNames::mainMenu); }}};
   std::vector<frontend::MenuButtonEntry> levelButtons;
   for (const LevelEntry& level : starts.levels) {
     const std::string action = "Level" + std::to_string(level.number);

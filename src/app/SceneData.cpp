@@ -138,6 +138,7 @@ MenuSceneData parseMenuSceneData(std::string_view text, const std::string& sourc
   fields.read("subtitleSize", screen.subtitleSize);
   fields.read("subtitleGap", screen.subtitleGap);
   if (const json* buttons = fields.array("buttons")) readButtons(*buttons, source, screen.buttons);
+  fields.read("backAction", screen.backAction);
   fields.read("buttonsY", screen.buttonsY);
   fields.read("buttonWidth", screen.buttonWidth);
   fields.read("buttonHeight", screen.buttonHeight);

@@ -75,6 +75,8 @@ void PlayerFighter::update() {
   updateSlide(dt);
   updateIdleTimer(dt);
   if (inputBlocked || (director != nullptr && director->introRunning)) return;
+  // The results' buttons take the arrows and the pad: moving between them swings no blade.
+  if (director != nullptr && director->resultsShown) return;
   if (controls != nullptr) controls->visible = true;
   readInput();
 }
@@ -114,6 +116,7 @@ void PlayerFighter::updateFlash(float dt) {
   } else {
     flashing = false;
   }
+  flashAlpha = alpha;
   for (platform::Image* image : displays.flashImages) {
     if (image != nullptr) image->color.a = static_cast<std::uint8_t>(std::lround(alpha * 255));
   }

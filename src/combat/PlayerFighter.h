@@ -103,6 +103,7 @@ class PlayerFighter : public platform::SceneSingleton<PlayerFighter>, public Fig
   float timeSinceScore = 0;
   bool flashing = false;
   float flashTime = 0;
+  float flashAlpha = 0;  // the damage flash's strength this frame, 0 … 0.5, on the fighter's curve
   bool isRecording = false;
   std::vector<RecordedAction> recordedActions;
   int replayActionIndex = 0;

@@ -561,19 +561,24 @@ void SpawnDirector::restart() {
   if (StrikeRange* range = StrikeRange::instance()) range->resetRanges();
 }
 
-void SpawnDirector::exitToMenu() {
+std::string_view SpawnDirector::exitScene() const {
+  const session::LevelSetup* setup = levelSetup();
+  if (setup == nullptr) return session::SceneNames::levelSelect;
+  if (!setup->startedFrom.empty()) return setup->startedFrom;
+  if (setup->isTournament) return session::SceneNames::tournamentMenu;
+  if (setup->isCustomTrack) return session::SceneNames::customTracksMenu;
+  return session::SceneNames::levelSelect;
+}
+
+void SpawnDirector::exitToMenu() { exitTo(exitScene()); }
+
+void SpawnDirector::exitTo(std::string_view scene) {
   if (session::MenuAudio* audio = session::MenuAudio::instance()) audio->playClick();
   time().setTimeScale(1);
   // Pooled enemies hold no textures of their own: the renderer's cache owns every picture.
   if (FighterTarget* target = fighter()) target->releaseAnimationTextures();
-  const session::LevelSetup* setup = levelSetup();
-  std::string_view menu = session::SceneNames::levelSelect;
-  if (setup != nullptr && setup->isTournament) {
-    menu = session::SceneNames::tournamentMenu;
-  } else if (setup != nullptr && setup->isCustomTrack) {
-    menu = session::SceneNames::customTracksMenu;
-  }
-  engine().scenes().loadScene(menu);
+  // A copy: the name may live in the level's setup, which the scene change destroys.
+  engine().scenes().loadScene(std::string(scene));
 }
 
 void SpawnDirector::togglePauseTime() {

@@ -10,6 +10,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "combat/CombatTypes.h"
@@ -105,7 +106,12 @@ class SpawnDirector : public platform::SceneSingleton<SpawnDirector> {
 
   // Controls.
   void restart();
+  // The scene leaving the level returns to: the one it was started from, else the menu of its
+  // kind (the level list, the tournament or custom-track menu).
+  std::string_view exitScene() const;
   void exitToMenu();
+  // Leaves the level for that scene (the fight's clean-up first).
+  void exitTo(std::string_view scene);
   void togglePauseTime();
   void freezeEnemies();
 

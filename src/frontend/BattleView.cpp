@@ -13,7 +13,6 @@
 #include "frontend/EnemyFigure.h"
 #include "frontend/FighterFigure.h"
 #include "frontend/FighterHud.h"
-#include "frontend/GameOverBanner.h"
 #include "frontend/PatternPanel.h"
 #include "platform/drawing/DrawList.h"
 #include "platform/input/Input.h"
@@ -97,7 +96,6 @@ void BattleView::draw(platform::DrawList& list) const {
   timing_.draw(list, camera_, fighterX(), layout_.timing);
   drawPatternPanel(list);
   canvas_.draw(list);
-  drawBannerTitle(list);
   drawDistortion(list);
 }
 
@@ -193,9 +191,9 @@ void BattleView::drawFighterInterface(platform::DrawList& list) const {
   const combat::PlayerFighter* fighter = combat::PlayerFighter::instance();
   if (fighter == nullptr) return;
   drawFighterHud(list, layout_.fighterHud, layout_.fighter, *fighter);
-  if (!fighter->flashing) return;
-  // The red screen flash, strongest at the edges.
-  const float k = std::clamp(1 - fighter->flashTime / 0.3f, 0.0f, 1.0f);
+  if (!fighter->flashing || fighter->flashAlpha <= 0) return;
+  // The red screen flash, strongest at the edges, as strong as the fighter's flash curve says.
+  const float k = fighter->flashAlpha / 0.5f;
   const float w = layout_.screenWidth;
   const float h = layout_.screenHeight;
   for (int ring = 0; ring < 3; ++ring) {
@@ -233,15 +231,6 @@ void BattleView::drawEnemies(platform::DrawList& list) const {
     if (const EnemyLook* look = lookFor(layout_, object.name()))
       drawEnemyFigure(list, camera_, layout_, *look, *enemy);
   }
-}
-
-void BattleView::drawBannerTitle(platform::DrawList& list) const {
-  if (banner == nullptr || banner->title == nullptr || gameOverPanel == nullptr || !gameOverPanel->visible)
-    return;
-  const bool victory = banner->title->sprite == banner->victoryTitle;
-  const platform::Rect r = banner->title->screenRect();
-  list.add(platform::TextCommand{victory ? "VICTORY" : "DEFEAT", r.x + r.w / 2, r.y + r.h / 2 - 36, 72,
-                                 victory ? victoryColor : defeatColor, platform::TextAlign::Center});
 }
 
 void BattleView::drawDistortion(platform::DrawList& list) const {

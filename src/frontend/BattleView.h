@@ -24,8 +24,6 @@ struct DrawList;
 
 namespace dojo::frontend {
 
-class GameOverBanner;
-
 class BattleView : public DrawableComponent {
  public:
   BattleView(BattleViewLayout layout, const platform::Input* input);
@@ -39,11 +37,6 @@ class BattleView : public DrawableComponent {
 
   // Scene references, set when the scene is assembled; absent ones are not drawn.
   platform::Object* enemyContainer = nullptr;
-  const GameOverBanner* banner = nullptr;
-  platform::UiElement* gameOverPanel = nullptr;
-  platform::Color victoryColor;
-  platform::Color defeatColor;
-  platform::Color hudText;
 
   // Shown elements that hide themselves after a while (the combo-lost popup, the banner).
   void hideAfter(platform::UiElement* element, float seconds);
@@ -66,7 +59,6 @@ class BattleView : public DrawableComponent {
   void drawEnemies(platform::DrawList& list) const;
   void drawFighterInterface(platform::DrawList& list) const;
   void drawPatternPanel(platform::DrawList& list) const;
-  void drawBannerTitle(platform::DrawList& list) const;
   void drawDistortion(platform::DrawList& list) const;
 
   BattleViewLayout layout_;

@@ -76,9 +76,10 @@ void drawFighterHud(platform::DrawList& list, const FighterHudLayout& layout, co
       list.add(platform::FillRectCommand{{x - 1, health.y, 2, health.h}, layout.plate});
     }
   }
+  // Beside the bar, right-aligned in the plate, so the bar stays readable to its last segment.
   label(list, std::to_string(std::max(0, fighter.health)) + "/" + std::to_string(fighter.maxHealth),
-        health.x + health.w - 6, health.y + (health.h - layout.font) / 2, layout.font * 0.85f, layout.text,
-        platform::TextAlign::Right);
+        layout.panel.x + layout.panel.w - 12, health.y + (health.h - layout.font) / 2, layout.font,
+        layout.text, platform::TextAlign::Right);
 
   const Rect& charge = layout.chargeBar;
   label(list, "CHG", layout.panel.x + 14, charge.y - 2, layout.font * 0.8f, layout.mutedText);

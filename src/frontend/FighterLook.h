@@ -29,8 +29,9 @@ struct FighterLook {
 
 struct FighterHudLayout {
   platform::Rect panel{20, 628, 360, 78};  // plate behind the two bars, screen pixels
-  platform::Rect healthBar{92, 640, 270, 22};
-  platform::Rect chargeBar{92, 674, 270, 16};
+  // The bars leave room at their right for the health figure, which never covers the bar.
+  platform::Rect healthBar{92, 640, 214, 22};
+  platform::Rect chargeBar{92, 674, 214, 16};
   platform::Rect weaponPanel{1124, 628, 136, 78};
   float font = 18;
   platform::Color plate{18, 14, 34, 220};

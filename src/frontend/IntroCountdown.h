@@ -1,11 +1,13 @@
-// The count-in of the game scene: dancers set to the level's tempo, the fading intro panel and
-// the 4-3-2-1 counter, driven by animation events of the scene. Main thread.
+// The count-in of the game scene, read from the level director every frame: while the start
+// pause runs, its panel shows 4-3-2-1 on the pause's beats with dancers set to the level's
+// tempo; from the pause's last tick it shows its go word, and fades out once the pause is
+// over. Main thread.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "platform/objects/Component.h"
-#include "platform/sequences/Sequence.h"
 
 namespace dojo::platform {
 class Animator;
@@ -13,11 +15,15 @@ class CanvasGroup;
 class Text;
 }  // namespace dojo::platform
 
+namespace dojo::session {
+class LevelDirector;
+}
+
 namespace dojo::frontend {
 
 class IntroCountdown : public platform::Component {
  public:
-  static constexpr double panelFadeSeconds = 1.3;
+  static constexpr double panelFadeSeconds = 0.6;
   static constexpr int countFrom = 4;
 
   struct Dancer {
@@ -25,23 +31,31 @@ class IntroCountdown : public platform::Component {
     float referenceBpm = 0;  // the tempo its clips were made for
   };
 
+  // What the counter shows after `ticks` beat ticks of a start pause `pauseBeats` long: the
+  // beats left, from countFrom down to 1; 0 (nothing) while more beats are left and once the
+  // last beat has ticked.
+  static int countInValue(int pauseBeats, int ticks);
+
+  // Set when the scene is assembled; absent ones are skipped.
   std::vector<Dancer> dancers;
   platform::CanvasGroup* panel = nullptr;
   platform::Text* counter = nullptr;
+  std::string goText;  // shown while the panel fades
 
-  // Once per scene: dancers to the tempo and triggered, then the panel fades out.
-  void startDancers(float bpm);
-  void resetCountdown();
-  void tickCountdown();
-  void showCountdown();
-
+  // One frame of the count-in from the director's state.
+  void show(const session::LevelDirector& director, float deltaTime);
   int count() const { return count_; }
 
- private:
-  platform::Sequence fadePanel();
+ protected:
+  // After the updates and sequences, so the frame draws what they left.
+  void lateUpdate() override;
 
-  int count_ = countFrom;
-  bool dancersStarted_ = false;
+ private:
+  void startDancers(float bpm);
+
+  int count_ = 0;
+  bool counting_ = false;
+  double fadeLeft_ = 0;
 };
 
 }  // namespace dojo::frontend

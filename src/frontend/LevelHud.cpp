@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 
+#include "platform/helpers/EnumNames.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "session/LevelDirector.h"
@@ -19,15 +21,30 @@ void setText(platform::Text* text, std::string content) {
   if (text != nullptr && text->text != content) text->text = std::move(content);
 }
 
+// Every "{name}" of the format replaced by its value.
+std::string fillIn(std::string format, std::string_view name, const std::string& value) {
+  const std::string key = "{" + std::string(name) + "}";
+  for (auto at = format.find(key); at != std::string::npos; at = format.find(key, at + value.size()))
+    format.replace(at, key.size(), value);
+  return format;
+}
+
 }  // namespace
 
 void LevelHud::show(const session::LevelDirector& director) {
   const float length = director.songLength;
   setFill(songProgressBar, length > 0 ? std::clamp(director.songTime / length, 0.0f, 1.0f) : 0);
-  if (director.beatCount > 0) setText(beatCounterText, std::to_string(director.beatCount));
+  setText(beatCounterText, std::to_string(director.beatCount));
   setFill(comboBar, director.multiplierProgress);
   setText(multiplierText, "x" + std::to_string(director.multiplierLevel));
-  setFill(warmUpBar, static_cast<float>(director.warmUpHits) / session::LevelDirector::warmUpHitsNeeded);
+  constexpr int needed = session::LevelDirector::warmUpHitsNeeded;
+  setFill(warmUpBar, static_cast<float>(director.warmUpHits) / needed);
+  if (warmUpText != nullptr) {
+    setText(warmUpText,
+            fillIn(fillIn(warmUpFormat, "hits", std::to_string(std::min(director.warmUpHits, needed))),
+                   "needed", std::to_string(needed)));
+  }
+  setText(difficultyText, std::string(platform::enumName(director.setup.difficulty)));
 }
 
 void LevelHud::lateUpdate() {

@@ -1,6 +1,9 @@
 // The level director's numbers on the battle HUD, read from its state every frame: the song's
-// progress, the beat counter, the combo bar with its multiplier and the warm-up bar. Main thread.
+// progress, the beat counter, the combo bar with its multiplier, the warm-up's count and bar,
+// and the difficulty the level is played at. Main thread.
 #pragma once
+
+#include <string>
 
 #include "platform/objects/Component.h"
 
@@ -23,9 +26,12 @@ class LevelHud : public platform::Component {
   platform::Image* comboBar = nullptr;
   platform::Text* multiplierText = nullptr;
   platform::Image* warmUpBar = nullptr;
+  platform::Text* warmUpText = nullptr;
+  platform::Text* difficultyText = nullptr;
+  // The warm-up line; "{hits}" and "{needed}" stand for the strikes made and needed.
+  std::string warmUpFormat = "{hits} / {needed}";
 
-  // The counter changes with each beat counted: after a restart it keeps the last run's last
-  // beat until the first new one.
+  // The counter shows the beats counted so far: 0 through the start pause, also after a restart.
   void show(const session::LevelDirector& director);
 
  protected:

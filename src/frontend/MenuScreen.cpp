@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "frontend/MenuButton.h"
+#include "platform/input/Input.h"
 #include "platform/objects/Time.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -90,6 +91,10 @@ void MenuScreen::update() {
   const float glowY = title_->rect.y + title_->rect.h + 2;
   titleGlow_->rect = {(canvas().root().rect.w - glowWidth) / 2, glowY, glowWidth, 4};
   titleGlow_->color.a = static_cast<std::uint8_t>(120 + 135 * pulse);
+
+  const bool back =
+      input().keyDown(platform::KeyCode::Escape) || input().buttonDown(platform::ControllerButton::East);
+  if (back && !layout_.backAction.empty() && onAction) onAction(layout_.backAction);
 }
 
 }  // namespace dojo::frontend

@@ -1,6 +1,7 @@
 // A menu screen's interface: the title (pulsing on a beat), the subtitle and a column of
 // buttons laid out from a MenuScreenLayout. The first button has the focus when the screen
-// opens; using a button hands its action name to onAction. Main thread.
+// opens; using a button hands its action name to onAction, and so do Escape and the pad's
+// east button with the layout's back action. Main thread.
 #pragma once
 
 #include <functional>

@@ -1,5 +1,5 @@
 // What a menu screen shows, as designers set it in the scene data: a pulsing title, a
-// subtitle and a column of buttons that each name an action.
+// subtitle, a column of buttons that each name an action, and the action of going back.
 #pragma once
 
 #include <string>
@@ -30,6 +30,8 @@ struct MenuScreenLayout {
   float subtitleGap = 18;  // between the title line and the subtitle
 
   std::vector<MenuButtonEntry> buttons;
+  // Escape and the pad's east button hand this action on (going back); empty: they do nothing.
+  std::string backAction;
   float buttonsY = 380;  // top of the first button
   float buttonWidth = 360;
   float buttonHeight = 64;

@@ -29,6 +29,7 @@ class UiCanvasComponent : public DrawableComponent {
 
  protected:
   void update() override;
+  const platform::Input& input() const { return input_; }
 
  private:
   const platform::Input& input_;

@@ -8,6 +8,8 @@
 #include <functional>
 #include <string>
 
+#include "session/RunEndReason.h"
+
 namespace dojo::session {
 
 struct DirectorDisplay {
@@ -26,8 +28,9 @@ struct DirectorDisplay {
   std::function<void()> hidePauseMenu;
   std::function<void(bool paused)> togglePauseButton;
 
-  // The level's end: the banner first, the results after the closing wait.
-  std::function<void(bool isVictory)> showGameOver;
+  // The level's end: the banner (victory or defeat, and why) first, the results after the
+  // closing wait.
+  std::function<void(RunEndReason reason)> showGameOver;
   std::function<void()> hideGameOver;
   std::function<void()> showResults;
   std::function<void()> hideResults;

@@ -57,6 +57,8 @@ LevelSetup GameSession::levelSetup() const {
   setup.avgMagnitude = track.avgMagnitude;
   setup.maxMagnitude = track.maxMagnitude;
   setup.levelName = levelName;
+  setup.levelTitle = levelDescription;
+  setup.startedFrom = startedFrom;
   setup.leaderboardName = leaderboardName;
   setup.nextLevelKey = nextLevelKey;
   setup.trackTitle = trackTitle;

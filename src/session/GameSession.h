@@ -39,7 +39,10 @@ class GameSession : public platform::PersistentSingleton<GameSession> {
   bool isReplay = false;
 
   std::string levelName;
-  std::string levelDescription;
+  std::string levelDescription;  // a catalogue level's title
+  // The menu scene that starts the next level, where leaving it returns; empty: the menu of
+  // its kind.
+  std::string startedFrom;
   std::string leaderboardName;  // empty: none
   std::string nextLevelKey;     // stored with "true" on a victory
   int expReward = 0;

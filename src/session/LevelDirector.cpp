@@ -170,9 +170,13 @@ void LevelDirector::computeLoudnessBands() {
   }
 }
 
+int LevelDirector::startPauseLength() const {
+  return isCustomTrack() && !setup.tutorial ? customStartPauseBeats : startPauseBeats;
+}
+
 platform::Sequence LevelDirector::startPause() {
   info("INIT!!! Start pause = " + formatFloat(beatDuration * startPauseBeats));
-  const int beats = isCustomTrack() && !setup.tutorial ? customStartPauseBeats : startPauseBeats;
+  const int beats = startPauseLength();
   co_await platform::seconds(static_cast<double>(beatDuration) * beats);
   introRunning = false;
   info("INITEND!!!");
@@ -181,6 +185,7 @@ platform::Sequence LevelDirector::startPause() {
 void LevelDirector::startMainTimer() {
   info("Starting main timer");
   beatTimer = 0;
+  startPauseTicks = 0;
   timerRunning = true;
   if (!setup.tutorial) startSequence(beginWarmUp());
 }
@@ -248,7 +253,9 @@ void LevelDirector::addComboHit() {
 }
 
 void LevelDirector::breakCombo(bool showPopup) {
-  if (showPopup && !warmUpActive && analyzer && analyzer->isPlaying()) call(display.showComboLost);
+  // A combo of one is no combo: losing it is not worth a popup.
+  if (showPopup && combo >= 2 && !warmUpActive && analyzer && analyzer->isPlaying())
+    call(display.showComboLost);
   combo = 1;
   updateMultiplier();
   resetWarmUpProgress();
@@ -323,7 +330,10 @@ void LevelDirector::updatePulses() {
 void LevelDirector::beatTick() {
   if (metronome) metronome->play();
   resyncCooldown = std::max(0, resyncCooldown - 1);
-  if (introRunning) return;
+  if (introRunning) {
+    ++startPauseTicks;
+    return;
+  }
   ++beatCount;
   if (combat.strikeRangeBeat) combat.strikeRangeBeat();
   if (combat.fighterBeat) combat.fighterBeat();
@@ -356,33 +366,35 @@ void LevelDirector::endOfSong() {
   timerRunning = false;
   if (spawner.clearField) spawner.clearField();
   if (warmUpActive) {
-    startFinish(false);
+    startFinish(RunEndReason::WarmUpNotPassed);
     return;
   }
-  startFinish(true);
+  startFinish(RunEndReason::SongCompleted);
   if (!setup.nextLevelKey.empty() && preferences && !preferences->hasKey(setup.nextLevelKey)) {
     preferences->setString(setup.nextLevelKey, "true");
   }
 }
 
-void LevelDirector::finishDefeat() { startFinish(false); }
+void LevelDirector::finishDefeat() { startFinish(RunEndReason::HealthLost); }
 
-void LevelDirector::startFinish(bool isVictory) {
+void LevelDirector::startFinish(RunEndReason reason) {
   finishing_ = true;
-  startSequence(finishLevel(isVictory));
+  startSequence(finishLevel(reason));
 }
 
-RunSummary LevelDirector::summarizeRun(bool isVictory) const {
+RunSummary LevelDirector::summarizeRun(RunEndReason reason) const {
   RunSummary run;
   run.difficulty = setup.difficulty;
   run.isCustomTrack = setup.isCustomTrack;
   run.isTournament = setup.isTournament;
   run.isReplay = setup.isReplay;
   run.levelName = setup.levelName;
+  run.levelTitle = setup.levelTitle;
   run.leaderboardName = setup.leaderboardName;
   run.trackTitle = setup.trackTitle;
   run.expReward = setup.expReward;
-  run.victory = isVictory;
+  run.victory = isVictory(reason);
+  run.endReason = reason;
   takeFightNumbers(run);
   return run;
 }
@@ -402,11 +414,11 @@ void LevelDirector::takeFightNumbers(RunSummary& run) const {
   run.offsetSpreadMs = offsets.spreadMs;
 }
 
-platform::Sequence LevelDirector::finishLevel(bool isVictory) {
-  if (isVictory && combat.playVictory) combat.playVictory();
+platform::Sequence LevelDirector::finishLevel(RunEndReason reason) {
+  if (isVictory(reason) && combat.playVictory) combat.playVictory();
   gameOverShown = true;
-  call(display.showGameOver, isVictory);
-  RunSummary run = summarizeRun(isVictory);
+  call(display.showGameOver, reason);
+  RunSummary run = summarizeRun(reason);
   const int expBefore = results.currentExp ? results.currentExp() : 0;
   if (results.rewardExperience) results.rewardExperience(run);
   const int expAfter = results.currentExp ? results.currentExp() : 0;
@@ -514,7 +526,7 @@ void LevelDirector::restartLevel() {
   runSummary_.reset();
   resultsShown = false;
   call(display.hideResults);
-  breakCombo(true);
+  breakCombo(false);  // a restart is no combo lost
   introRunning = true;
   call(display.hideGamepadResultsHint);
   gameOverShown = false;

@@ -85,6 +85,8 @@ class LevelDirector : public platform::SceneSingleton<LevelDirector> {
 
   bool warmUpActive = false;
   int warmUpHits = 0;
+  // Beat ticks of the start pause that is running (the count-in reads them); 0 at its start.
+  int startPauseTicks = 0;
 
   int combo = 1;
   int multiplierLevel = 1;
@@ -132,6 +134,8 @@ class LevelDirector : public platform::SceneSingleton<LevelDirector> {
 
   void loadClip(std::shared_ptr<const platform::AudioClip> clip);
   void updateMultiplier();
+  // Beats of this level's start pause: custom tracks outside the tutorial count in longer.
+  int startPauseLength() const;
 
   // The finished run, built by the closing sequence when the results show; none until then and
   // again after a restart.
@@ -158,16 +162,16 @@ class LevelDirector : public platform::SceneSingleton<LevelDirector> {
   void beatTick();
   void updateSongProgress(float dt);
   void endOfSong();
-  platform::Sequence finishLevel(bool isVictory);
+  platform::Sequence finishLevel(RunEndReason reason);
   platform::Sequence deathSlowdown();
   platform::Sequence chooseChunkAfterRestart();
   void restoreMusic();
   void setDistortion(float strength);
   void setPauseMenuShown(bool shown);
-  void startFinish(bool isVictory);
+  void startFinish(RunEndReason reason);
   void computeLoudnessBands();
   bool endPanelShown() const;
-  RunSummary summarizeRun(bool isVictory) const;
+  RunSummary summarizeRun(RunEndReason reason) const;
   void takeFightNumbers(RunSummary& run) const;
 
   platform::SequenceHandle slowdownSequence;

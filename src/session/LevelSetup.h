@@ -36,6 +36,7 @@ struct LevelSetup {
   float maxMagnitude = 0;
 
   std::string levelName;
+  std::string levelTitle;       // what the player knows the level by ("Paper Lanterns"); empty: none
   std::string leaderboardName;  // empty: none
   std::string nextLevelKey;     // stored with "true" on a victory; empty: none
   std::string trackTitle;
@@ -43,6 +44,10 @@ struct LevelSetup {
 
   std::optional<EnemySet> enemySet;
   std::optional<ChunkSet> chunkSet;  // none for custom tracks outside tournaments
+
+  // The scene the level was started from, where leaving it returns; empty: the menu of its
+  // kind (the level list, the tournament or custom-track menu).
+  std::string startedFrom;
 };
 
 }  // namespace dojo::session

@@ -6,6 +6,7 @@
 #include "platform/helpers/Log.h"
 #include "platform/storage/Preferences.h"
 #include "platform/xml/Xml.h"
+#include "session/LeaderboardPlace.h"
 
 namespace dojo::session {
 namespace {
@@ -23,8 +24,8 @@ platform::Result<std::vector<LocalLeaderboardRow>> readLocalLeaderboard(
   return platform::fromXmlList<LocalLeaderboardRow>(preferences.getString(key), rootName);
 }
 
-platform::Status storeLocalScore(platform::Preferences& preferences, std::string_view levelName, int score,
-                                 std::string name) {
+platform::Result<std::size_t> storeLocalScore(platform::Preferences& preferences, std::string_view levelName,
+                                              int score, std::string name) {
   const std::string key = localLeaderboardKey(levelName);
   const bool existed = preferences.hasKey(key);
   auto rows = readLocalLeaderboard(preferences, levelName);
@@ -33,6 +34,9 @@ platform::Status storeLocalScore(platform::Preferences& preferences, std::string
     platform::log::error(message);
     return platform::Error{message};
   }
+  // Stable sorting puts the new row after every row that does not score above it.
+  const auto newIndex = static_cast<std::size_t>(
+      std::ranges::count_if(*rows, [score](const LocalLeaderboardRow& row) { return row.score <= score; }));
   rows->push_back({score, std::move(name)});
   std::stable_sort(
       rows->begin(), rows->end(),
@@ -43,7 +47,26 @@ platform::Status storeLocalScore(platform::Preferences& preferences, std::string
     platform::log::error(message);
     return platform::Error{message};
   }
-  return {};
+  return newIndex;
+}
+
+std::vector<LeaderboardPlace> leaderboardPlaces(const std::vector<LocalLeaderboardRow>& stored,
+                                                std::optional<std::size_t> newRow, std::size_t count) {
+  std::vector<std::size_t> order(stored.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::ranges::stable_sort(order,
+                           [&](std::size_t a, std::size_t b) { return stored[a].score > stored[b].score; });
+  std::vector<LeaderboardPlace> places;
+  for (std::size_t at = 0; at < order.size(); ++at) {
+    const bool isNew = newRow && order[at] == *newRow;
+    const LeaderboardPlace place{static_cast<int>(at) + 1, stored[order[at]], isNew};
+    if (places.size() < count) {
+      places.push_back(place);
+    } else if (isNew && count > 0) {
+      places.back() = place;
+    }
+  }
+  return places;
 }
 
 }  // namespace dojo::session

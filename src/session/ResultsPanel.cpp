@@ -63,8 +63,9 @@ void ResultsPanel::fillResults(const RunSummary& run) {
     setText(view.titleText, run.leaderboardName);
     setText(view.finalScoreText, std::to_string(finalScoreOf(run)) + "/min");
   } else {
-    if (!run.leaderboardName.empty() && showLocalLeaderboard) showLocalLeaderboard(run.levelName);
-    setText(view.titleText, run.levelName);
+    if (!run.leaderboardName.empty() && showLocalLeaderboard)
+      showLocalLeaderboard(run.levelName, std::nullopt);
+    setText(view.titleText, run.levelTitle.empty() ? run.levelName : run.levelTitle);
     setText(view.finalScoreText, std::to_string(finalScoreOf(run)));
   }
   setText(view.difficultyFactorText, numberText(difficultyFactor(run.difficulty)));
@@ -116,11 +117,12 @@ bool ResultsPanel::openNameEntry(const RunSummary& run) {
 bool ResultsPanel::submitLocalScore() {
   if (!pending_) return false;
   std::string name = view.nameInput != nullptr ? view.nameInput->text() : std::string();
-  if (!storeLocalScore(preferences_, pending_->levelName, pending_->score, std::move(name))) return false;
+  const auto stored = storeLocalScore(preferences_, pending_->levelName, pending_->score, std::move(name));
+  if (!stored) return false;
   const std::string levelName = std::move(pending_->levelName);
   pending_.reset();
   setVisible(view.nameEntryPanel, false);
-  if (showLocalLeaderboard) showLocalLeaderboard(levelName);
+  if (showLocalLeaderboard) showLocalLeaderboard(levelName, *stored);
   return true;
 }
 

@@ -4,6 +4,7 @@
 // platform's interface controls, which the scene makes and hands over. Main thread.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -66,16 +67,18 @@ class ResultsPanel : public platform::Component {
   TimingTexts timingTexts;
   // Carries the state "rankUpFlick"; advanced by the panel every frame.
   platform::Animator animator;
-  // Shows a level's local leaderboard in the panel's leaderboard view, when the scene has one.
-  std::function<void(const std::string& levelName)> showLocalLeaderboard;
+  // Shows a level's local leaderboard in the panel's leaderboard view, when the scene has one;
+  // after a stored entry with that row's index in the stored list, to mark it.
+  std::function<void(const std::string& levelName, std::optional<std::size_t> newRow)> showLocalLeaderboard;
 
   void show();
   // Also stops a running rank-up.
   void hide();
   bool isShown() const { return shown_; }
 
-  // Writes the run into the texts and groups. Read after submitCustomScore, so that a custom
-  // track's title shows the band's leaderboard name.
+  // Writes the run into the texts and groups: a catalogue level's title is the level's own
+  // (its name when it has none). Read after submitCustomScore, so that a custom track's title
+  // shows the band's leaderboard name.
   void fillResults(const RunSummary& run);
 
   // Counts the rank display up from startExp to endExp over 1.5 s, playing "rankUpFlick";

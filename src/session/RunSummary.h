@@ -6,6 +6,7 @@
 
 #include "session/Difficulty.h"
 #include "session/DifficultyRules.h"
+#include "session/RunEndReason.h"
 #include "session/ScoreRules.h"
 
 namespace dojo::session {
@@ -16,6 +17,7 @@ struct RunSummary {
   bool isTournament = false;
   bool isReplay = false;
   std::string levelName;
+  std::string levelTitle;  // what the player knows the level by; empty: none
   // The level's leaderboard; once a custom track's score is entered, the one it entered (the
   // tempo band's or the tournament's, see CustomScoreSubmission).
   std::string leaderboardName;
@@ -36,6 +38,7 @@ struct RunSummary {
   float offsetMeanMs = 0;
   float offsetSpreadMs = 0;
   bool victory = false;
+  RunEndReason endReason = RunEndReason::SongCompleted;
 };
 
 // Replays and Practice earn no experience and enter no leaderboard.

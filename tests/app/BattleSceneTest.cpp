@@ -22,8 +22,10 @@
 #include "combat/SideSwitcher.h"
 #include "combat/SpawnDirector.h"
 #include "combat/StrikeRange.h"
+#include "frontend/BannerPicture.h"
 #include "frontend/BattleView.h"
 #include "frontend/GameOverBanner.h"
+#include "frontend/IntroCountdown.h"
 #include "frontend/LevelHud.h"
 #include "platform/audio/HeadlessAudioDevice.h"
 #include "platform/drawing/DrawList.h"
@@ -36,6 +38,7 @@
 #include "platform/objects/Scene.h"
 #include "platform/storage/Preferences.h"
 #include "platform/storage/Resources.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiElement.h"
@@ -186,28 +189,49 @@ TEST_F(BattleSceneTest, LevelOneCountsInWarmsUpSpawnsOnTheBeatAndEnds) {
   // The HUD the display hooks and the level HUD write to.
   platform::Object& stage = *engine.scenes().activeScene().find("Stage");
   const frontend::BattleView& view = *stage.getComponent<frontend::BattleView>();
-  const platform::UiElement& gameOverPanel = *view.gameOverPanel;
+  const frontend::GameOverBanner& banner = stage.getComponent<BattleControls>()->banner;
+  const platform::UiElement& gameOverPanel = *banner.panel;
   const platform::UiElement& resultsPanel = *stage.getComponent<session::ResultsPanel>()->view.panel;
   const frontend::LevelHud& levelHud = *stage.getComponent<frontend::LevelHud>();
+  const frontend::IntroCountdown& countIn = *stage.getComponent<frontend::IntroCountdown>();
 
   dojo::test::runFramesUntil([&] { engine.runFrame(frame); }, [&] { return director->timerRunning; });
   ASSERT_TRUE(director->timerRunning) << "the track never became ready";
   EXPECT_TRUE(director->introRunning);
-  // The start pause: four beats, no beat counted and nothing spawned.
-  const double countIn = static_cast<double>(runUntil([&] { return !director->introRunning; })) * frame;
-  EXPECT_NEAR(countIn, 4 * 60.0 / level.bpm, 2 * frame);
+  // The start pause: four beats counted in 4-3-2-1 on the beats, the beat counter at 0,
+  // nothing spawned.
+  std::vector<std::string> counted;
+  const double pauseSeconds = static_cast<double>(runUntil([&] {
+                                if (counted.empty() || counted.back() != countIn.counter->text)
+                                  counted.push_back(countIn.counter->text);
+                                EXPECT_EQ(levelHud.beatCounterText->text, "0");
+                                EXPECT_TRUE(countIn.panel->visible);
+                                return !director->introRunning;
+                              })) *
+                              frame;
+  EXPECT_NEAR(pauseSeconds, 4 * 60.0 / level.bpm, 2 * frame);
+  EXPECT_EQ(counted, (std::vector<std::string>{"4", "3", "2", "1", data.hud.texts.countInGo}));
   EXPECT_EQ(director->beatCount, 0);
   EXPECT_TRUE(director->warmUpActive);
+  runUntil([&] { return !countIn.panel->visible; }, 60);
+  EXPECT_FALSE(countIn.panel->visible) << "the count-in panel fades out";
 
-  // The warm-up, one accepted strike on each beat: no enemy moves or appears meanwhile.
+  // The warm-up, one accepted strike on each beat: its panel counts them, and no enemy moves
+  // or appears meanwhile.
   int hits = 0;
   int lastBeat = director->beatCount;
+  const platform::Text& warmUpText = *levelHud.warmUpText;
+  EXPECT_EQ(warmUpText.text, "Strike on the beat: 0 / 6");
   runUntil([&] {
     if (director->beatCount != lastBeat) {
       lastBeat = director->beatCount;
       EXPECT_TRUE(director->isActionOnBeat());
       director->addWarmUpHit();
       ++hits;
+      engine.runFrame(frame);
+      if (director->warmUpActive) {
+        EXPECT_EQ(warmUpText.text, "Strike on the beat: " + std::to_string(hits) + " / 6");
+      }
     }
     EXPECT_EQ(spawner->activeEnemyCount, 0);
     return !director->warmUpActive;
@@ -245,7 +269,9 @@ TEST_F(BattleSceneTest, LevelOneCountsInWarmsUpSpawnsOnTheBeatAndEnds) {
   EXPECT_EQ(levelHud.multiplierText->text, "x" + std::to_string(director->multiplierLevel));
   EXPECT_FALSE(director->timerRunning);
   EXPECT_TRUE(spawner->leftEnemies.empty() && spawner->rightEnemies.empty());
-  EXPECT_EQ(view.banner->title->sprite, data.hud.victoryTitle);
+  EXPECT_TRUE(banner.showsVictory());
+  EXPECT_EQ(banner.title->picture, data.hud.victoryTitle);
+  EXPECT_EQ(banner.reasonText->text, data.hud.texts.endReasons[0]);
   EXPECT_FALSE(resultsPanel.visible);
   engine.runHeadless(frame, static_cast<std::int64_t>(2.6 / frame));
   EXPECT_TRUE(resultsPanel.visible);
@@ -380,6 +406,9 @@ TEST(BattleSceneData, BadFieldsAreNamed) {
       {"\"variant\": \"chargeOnly\"", "\"variant\": \"chargeless\"", "is not a variant"},
       {"\"offBeatMs\": 120", "\"offBeatMs\": 0", "timing: offBeatMs"},
       {"\"early\": \"Early {ms} ms\",", "", "timing.early is missing"},
+      {"\"victorySide\": \"banner/victorySide\"", "\"victorySide\": \"banner/trophy\"",
+       "\"banner/trophy\" is not a banner picture"},
+      {"\"healthLost\": \"Your health ran out\",", "", "hud.texts.endReasons.healthLost is missing"},
   };
   for (const Case& c : cases) {
     std::string changed = *text;

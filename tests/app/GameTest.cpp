@@ -12,9 +12,12 @@
 
 #include "app/BattleControls.h"
 #include "app/CommandLine.h"
+#include "frontend/BattleView.h"
 #include "frontend/FocusClickSound.h"
+#include "frontend/LeaderboardList.h"
 #include "frontend/MenuButton.h"
 #include "frontend/MenuScreen.h"
+#include "frontend/ResultsScreen.h"
 #include "platform/drawing/PngCheck.h"
 #include "platform/helpers/Log.h"
 #include "platform/input/ScriptedInput.h"
@@ -23,10 +26,16 @@
 #include "platform/objects/Scene.h"
 #include "platform/services/QualitySettings.h"
 #include "platform/storage/Preferences.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiCanvas.h"
 #include "session/GameSession.h"
 #include "session/LevelCatalog.h"
 #include "session/LevelDirector.h"
+#include "session/LocalLeaderboard.h"
+#include "session/ResultsPanel.h"
 #include "session/SceneNames.h"
+#include "support/RunUntil.h"
 #include "support/TempFolder.h"
 
 namespace dojo::app {
@@ -37,6 +46,7 @@ using platform::ControllerButton;
 using platform::KeyCode;
 using platform::ScriptedInput;
 using platform::test::TempFolder;
+using session::LevelDirector;
 using session::SceneNames;
 
 int run(std::vector<std::string> args) {
@@ -268,21 +278,311 @@ TEST(Game, QuickBattleOnTheMainMenuStartsLevelOne) {
   EXPECT_EQ(session::LevelDirector::instance()->bpm, session->track.bpm);
 }
 
-TEST(Game, LeavingACatalogFightReachesTheLevelList) {
+// The fight's pieces of the active Battle scene.
+struct Fight {
+  LevelDirector* director = nullptr;
+  BattleControls* controls = nullptr;
+  frontend::BattleView* view = nullptr;
+  session::ResultsPanel* results = nullptr;
+  frontend::ResultsScreen* screen = nullptr;
+
+  explicit Fight(ScriptedGame& game) {
+    director = LevelDirector::instance();
+    platform::Object* stage = game.engine().scenes().find("Stage");
+    if (stage == nullptr) return;
+    controls = stage->getComponent<BattleControls>();
+    view = stage->getComponent<frontend::BattleView>();
+    results = stage->getComponent<session::ResultsPanel>();
+    screen = stage->getComponent<frontend::ResultsScreen>();
+  }
+  bool complete() const { return director && controls && view && results && screen; }
+  platform::UiCanvas& canvas() const { return view->canvas(); }
+  // A control of the fight's interface by its name (a button by its label).
+  platform::UiElement* find(std::string_view name) const { return canvas().root().find(name); }
+};
+
+void runFrames(ScriptedGame& game, std::int64_t frames) {
+  game.engine().runHeadless(GameHost::headlessFrameSeconds, frames);
+}
+
+// Level 1, from the main menu's Quick Battle or from the level list (at Normal), its track ready.
+void startLevelOne(ScriptedGame& game, bool fromList) {
+  if (fromList) {
+    game.script->click(game.script->frame(), game.centreOf("Play"));
+    runFrames(game, 3);
+    ASSERT_EQ(game.sceneName(), SceneNames::levelSelect);
+    game.script->tapKey(game.script->frame(), KeyCode::Return);  // the first level has the focus
+  } else {
+    game.script->click(game.script->frame(), game.centreOf("Quick Battle"));
+  }
+  runFrames(game, 4);
+  ASSERT_EQ(game.sceneName(), SceneNames::quickBattle);
+  LevelDirector* director = LevelDirector::instance();
+  ASSERT_NE(director, nullptr);
+  dojo::test::runFramesUntil([&] { runFrames(game, 1); }, [&] { return director->timerRunning; });
+  ASSERT_TRUE(director->timerRunning) << "the track never became ready";
+}
+
+// The run ends (the fighter falls) and the results open.
+void reachResults(ScriptedGame& game) {
+  LevelDirector* director = LevelDirector::instance();
+  ASSERT_NE(director, nullptr);
+  director->finishDefeat();
+  game.engine().runHeadless(GameHost::headlessFrameSeconds, 400, [&] { return director->resultsShown; });
+  ASSERT_TRUE(director->resultsShown);
+  runFrames(game, 1);
+}
+
+TEST(Game, ExitFromALevelReturnsToTheMenuItWasStartedFrom) {
+  struct Case {
+    const char* name;
+    bool fromList;
+    std::string_view returnsTo;
+  };
+  const Case cases[] = {{"quick battle", false, SceneNames::mainMenu},
+                        {"a level of the list", true, SceneNames::levelSelect}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder;
+    ScriptedGame game(headless(folder, 0));
+    ASSERT_TRUE(game.game);
+    startLevelOne(game, c.fromList);
+    Fight fight(game);
+    ASSERT_TRUE(fight.complete());
+    fight.controls->act("Exit");  // the pause menu's button
+    runFrames(game, 2);
+    EXPECT_EQ(game.sceneName(), c.returnsTo);
+  }
+}
+
+TEST(Game, QuickBattleAfterANormalLevelIsPractice) {
   TempFolder folder;
   ScriptedGame game(headless(folder, 0));
   ASSERT_TRUE(game.game);
-  game.script->click(1, game.centreOf("Quick Battle"));
-  game.engine().runHeadless(GameHost::headlessFrameSeconds, 4);
-  ASSERT_EQ(game.sceneName(), SceneNames::quickBattle);
-  platform::Object* stage = game.engine().scenes().find("Stage");
-  ASSERT_NE(stage, nullptr);
-  auto* controls = stage->getComponent<BattleControls>();
-  ASSERT_NE(controls, nullptr);
-  controls->act("Exit");  // the pause menu's button
-  game.engine().runHeadless(GameHost::headlessFrameSeconds, 2);
-  EXPECT_EQ(game.sceneName(), SceneNames::levelSelect);
-  EXPECT_NE(game.menu().button("Back"), nullptr);
+  startLevelOne(game, true);
+  EXPECT_EQ(LevelDirector::instance()->setup.difficulty, session::Difficulty::Normal);
+  Fight(game).controls->act("Exit");
+  runFrames(game, 2);
+  game.script->tapKey(game.script->frame(), KeyCode::Escape);  // back from the list
+  runFrames(game, 3);
+  ASSERT_EQ(game.sceneName(), SceneNames::mainMenu);
+
+  startLevelOne(game, false);
+  EXPECT_EQ(session::GameSession::instance()->difficulty, session::Difficulty::Practice);
+  EXPECT_EQ(LevelDirector::instance()->setup.difficulty, session::Difficulty::Practice);
+  runFrames(game, 1);
+  const auto* shown = dynamic_cast<platform::Text*>(Fight(game).find("difficulty"));
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->text, "Practice");  // the HUD names it
+}
+
+TEST(Game, EscapeGoesBackFromTheMenuLists) {
+  struct Case {
+    const char* name;
+    std::string_view start;
+    std::string_view list;
+  };
+  const Case cases[] = {{"the level list", SceneNames::levelSelect, SceneNames::levelSelect},
+                        {"the sandbox", SceneNames::sandbox, SceneNames::sandbox}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder;
+    LaunchOptions options = headless(folder, 0);
+    options.startScene = std::string(c.start);
+    ScriptedGame game(options);
+    ASSERT_TRUE(game.game);
+    ASSERT_EQ(game.sceneName(), c.list);
+    game.script->tapButton(game.script->frame() + 1, ControllerButton::East);
+    runFrames(game, 3);
+    EXPECT_EQ(game.sceneName(), SceneNames::mainMenu);
+  }
+}
+
+TEST(Game, TheSceneOptionOpensTheNamedSceneAndRefusesAnUnknownOne) {
+  TempFolder folder;
+  LaunchOptions options = headless(folder, 0);
+  options.startScene = std::string(SceneNames::quickBattle);
+  ScriptedGame game(options);
+  ASSERT_TRUE(game.game);
+  EXPECT_EQ(game.sceneName(), SceneNames::quickBattle);
+  EXPECT_EQ(session::GameSession::instance()->difficulty, session::Difficulty::Practice);
+
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(
+      run({"--data-dir", (folder / "run").string(), "--headless", "--frames", "1", "--scene", "Nowhere"}), 2);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("--scene"), std::string::npos);
+  EXPECT_EQ(
+      run({"--data-dir", (folder / "run").string(), "--headless", "--frames", "2", "--scene", "Sandbox"}), 0);
+}
+
+TEST(Game, ThePauseMenuOpensWithFocusAndReturnUsesTheFocusedItem) {
+  struct Case {
+    const char* name;
+    std::vector<KeyCode> keys;  // after Escape opened the menu
+    bool restarted;
+    std::string_view scene;
+  };
+  const Case cases[] = {
+      {"Return resumes", {KeyCode::Return}, false, SceneNames::quickBattle},
+      {"Escape closes it again", {KeyCode::Escape}, false, SceneNames::quickBattle},
+      {"down, Return restarts", {KeyCode::DownArrow, KeyCode::Return}, true, SceneNames::quickBattle},
+      {"down twice, Return exits",
+       {KeyCode::DownArrow, KeyCode::DownArrow, KeyCode::Return},
+       false,
+       SceneNames::mainMenu},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder;
+    ScriptedGame game(headless(folder, 0));
+    ASSERT_TRUE(game.game);
+    startLevelOne(game, false);
+    Fight fight(game);
+    ASSERT_TRUE(fight.complete());
+    game.engine().runHeadless(GameHost::headlessFrameSeconds, 600,
+                              [&] { return !fight.director->introRunning; });
+    runFrames(game, 30);
+
+    game.script->tapKey(game.script->frame(), KeyCode::Escape);
+    runFrames(game, 2);
+    ASSERT_TRUE(fight.director->pauseMenuShown);
+    EXPECT_EQ(fight.canvas().selected(), fight.find("Resume")) << "the first item has the focus";
+    const float songTime = fight.director->songTime;
+    for (KeyCode key : c.keys) {
+      game.script->tapKey(game.script->frame(), key);
+      runFrames(game, 2);
+    }
+    runFrames(game, 2);
+    ASSERT_EQ(game.sceneName(), c.scene);
+    if (c.scene != SceneNames::quickBattle) continue;
+    EXPECT_FALSE(fight.director->pauseMenuShown || fight.director->paused);
+    EXPECT_EQ(fight.director->introRunning, c.restarted);
+    EXPECT_EQ(fight.director->songTime < songTime, c.restarted);
+  }
+}
+
+TEST(Game, TheResultsButtonsWorkByKeyPadAndMouse) {
+  struct Case {
+    const char* name;
+    std::function<void(ScriptedGame&, const Fight&, std::uint64_t at)> press;
+    std::string_view scene;  // the Battle scene: the level restarted
+  };
+  const auto keys = [](std::vector<KeyCode> list) {
+    return [list](ScriptedGame& g, const Fight&, std::uint64_t at) {
+      for (KeyCode key : list) g.script->tapKey(at += 2, key);
+    };
+  };
+  const auto pad = [](std::vector<ControllerButton> list) {
+    return [list](ScriptedGame& g, const Fight&, std::uint64_t at) {
+      for (ControllerButton button : list) g.script->tapButton(at += 2, button);
+    };
+  };
+  const auto click = [](std::string label) {
+    return [label](ScriptedGame& g, const Fight& fight, std::uint64_t at) {
+      const platform::UiElement* button = fight.find(label);
+      ASSERT_NE(button, nullptr) << label;
+      const platform::Rect r = button->screenRect();
+      g.script->click(at, {r.x + r.w / 2, r.y + r.h / 2});
+    };
+  };
+  using K = KeyCode;
+  using B = ControllerButton;
+  const Case cases[] = {
+      {"Return on the focused Retry", keys({K::Return}), SceneNames::quickBattle},
+      {"right, Return: Level list", keys({K::RightArrow, K::Return}), SceneNames::levelSelect},
+      {"right twice, Return: Main menu", keys({K::RightArrow, K::RightArrow, K::Return}),
+       SceneNames::mainMenu},
+      {"pad south on Retry", pad({B::South}), SceneNames::quickBattle},
+      {"pad right, south: Level list", pad({B::DPadRight, B::South}), SceneNames::levelSelect},
+      {"pad right twice, south: Main menu", pad({B::DPadRight, B::DPadRight, B::South}),
+       SceneNames::mainMenu},
+      {"mouse on Retry", click("Retry"), SceneNames::quickBattle},
+      {"mouse on Main menu", click("Main menu"), SceneNames::mainMenu},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder;
+    ScriptedGame game(headless(folder, 0));
+    ASSERT_TRUE(game.game);
+    startLevelOne(game, false);
+    Fight fight(game);
+    ASSERT_TRUE(fight.complete());
+    reachResults(game);
+    EXPECT_EQ(fight.canvas().selected(), fight.find("Retry")) << "the focus is shown on the first button";
+    c.press(game, fight, game.script->frame());
+    runFrames(game, 12);
+    ASSERT_EQ(game.sceneName(), c.scene);
+    if (c.scene == SceneNames::quickBattle) {
+      EXPECT_FALSE(fight.director->resultsShown);
+      EXPECT_TRUE(fight.director->introRunning) << "Retry restarts the level";
+    }
+  }
+}
+
+TEST(Game, EscapeOnTheResultsOpensNoPauseMenuAndTheArrowsStrikeNothing) {
+  TempFolder folder;
+  ScriptedGame game(headless(folder, 0));
+  ASSERT_TRUE(game.game);
+  startLevelOne(game, false);
+  Fight fight(game);
+  ASSERT_TRUE(fight.complete());
+  reachResults(game);
+  game.script->tapKey(game.script->frame(), KeyCode::Escape);
+  game.script->tapButton(game.script->frame() + 2, ControllerButton::Start);
+  runFrames(game, 5);
+  EXPECT_FALSE(fight.director->pauseMenuShown);
+  EXPECT_FALSE(fight.director->paused);
+  EXPECT_TRUE(fight.director->resultsShown);
+  EXPECT_FALSE(fight.controls->pauseMenu->visible);
+
+  // A strike would reset the time since the last action; moving along the buttons does not.
+  const float sinceAction = fight.director->timeSinceAction;
+  game.script->tapKey(game.script->frame(), KeyCode::RightArrow);
+  game.script->tapButton(game.script->frame() + 2, ControllerButton::DPadLeft);
+  runFrames(game, 4);
+  EXPECT_GT(fight.director->timeSinceAction, sinceAction);
+  EXPECT_EQ(fight.canvas().selected(), fight.find("Retry"));
+}
+
+TEST(Game, TheNameFieldTakesKeysAtOnceAndReturnShowsTheLeaderboard) {
+  TempFolder folder;
+  ScriptedGame game(headless(folder, 0));
+  ASSERT_TRUE(game.game);
+  platform::Preferences& preferences = game.game->services().preferences;
+  ASSERT_TRUE(session::storeLocalScore(preferences, "Level1", 500, "Bo"));
+  startLevelOne(game, true);  // Normal: the run enters the leaderboard
+  Fight fight(game);
+  ASSERT_TRUE(fight.complete());
+  reachResults(game);
+  auto* field = dynamic_cast<platform::InputField*>(fight.canvas().selected());
+  ASSERT_NE(field, nullptr) << "the name field has the focus";
+  EXPECT_TRUE(field->isEditing()) << "without a click";
+
+  // Escape while typing only drops the typing: no pause menu, the entry stays open.
+  game.script->typeText(game.script->frame(), "Zed");
+  game.script->tapKey(game.script->frame() + 1, KeyCode::Escape);
+  runFrames(game, 3);
+  EXPECT_FALSE(fight.director->pauseMenuShown);
+  EXPECT_TRUE(fight.results->isNameEntryOpen());
+  EXPECT_EQ(field->text(), "");
+
+  game.script->click(game.script->frame(), {field->screenRect().x + 5, field->screenRect().y + 5});
+  game.script->typeText(game.script->frame() + 2, "Ada");
+  game.script->tapKey(game.script->frame() + 3, KeyCode::Return);
+  runFrames(game, 6);
+  EXPECT_FALSE(fight.results->isNameEntryOpen());
+  EXPECT_TRUE(fight.director->resultsShown) << "Return stored the name and restarted nothing";
+  EXPECT_EQ(*session::readLocalLeaderboard(preferences, "Level1"),
+            (std::vector<session::LocalLeaderboardRow>{{0, "Ada"}, {500, "Bo"}}));
+  const auto* board = dynamic_cast<const frontend::LeaderboardList*>(fight.find("leaderboard"));
+  ASSERT_NE(board, nullptr);
+  const std::vector<std::string> lines = board->shownLines();
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_EQ(lines[0], "1. Bo 500");
+  EXPECT_EQ(lines[1], "2. Ada 0");
+  EXPECT_EQ(lines[2], "");
+  EXPECT_EQ(board->markedLine(), 1);
+  EXPECT_EQ(fight.canvas().selected(), fight.find("Retry")) << "on to the buttons";
 }
 
 }  // namespace

@@ -61,11 +61,12 @@ TEST(SceneData, TheMenuScenesDataNamesTheirButtons) {
     std::string_view scene;
     std::string title;
     std::vector<std::string> actions;
+    std::string backAction;  // what Escape does
   };
   const Case cases[] = {
-      {SceneNames::mainMenu, "Downbeat Dojo", {"Play", "QuickBattle", "Quit"}},
-      {SceneNames::levelSelect, "Choose a level", {"Sandbox", "Back"}},
-      {SceneNames::sandbox, "Sandbox", {"Back"}},
+      {SceneNames::mainMenu, "Downbeat Dojo", {"Play", "QuickBattle", "Quit"}, ""},
+      {SceneNames::levelSelect, "Choose a level", {"Back"}, "Back"},
+      {SceneNames::sandbox, "Sandbox", {"Back"}, "Back"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.scene);
@@ -74,6 +75,7 @@ TEST(SceneData, TheMenuScenesDataNamesTheirButtons) {
     std::vector<std::string> actions;
     for (const auto& button : data.screen.buttons) actions.push_back(button.action);
     EXPECT_EQ(actions, c.actions);
+    EXPECT_EQ(data.screen.backAction, c.backAction);
   }
 }
 

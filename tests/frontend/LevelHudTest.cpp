@@ -14,13 +14,13 @@
 namespace dojo::frontend {
 namespace {
 
-TEST(LevelHud, TheControlsFollowTheDirectorAndTheCounterChangesOnlyWithACountedBeat) {
+TEST(LevelHud, TheControlsFollowTheDirectorAndTheCounterStartsAtZeroAfterARestart) {
   platform::Engine engine;
   platform::Object& object = engine.scenes().activeScene().createObject("Director");
   object.setActive(false);  // no scene start
   auto& director = object.addComponent<session::LevelDirector>();
   platform::Image song, combo, warmUp;
-  platform::Text beats, multiplier;
+  platform::Text beats, multiplier, warmUpText, difficulty;
   beats.text = "0";
   auto& hud = engine.scenes().activeScene().createObject("Hud").addComponent<LevelHud>();
   hud.songProgressBar = &song;
@@ -28,6 +28,9 @@ TEST(LevelHud, TheControlsFollowTheDirectorAndTheCounterChangesOnlyWithACountedB
   hud.comboBar = &combo;
   hud.multiplierText = &multiplier;
   hud.warmUpBar = &warmUp;
+  hud.warmUpText = &warmUpText;
+  hud.warmUpFormat = "Strike on the beat: {hits} / {needed}";
+  hud.difficultyText = &difficulty;
 
   struct Case {
     const char* moment;
@@ -37,15 +40,17 @@ TEST(LevelHud, TheControlsFollowTheDirectorAndTheCounterChangesOnlyWithACountedB
     float multiplierProgress;
     float songFill;
     const char* beatText;
+    session::Difficulty difficulty;
+    const char* difficultyText;
   };
-  // In order: the counter's text depends on the case before.
+  using D = session::Difficulty;
   const Case cases[] = {
-      {"before the track is loaded", 0, 0, true, 0, 1, 0, 0, 0, "0"},
-      {"a quarter in", 15, 60, false, 12, 2, 3, 0.4f, 0.25f, "12"},
-      {"past the end", 61, 60, false, 30, 6, 6, 1, 1, "30"},
-      {"count-in after a restart", 0, 60, true, 0, 1, 0, 0.1f, 0, "30"},
-      {"count-in over, no beat yet", 0.5f, 60, false, 0, 1, 0, 0.1f, 0.5f / 60, "30"},
-      {"the first new beat", 1, 60, false, 1, 1, 0, 0.1f, 1 / 60.0f, "1"},
+      {"before the track is loaded", 0, 0, true, 0, 1, 0, 0, 0, "0", D::Practice, "Practice"},
+      {"a quarter in", 15, 60, false, 12, 2, 3, 0.4f, 0.25f, "12", D::Normal, "Normal"},
+      {"past the end", 61, 60, false, 30, 6, 6, 1, 1, "30", D::Hard, "Hard"},
+      {"count-in after a restart", 0, 60, true, 0, 1, 0, 0.1f, 0, "0", D::Expert, "Expert"},
+      {"count-in over, no beat yet", 0.5f, 60, false, 0, 1, 0, 0.1f, 0.5f / 60, "0", D::Expert, "Expert"},
+      {"the first new beat", 1, 60, false, 1, 1, 0, 0.1f, 1 / 60.0f, "1", D::Expert, "Expert"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.moment);
@@ -56,17 +61,20 @@ TEST(LevelHud, TheControlsFollowTheDirectorAndTheCounterChangesOnlyWithACountedB
     director.multiplierLevel = c.multiplierLevel;
     director.multiplierProgress = c.multiplierProgress;
     director.warmUpHits = c.warmUpHits;
+    director.setup.difficulty = c.difficulty;
     hud.show(director);
     EXPECT_FLOAT_EQ(song.fillAmount, c.songFill);
     EXPECT_EQ(beats.text, c.beatText);
     EXPECT_FLOAT_EQ(combo.fillAmount, c.multiplierProgress);
     EXPECT_EQ(multiplier.text, "x" + std::to_string(c.multiplierLevel));
     EXPECT_FLOAT_EQ(warmUp.fillAmount, static_cast<float>(c.warmUpHits) / 6);
+    EXPECT_EQ(warmUpText.text, "Strike on the beat: " + std::to_string(c.warmUpHits) + " / 6");
+    EXPECT_EQ(difficulty.text, c.difficultyText);
   }
 
   // Absent controls are skipped.
   hud.songProgressBar = hud.comboBar = hud.warmUpBar = nullptr;
-  hud.beatCounterText = hud.multiplierText = nullptr;
+  hud.beatCounterText = hud.multiplierText = hud.warmUpText = hud.difficultyText = nullptr;
   hud.show(director);
 }
 

@@ -66,7 +66,11 @@ class LevelDirectorTest : public ::testing::Test {
           DirectorDisplay& display = director->display;
           display.showWarmUpPanel = [this] { warmUpPanel = true; };
           display.hideWarmUpPanel = [this] { warmUpPanel = false; };
-          display.showGameOver = [this](bool isVictory) { gameOverPanel = isVictory ? "victory" : "defeat"; };
+          display.showGameOver = [this](RunEndReason reason) {
+            gameOverPanel = isVictory(reason) ? "victory" : "defeat";
+            endReasons.push_back(reason);
+          };
+          display.showComboLost = [this] { ++comboLostPopups; };
           display.hideGameOver = [this] { gameOverPanel.clear(); };
           display.showResults = [this] { resultsPanel = true; };
           display.hideResults = [this] { resultsPanel = false; };
@@ -134,8 +138,10 @@ class LevelDirectorTest : public ::testing::Test {
   // What the display shows: the warm-up and results panels, the game-over banner's outcome.
   bool warmUpPanel = false;
   bool resultsPanel = false;
-  std::string gameOverPanel;  // "victory", "defeat", or empty while hidden
-  std::string outcome;        // the banner endSong saw
+  std::string gameOverPanel;             // "victory", "defeat", or empty while hidden
+  std::string outcome;                   // the banner endSong saw
+  std::vector<RunEndReason> endReasons;  // as the banner was shown them
+  int comboLostPopups = 0;
   std::vector<std::pair<bool, bool>> spawnStates;
   int beatSteps = 0;
   bool upDownLocked = false;
@@ -230,16 +236,71 @@ TEST_F(LevelDirectorTest, SixStrikesEndTheWarmUpAndAFailureStartsItAgain) {
   EXPECT_EQ(spawnStates.back(), std::make_pair(false, false));
 }
 
-TEST_F(LevelDirectorTest, TheSongsEndDuringTheWarmUpIsADefeat) {
+TEST_F(LevelDirectorTest, TheSongsEndDuringTheWarmUpIsADefeatForWantOfTheWarmUp) {
   endSong(false);
   EXPECT_EQ(outcome, "defeat");
+  EXPECT_EQ(endReasons, std::vector<RunEndReason>{RunEndReason::WarmUpNotPassed});
+  ASSERT_TRUE(director->runSummary().has_value());
+  EXPECT_EQ(director->runSummary()->endReason, RunEndReason::WarmUpNotPassed);
+  EXPECT_FALSE(director->runSummary()->victory);
   EXPECT_FALSE(preferences.hasKey("Level2Board"));
 }
 
 TEST_F(LevelDirectorTest, TheSongsEndAfterTheWarmUpIsAVictoryThatUnlocksTheNextLevel) {
   endSong(true);
   EXPECT_EQ(outcome, "victory");
+  EXPECT_EQ(endReasons, std::vector<RunEndReason>{RunEndReason::SongCompleted});
+  EXPECT_EQ(director->runSummary()->endReason, RunEndReason::SongCompleted);
   EXPECT_EQ(preferences.getString("Level2Board"), "true");
+}
+
+TEST_F(LevelDirectorTest, TheFightersDeathIsADefeatForLostHealth) {
+  startLevel(120, 8);
+  passWarmUp();
+  director->finishDefeat();
+  runSeconds(2.6);
+  EXPECT_EQ(endReasons, std::vector<RunEndReason>{RunEndReason::HealthLost});
+  ASSERT_TRUE(director->runSummary().has_value());
+  EXPECT_EQ(director->runSummary()->endReason, RunEndReason::HealthLost);
+  EXPECT_FALSE(director->runSummary()->victory);
+}
+
+TEST_F(LevelDirectorTest, ComboLostShowsOnlyForAComboOfTwoOrMore) {
+  startLevel(120, 8);
+  passWarmUp();
+  runUntil([this] { return !director->introRunning; });
+  struct Case {
+    int combo;
+    bool popup;
+  };
+  const Case cases[] = {{1, false}, {2, true}, {9, true}};
+  for (const Case& c : cases) {
+    director->combo = c.combo;
+    const int before = comboLostPopups;
+    director->breakCombo(true);
+    EXPECT_EQ(comboLostPopups - before, c.popup ? 1 : 0) << c.combo;
+    EXPECT_EQ(director->combo, 1);
+  }
+  // A restart drops the combo without calling it lost.
+  director->combo = 7;
+  director->restartLevel();
+  EXPECT_EQ(comboLostPopups, 2);
+}
+
+TEST_F(LevelDirectorTest, TheStartPauseTicksAreCountedForTheCountIn) {
+  startLevel(120, 8);
+  EXPECT_EQ(director->startPauseLength(), LevelDirector::startPauseBeats);
+  EXPECT_EQ(director->startPauseTicks, 0);
+  std::vector<int> ticks;
+  while (director->introRunning) {
+    runToTick();
+    ticks.push_back(director->startPauseTicks);
+  }
+  // One a beat; the fourth ticks just before the pause ends, then they stop.
+  EXPECT_EQ(ticks, (std::vector<int>{1, 2, 3, 4, 4}));
+  EXPECT_GT(director->beatCount, 0);
+  director->restartLevel();
+  EXPECT_EQ(director->startPauseTicks, 0);
 }
 
 TEST_F(LevelDirectorTest, TheClosingSequenceSummarisesTheRunFromTheSetupAndTheFight) {

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/helpers/Log.h"
 #include "platform/storage/Preferences.h"
+#include "session/LeaderboardPlace.h"
 #include "support/TempFolder.h"
 
 namespace dojo::session {
@@ -32,9 +34,16 @@ TEST_F(LocalLeaderboardTest, FirstEntryCreatesTheKeyOnOneLine) {
 }
 
 TEST_F(LocalLeaderboardTest, LaterEntriesKeepAllRowsLowestFirst) {
-  for (const auto& [score, name] : std::vector<std::pair<int, std::string>>{
-           {300, "Ada"}, {100, "Bo"}, {300, "Cy"}, {200, "Di"}, {50, "Ed"}}) {
-    ASSERT_TRUE(storeLocalScore(preferences, "Level 1", score, name));
+  struct Entry {
+    int score;
+    std::string name;
+    std::size_t storedAt;  // the new row's index in the list stored after it
+  };
+  const Entry entries[] = {{300, "Ada", 0}, {100, "Bo", 0}, {300, "Cy", 2}, {200, "Di", 1}, {50, "Ed", 0}};
+  for (const Entry& entry : entries) {
+    const auto stored = storeLocalScore(preferences, "Level 1", entry.score, entry.name);
+    ASSERT_TRUE(stored) << entry.name;
+    EXPECT_EQ(*stored, entry.storedAt) << entry.name;
   }
   EXPECT_EQ(*readLocalLeaderboard(preferences, "Level 1"),
             (Rows{{50, "Ed"}, {100, "Bo"}, {200, "Di"}, {300, "Ada"}, {300, "Cy"}}));
@@ -49,6 +58,31 @@ TEST_F(LocalLeaderboardTest, LaterEntriesKeepAllRowsLowestFirst) {
             "  <LocalLeaderboardRow score=\"300\" name=\"Cy\" />\n"
             "</items>");
   EXPECT_FALSE(preferences.hasKey("local_Level 2"));
+}
+
+TEST(LeaderboardPlaces, HighestFirstWithTheNewRowAlwaysShown) {
+  // Stored lowest first, as storeLocalScore keeps them.
+  const Rows stored{{50, "Ed"}, {100, "Bo"}, {200, "Di"}, {300, "Ada"}, {300, "Cy"}};
+  struct Case {
+    const char* name;
+    std::optional<std::size_t> newRow;
+    std::size_t count;
+    std::vector<std::string> shown;  // "place name", "*" before the new row
+  };
+  const Case cases[] = {
+      {"all, none new", std::nullopt, 9, {"1 Ada", "2 Cy", "3 Di", "4 Bo", "5 Ed"}},
+      {"the newer of a tie places below the older", 4, 9, {"1 Ada", "*2 Cy", "3 Di", "4 Bo", "5 Ed"}},
+      {"cut to three", 2, 3, {"1 Ada", "2 Cy", "*3 Di"}},
+      {"a low new row takes the last line", 0, 3, {"1 Ada", "2 Cy", "*5 Ed"}},
+      {"no lines", 0, 0, {}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> shown;
+    for (const LeaderboardPlace& place : leaderboardPlaces(stored, c.newRow, c.count))
+      shown.push_back((place.isNew ? "*" : "") + std::to_string(place.place) + " " + place.row.name);
+    EXPECT_EQ(shown, c.shown) << c.name;
+  }
+  EXPECT_TRUE(leaderboardPlaces({}, std::nullopt, 5).empty());
 }
 
 TEST_F(LocalLeaderboardTest, TypedNamesComeBackAsTyped) {
@@ -70,7 +104,7 @@ TEST_F(LocalLeaderboardTest, UnreadableStoredTextFailsAndStaysAsItWas) {
   for (const std::string& text : broken) {
     ASSERT_TRUE(preferences.setString("local_Level 1", text));
     platform::log::startCapture();
-    const platform::Status stored = storeLocalScore(preferences, "Level 1", 10, "Ada");
+    const auto stored = storeLocalScore(preferences, "Level 1", 10, "Ada");
     EXPECT_FALSE(stored) << text;
     EXPECT_TRUE(platform::log::capturedContains("The local leaderboard local_Level 1 cannot be read"))
         << text;

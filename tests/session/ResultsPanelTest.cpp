@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,7 @@ struct PanelRig {
   UiElement root;
   ResultsPanel* panel = nullptr;
   std::vector<std::string> leaderboardsShown;
+  std::vector<std::optional<std::size_t>> newRows;  // what each showing marks
 
   PanelRig() {
     panel = &engine.scenes().activeScene().createObject("Results").addComponent<ResultsPanel>(preferences);
@@ -56,7 +58,10 @@ struct PanelRig {
     v.nameInput = &root.add<platform::InputField>();
     panel->victoryColor = gold;
     panel->defeatColor = red;
-    panel->showLocalLeaderboard = [this](const std::string& level) { leaderboardsShown.push_back(level); };
+    panel->showLocalLeaderboard = [this](const std::string& level, std::optional<std::size_t> newRow) {
+      leaderboardsShown.push_back(level);
+      newRows.push_back(newRow);
+    };
     panel->animator.addState({"idle", {"idle", 1, true}, ""});
     panel->animator.addState({"rankUpFlick", {"flick", 0.5f, false}, "idle"});
   }
@@ -68,6 +73,7 @@ RunSummary catalogRun() {
   RunSummary run;
   run.difficulty = Difficulty::Hard;
   run.levelName = "Level 3";
+  run.levelTitle = "Paper Lanterns";
   run.leaderboardName = "Level3Board";
   run.bpm = 128;
   run.songTime = 185.5f;
@@ -99,7 +105,7 @@ TEST(ResultsPanel, FillsACatalogRun) {
                                                             {v.tempoText, "128"},
                                                             {v.levelNameText, "Level 3"},
                                                             {v.difficultyText, "Hard"},
-                                                            {v.titleText, "Level 3"},
+                                                            {v.titleText, "Paper Lanterns"},
                                                             {v.difficultyFactorText, "1.5"},
                                                             {v.finalScoreText, "1502"}};
   for (const auto& [text, expected] : texts) EXPECT_EQ(text->text, expected);
@@ -107,6 +113,13 @@ TEST(ResultsPanel, FillsACatalogRun) {
   EXPECT_FALSE(v.customGroup->visible);
   EXPECT_TRUE(v.saveReplayButton->visible);
   EXPECT_EQ(rig.leaderboardsShown, std::vector<std::string>{"Level 3"});
+  EXPECT_EQ(rig.newRows, std::vector<std::optional<std::size_t>>{std::nullopt});
+
+  // A level without a title of its own is titled by its name.
+  RunSummary untitled = catalogRun();
+  untitled.levelTitle.clear();
+  rig.panel->fillResults(untitled);
+  EXPECT_EQ(v.titleText->text, "Level 3");
 }
 
 TEST(ResultsPanel, FillsACustomTrackRunAndAReplay) {
@@ -137,6 +150,7 @@ TEST(ResultsPanel, FillsACustomTrackRunAndAReplay) {
 
 TEST(ResultsPanel, NameEntryStoresTheWeightedScore) {
   PanelRig rig;
+  ASSERT_TRUE(storeLocalScore(rig.preferences, "Level 3", 5000, "Bo"));
   RunSummary run = catalogRun();
   ASSERT_TRUE(rig.panel->openNameEntry(run));
   EXPECT_TRUE(rig.view().nameEntryPanel->visible);
@@ -145,10 +159,11 @@ TEST(ResultsPanel, NameEntryStoresTheWeightedScore) {
   EXPECT_FALSE(rig.panel->isNameEntryOpen());
   EXPECT_FALSE(rig.view().nameEntryPanel->visible);
   EXPECT_EQ(rig.leaderboardsShown, std::vector<std::string>{"Level 3"});
+  EXPECT_EQ(rig.newRows, std::vector<std::optional<std::size_t>>{0});  // below Bo's 5000
   // A second confirm of the closed entry adds nothing.
   EXPECT_FALSE(rig.panel->submitLocalScore());
   EXPECT_EQ(*readLocalLeaderboard(rig.preferences, "Level 3"),
-            (std::vector<LocalLeaderboardRow>{{1502, "Ada"}}));
+            (std::vector<LocalLeaderboardRow>{{1502, "Ada"}, {5000, "Bo"}}));
 }
 
 TEST(ResultsPanel, PracticeReplaysAndLevelsWithoutLeaderboardOfferNoNameEntry) {

@@ -63,11 +63,14 @@ void InputField::editFrame(const Input& input) {
   if (input.keyDown(KeyCode::Backspace)) eraseLastCharacter(next);
   next += printable(input.textInput());
   setText(std::move(next));
-  if (input.keyDown(KeyCode::Escape)) {
+  if (input.keyDown(KeyCode::Escape) || input.buttonDown(ControllerButton::East)) {
     setText(beforeEdit);
     endEdit();
-  } else if (input.keyDown(KeyCode::Return) || input.keyDown(KeyCode::KeypadEnter)) {
+  } else if (input.keyDown(KeyCode::Return) || input.keyDown(KeyCode::KeypadEnter) ||
+             input.buttonDown(ControllerButton::South)) {
     endEdit();
+    // A handler may close the panel holding this field; run a copy so it outlives that.
+    if (auto handler = onSubmit) handler(content);
   }
 }
 

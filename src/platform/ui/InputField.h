@@ -1,6 +1,7 @@
 // A one-line text entry. Clicking or submitting starts editing; while editing it takes the
-// typed characters (text input events), Backspace deletes, Return ends the edit and Escape
-// restores the text from before the edit. onEndEdit runs whenever an edit ends.
+// typed characters (text input events), Backspace deletes, Return (or the pad's south button)
+// confirms the edit and Escape (or the east button) restores the text from before the edit.
+// onEndEdit runs whenever an edit ends, onSubmit only after a confirm.
 #pragma once
 
 #include <functional>
@@ -18,6 +19,7 @@ class InputField : public Selectable {
 
   std::function<void(const std::string&)> onValueChanged;
   std::function<void(const std::string&)> onEndEdit;
+  std::function<void(const std::string&)> onSubmit;
   std::string placeholder;
   int characterLimit = 0;  // characters (not bytes); 0 is unlimited
   float textSize = 20;

@@ -178,6 +178,11 @@ void UiCanvas::update(const Input& input, float deltaTime) {
 void UiCanvas::handlePointer(const Input& input) {
   const Point p = input.pointerPosition();
   hovered = selectableAt(p);
+  // Only a moving pointer takes the selection: one resting over a control leaves the keys
+  // and the pad in charge.
+  const bool moved = lastPointer && (lastPointer->x != p.x || lastPointer->y != p.y);
+  lastPointer = p;
+  if (moved && hovered && hovered != current && !isEditingText() && !openDropdown()) setSelected(hovered);
 
   if (Dropdown* dropdown = openDropdown(); dropdown && input.pointerDown(0)) {
     dropdown->listPointerDown(p);
@@ -300,7 +305,8 @@ void UiCanvas::moveSelection(MoveDirection direction) {
 void UiCanvas::draw(DrawList& list) const {
   UiDrawState state;
   state.selected = current;
-  state.hovered = hovered;
+  // Hover shows only as the selection, so the keys moving it away leave one highlight.
+  state.hovered = hovered == current ? hovered : nullptr;
   state.pressed = pressed;
   rootElement.draw(list, state);
   if (const Dropdown* dropdown = openDropdown()) dropdown->drawList(list, state);

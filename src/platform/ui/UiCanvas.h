@@ -1,10 +1,12 @@
 // The root of an interface tree and its event handling: routes the pointer to the topmost
 // control under it, keeps the selected control and moves it with arrows, d-pad or stick,
 // submits with Return or the south button, feeds typing to the edited field, and emits the
-// whole tree into a DrawList. One per screen; main thread.
+// whole tree into a DrawList. The selection is the one highlight: a pointer moving onto a
+// control selects it, so hover and focus never light two controls. One per screen; main thread.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "platform/ui/UiElement.h"
@@ -66,6 +68,7 @@ class UiCanvas {
   ScrollView* pressScroll = nullptr;
   bool scrolling = false;
   Point pressStart;
+  std::optional<Point> lastPointer;  // where the pointer was last frame; none before the first
   int heldDirection = -1;
   float repeatTimer = 0;
 

@@ -108,6 +108,45 @@ TEST(UiCanvas, HeldDirectionRepeatsAfterTheDelay) {
   EXPECT_EQ(grid.canvas.selected()->name, "r0c2");
 }
 
+TEST(UiCanvas, APointerMovingOntoAControlSelectsItSoOneControlIsLit) {
+  Grid grid;
+  grid.canvas.setSelected(grid.at[0][0]);
+  const Point overMiddle{250, 195}, alsoOverMiddle{260, 200}, overCorner{400, 265};
+  ScriptedInput script;
+  script.movePointer(0, overMiddle);  // the canvas has not seen the pointer before: it only notes it
+  script.tapKey(2, KeyCode::RightArrow);
+  script.movePointer(4, alsoOverMiddle);  // moves within the middle: selects it
+  script.tapKey(6, KeyCode::DownArrow);   // keys move on; the pointer at rest does not pull back
+  script.movePointer(8, overCorner);
+  Input input;
+  const char* expected[] = {"r0c0", "r0c0", "r0c1", "r0c1", "r1c1", "r1c1", "r2c1", "r2c1", "r2c2", "r2c2"};
+  for (int f = 0; f < 10; ++f) {
+    script.pollFrame(input);
+    grid.canvas.update(input, 1.0f / 60);
+    EXPECT_EQ(grid.canvas.selected()->name, expected[f]) << "frame " << f;
+  }
+
+  // Drawn, only the selection is lit: the pointer's control counts as hovered only when selected.
+  grid.canvas.setSelected(grid.at[0][0]);
+  for (const auto& row : grid.at)
+    for (Button* b : row) {
+      b->colors.normal = {10, 10, 10, 255};
+      b->colors.highlighted = {100, 100, 100, 255};
+      b->colors.selected = {200, 200, 200, 255};
+    }
+  DrawList list;
+  grid.canvas.draw(list);
+  int lit = 0, hovered = 0;
+  for (const DrawCommand& command : list.commands) {
+    const auto* fill = std::get_if<FillRectCommand>(&command);
+    if (fill == nullptr) continue;
+    lit += fill->color.r == 200;
+    hovered += fill->color.r == 100;
+  }
+  EXPECT_EQ(lit, 1);
+  EXPECT_EQ(hovered, 0) << "the pointer rests over another button";
+}
+
 TEST(UiCanvas, ClickGoesToTheTopmostInteractableControl) {
   UiCanvas canvas;
   int backClicks = 0, frontClicks = 0;

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "platform/input/Input.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/ui/Dropdown.h"
@@ -143,6 +147,49 @@ TEST(InputField, TypesWithinTheLimitDeletesAndEndsEditing) {
   EXPECT_EQ(field.text(), "Zoëa");
   EXPECT_EQ(ended, (std::vector<std::string>{"Zoëa", "Zoëa"}));
   EXPECT_FALSE(field.isEditing());
+}
+
+TEST(InputField, AConfirmSubmitsByKeyOrPadAndACancelRestores) {
+  struct Case {
+    const char* name;
+    std::function<void(ScriptedInput&)> end;  // on frame 4, after "Bo" became "Ada"
+    std::string text;
+    int submits;
+  };
+  const Case cases[] = {
+      {"Return", [](ScriptedInput& s) { s.tapKey(4, KeyCode::Return); }, "Ada", 1},
+      {"keypad Enter", [](ScriptedInput& s) { s.tapKey(4, KeyCode::KeypadEnter); }, "Ada", 1},
+      {"pad south", [](ScriptedInput& s) { s.tapButton(4, ControllerButton::South); }, "Ada", 1},
+      {"Escape", [](ScriptedInput& s) { s.tapKey(4, KeyCode::Escape); }, "Bo", 0},
+      {"pad east", [](ScriptedInput& s) { s.tapButton(4, ControllerButton::East); }, "Bo", 0},
+      {"clicked away",
+       [](ScriptedInput& s) {
+         s.click(4, {10, 200});
+       },
+       "Ada", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    UiCanvas canvas;
+    auto& field = canvas.root().add<InputField>(Rect{0, 0, 300, 30});
+    canvas.root().add<InputField>(Rect{0, 190, 300, 30});  // somewhere to click away to
+    field.setText("Bo");
+    std::vector<std::string> submitted, ended;
+    field.onSubmit = [&](const std::string& t) { submitted.push_back(t); };
+    field.onEndEdit = [&](const std::string& t) { ended.push_back(t); };
+    canvas.setSelected(&field);
+    field.beginEdit();
+    ScriptedInput script;
+    script.tapKey(0, KeyCode::Backspace);
+    script.tapKey(2, KeyCode::Backspace);
+    script.typeText(3, "Ada");
+    c.end(script);
+    runFrames(canvas, script, 7);
+    EXPECT_FALSE(field.isEditing());
+    EXPECT_EQ(field.text(), c.text);
+    EXPECT_EQ(ended, std::vector<std::string>{c.text});
+    EXPECT_EQ(submitted.size(), static_cast<std::size_t>(c.submits));
+  }
 }
 
 }  // namespace
