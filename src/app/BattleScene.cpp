@@ -16,6 +16,7 @@
 #include "combat/PlayerFighter.h"
 #include "combat/SpawnDirector.h"
 #include "combat/StrikeRange.h"
+#include "frontend/BattleCamera.h"
 #include "frontend/BattleView.h"
 #include "frontend/LevelHud.h"
 #include "frontend/ScreenDistortion.h"
@@ -154,6 +155,7 @@ void assembleBattle(platform::Scene& scene, BattleServices& services, const Batt
   // The stage: drawing, interface, results, distortion and keys.
   platform::Object& stage = scene.createObject("Stage");
   auto& view = stage.addComponent<frontend::BattleView>(data.view, &services.input);
+  view.camera = &stage.addComponent<frontend::BattleCamera>(data.view);
   auto& controls = stage.addComponent<BattleControls>(services.input, services.touchControls);
   const BattleHud hud = buildBattleHud(view.canvas().root(), data.hud,
                                        [&controls](const std::string& action) { controls.act(action); });

@@ -1,8 +1,9 @@
 // Turns the Battle scene's state into the frame's drawing: the stage, the strike range's zones
 // and markers, the fighter (the scene's PlayerFighter) with its HUD,
 // every enemy by kind and pose with its bars and markers, the miniboss's pattern preview, the
-// interface (HUD, pause menu, banners, results) and the screen distortion. Also keeps the
-// interface canvas up to date with the frame's input. Main thread.
+// interface (HUD, pause menu, banners, results) and the screen distortion. The world (stage,
+// reach, fighter, enemies) is seen through the battle camera, the interface is not. Also keeps
+// the interface canvas up to date with the frame's input. Main thread.
 #pragma once
 
 #include <vector>
@@ -10,6 +11,7 @@
 #include "frontend/BattleViewLayout.h"
 #include "frontend/DrawableComponent.h"
 #include "frontend/FighterMotion.h"
+#include "frontend/StageMoment.h"
 #include "platform/drawing/Camera.h"
 #include "platform/drawing/ScreenEffects.h"
 #include "platform/ui/UiCanvas.h"
@@ -23,6 +25,7 @@ struct DrawList;
 
 namespace dojo::frontend {
 
+class BattleCamera;
 class GameOverBanner;
 
 class BattleView : public DrawableComponent {
@@ -33,9 +36,14 @@ class BattleView : public DrawableComponent {
   platform::UiCanvas& canvas() { return canvas_; }
   // What the screen distortion writes and the drawing applies.
   platform::ScreenEffects& effects() { return effects_; }
-  const platform::Camera& camera() const { return camera_; }
+  // What the world is seen through: the battle camera's view, or the still stage camera
+  // without one.
+  const platform::Camera& worldView() const;
+  // Where the fighter and the enemies are in the picture now.
+  StageMoment stageMoment() const;
 
   // Scene references, set when the scene is assembled; absent ones are not drawn.
+  const BattleCamera* camera = nullptr;  // absent: the view stays at x = 0
   platform::Object* enemyContainer = nullptr;
   const GameOverBanner* banner = nullptr;
   platform::UiElement* gameOverPanel = nullptr;
@@ -70,7 +78,7 @@ class BattleView : public DrawableComponent {
   BattleViewLayout layout_;
   const platform::Input* input_;
   platform::UiCanvas canvas_;
-  platform::Camera camera_;
+  platform::Camera stillCamera_;
   platform::ScreenEffects effects_;
   std::vector<Transient> transients_;
   FighterMotion fighterMotion_;
