@@ -22,6 +22,7 @@
 #include "frontend/ScreenDistortion.h"
 #include "platform/audio/AudioSourceComponent.h"
 #include "platform/audio/Mixer.h"
+#include "platform/audio/MixerGroup.h"
 #include "platform/helpers/Log.h"
 #include "platform/objects/Engine.h"
 #include "platform/objects/Object.h"
@@ -214,7 +215,10 @@ void assembleBattle(platform::Scene& scene, BattleServices& services, const Batt
   // every reference is in place before any of them wakes.
   platform::Object& directors = scene.createObject("Director");
   directors.setActive(false);
-  directors.addComponent<platform::AudioSourceComponent>(services.mixer);
+  // The level's song plays through the Music group, so the music volume holds in the fight.
+  directors.addComponent<platform::AudioSourceComponent>(services.mixer)
+      .source()
+      .setOutputGroup(platform::MixerGroup::Music);
   auto& analyzer = directors.addComponent<analysis::RhythmAnalyzer>();
   if (!services.analysisCache.empty()) analyzer.setCacheFolder(services.analysisCache);
   auto& director = directors.addComponent<LevelDirector>();

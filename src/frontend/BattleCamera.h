@@ -34,9 +34,9 @@ class BattleCamera : public platform::Component {
 
  private:
   platform::Camera camera_;
-  float rate_;       // the spring's angular rate, 1 / s
-  float halfBand_;   // world units the fighter may be off the centre
-  float cutWidth_;   // world units of the picture's width
+  float rate_;      // the spring's angular rate, 1 / s
+  float halfBand_;  // world units the fighter may be off the centre
+  float cutWidth_;  // world units of the picture's width
   float velocity_ = 0;
   bool placed_ = false;
 };

@@ -224,7 +224,8 @@ void BattleView::drawFighter(platform::DrawList& list) const {
     const platform::Object& disc = discs->child(i);
     const auto* flying = disc.getComponent<combat::FlyingDisc>();
     if (flying == nullptr || !disc.activeInHierarchy() || flying->ended) continue;
-    drawFlyingDisc(list, worldView(), layout_.fighter, disc.transform().localPosition.x, fighterMotion_.clock());
+    drawFlyingDisc(list, worldView(), layout_.fighter, disc.transform().localPosition.x,
+                   fighterMotion_.clock());
   }
 }
 

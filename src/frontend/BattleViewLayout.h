@@ -27,8 +27,8 @@ struct EnemyLook {
 struct BattleViewLayout {
   float screenWidth = 0;
   float screenHeight = 0;
-  float zoom = 0;                    // screen pixels per world unit
-  float floorScreenY = 0;            // where the floor (world y 0) lies on screen
+  float zoom = 0;          // screen pixels per world unit
+  float floorScreenY = 0;  // where the floor (world y 0) lies on screen
   // The battle camera: how briskly it eases after the fighter (the spring's rate, 1 / s), and
   // the share of the picture's width, centred, the fighter never leaves.
   float cameraFollowRate = 0;

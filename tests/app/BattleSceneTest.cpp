@@ -304,6 +304,9 @@ TEST(BattleSceneData, BadFieldsAreNamed) {
       {"\"fade_in\": {\"length\": 0.25, \"loop\": false}", "\"fade\": {\"length\": 0.25, \"loop\": false}",
        "animations.fade_in is missing"},
       {"\"variant\": \"chargeOnly\"", "\"variant\": \"chargeless\"", "is not a variant"},
+      {"\"followRate\": 4, ", "", "view.camera.followRate is missing"},
+      {"\"followRate\": 4", "\"followRate\": 0", "view.camera.followRate must be above 0"},
+      {"\"band\": 0.6", "\"band\": 1.5", "view.camera.band is a share of the picture's width"},
   };
   for (const Case& c : cases) {
     std::string changed = *text;
