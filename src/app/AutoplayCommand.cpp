@@ -21,6 +21,8 @@ namespace {
 
 struct AutoplayOptions {
   AutoplayRequest request;
+  std::vector<std::string> screenshots;
+  std::string audio;
   std::string difficulty = "Normal";
   std::string bot = "perfect";
   bool json = false;
@@ -45,13 +47,28 @@ void printSummary(std::ostream& out, const AutoplayRequest& request, const std::
       << "  kills " << r.kills << ", misses " << r.misses << ", beats " << r.beats << ", damage " << r.damage
       << ", max combo " << r.maxCombo << "\n"
       << "  experience " << r.expBefore << " -> " << r.expAfter << "\n";
+  for (std::size_t i = 0; i < r.moments.size(); ++i) {
+    const AutoplayMoment& m = r.moments[i];
+    out << "  at " << m.at << " s: fighter at x " << std::lround(m.stage.fighterX) << ", "
+        << std::lround(m.stage.fighterScreenX) << " px across the picture; " << m.stage.enemiesOnScreen
+        << " of " << m.stage.enemiesInPlay << " enemies in it";
+    if (i < request.screenshots.size()) out << "; picture " << request.screenshots[i].string();
+    out << "\n";
+  }
+  if (!request.audio.empty())
+    out << "  sound " << request.audio.string() << ", " << r.actions.size() << " actions\n";
 }
+
+// To 1 / per: printed as the shortest decimals that read back the same.
+double rounded(double value, double per) { return std::round(value * per) / per; }
 
 int play(const AutoplayOptions& options, std::ostream& out, std::ostream& err) {
   AutoplayRequest request = options.request;
   // The option's check took only names of the enumeration.
   request.difficulty = platform::enumFromName<session::Difficulty>(options.difficulty).value();
   request.bot = bots.at(options.bot);
+  request.screenshots.assign(options.screenshots.begin(), options.screenshots.end());
+  request.audio = options.audio;
   const AutoplayOutcome outcome = runAutoplay(request);
   if (!outcome.results) {
     err << "downbeat autoplay: " << outcome.error << "\n";
@@ -59,7 +76,7 @@ int play(const AutoplayOptions& options, std::ostream& out, std::ostream& err) {
   }
   const AutoplayResults& r = *outcome.results;
   if (options.json) {
-    out << resultsJson(r) << "\n";
+    out << runJson(request, r) << "\n";
   } else {
     printSummary(out, request, options.bot, r);
   }
@@ -72,7 +89,9 @@ int play(const AutoplayOptions& options, std::ostream& out, std::ostream& err) {
 
 }  // namespace
 
-std::string resultsJson(const AutoplayResults& r) {
+namespace {
+
+nlohmann::ordered_json resultsObject(const AutoplayResults& r) {
   nlohmann::ordered_json j;
   j["victory"] = r.victory;
   j["score"] = r.score;
@@ -82,9 +101,45 @@ std::string resultsJson(const AutoplayResults& r) {
   j["beats"] = r.beats;
   j["damage"] = r.damage;
   j["maxCombo"] = r.maxCombo;
-  j["songTime"] = std::round(static_cast<double>(r.songTime) * 1000) / 1000;
+  j["songTime"] = rounded(r.songTime, 1000);
   j["expBefore"] = r.expBefore;
   j["expAfter"] = r.expAfter;
+  return j;
+}
+
+}  // namespace
+
+std::string resultsJson(const AutoplayResults& r) { return resultsObject(r).dump(); }
+
+std::string runJson(const AutoplayRequest& request, const AutoplayResults& r) {
+  nlohmann::ordered_json j = resultsObject(r);
+  if (!request.at.empty()) {
+    nlohmann::ordered_json moments = nlohmann::ordered_json::array();
+    for (const AutoplayMoment& m : r.moments) {
+      nlohmann::ordered_json moment;
+      moment["at"] = m.at;
+      moment["songTime"] = rounded(m.songTime, 1000);
+      moment["fighterX"] = rounded(m.stage.fighterX, 100);
+      moment["cameraX"] = rounded(m.stage.cameraX, 100);
+      moment["fighterScreenX"] = rounded(m.stage.fighterScreenX, 100);
+      moment["enemiesOnScreen"] = m.stage.enemiesOnScreen;
+      moment["enemiesInPlay"] = m.stage.enemiesInPlay;
+      moments.push_back(std::move(moment));
+    }
+    j["stage"]["moments"] = std::move(moments);
+  }
+  if (!request.audio.empty()) {
+    nlohmann::ordered_json actions = nlohmann::ordered_json::array();
+    for (const session::ActionTiming& a : r.actions) {
+      nlohmann::ordered_json action;
+      action["time"] = rounded(a.songTime, 1000);
+      action["kind"] = platform::enumName(a.kind);
+      action["accepted"] = a.accepted;
+      action["offsetMs"] = rounded(static_cast<double>(a.offsetSeconds) * 1000, 100);
+      actions.push_back(std::move(action));
+    }
+    j["actions"] = std::move(actions);
+  }
   return j.dump();
 }
 
@@ -108,6 +163,15 @@ void addAutoplayCommand(CLI::App& app, std::ostream& out, std::ostream& err) {
   autoplay->add_flag("--draw", options->request.drawFrames,
                      "Draw every frame into memory as the game on screen would (for measurements; the "
                      "results are the same)");
+  autoplay->add_option("--at", options->request.at,
+                       "Note the stage at the first frame whose song time reaches these seconds (rising; "
+                       "repeat the option); with --json as \"stage\": {\"moments\": [...]}");
+  autoplay->add_option("--screenshot", options->screenshots,
+                       "Save the picture of each --at moment as this PNG, 1280x720 (one per --at, in order)");
+  autoplay->add_option(
+      "--audio", options->audio,
+      "Write what the mixer played as a 48 kHz stereo WAV; with --json also \"actions\": "
+      "every action the fighter took, its song time, kind, acceptance and offset from the beat");
   autoplay->add_flag("--timings", options->timings,
                      "Also print the wall time of the level's start and frames to stderr");
   autoplay->callback([options, &out, &err] { throw CLI::RuntimeError(play(*options, out, err)); });

@@ -1,14 +1,20 @@
 // One catalogue level played headless by a bot through the game's own scene code: a headless
 // host (fixed 1/60 s frames, virtual sound device, no draw pass), the Battle scene from its
 // data, the bot pressing the session's keys, and the run's summary the results panel shows
-// once the level is over. Main thread; one run at a time (the scene managers are singletons).
+// once the level is over. On request it also notes the stage at chosen moments (drawing only
+// those frames, with the software renderer, for pictures) and records what the mixer played.
+// Main thread; one run at a time (the scene managers are singletons).
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/AutoplayBot.h"
+#include "app/AutoplayMoment.h"
+#include "session/ActionTiming.h"
 #include "session/Difficulty.h"
 
 namespace dojo::app {
@@ -26,6 +32,14 @@ struct AutoplayRequest {
   // Draw every frame into the null renderer as a game on screen would. Off, frames skip the
   // draw pass: nothing shows them, and drawing changes nothing in the fight.
   bool drawFrames = false;
+  // Song seconds, rising, at most the song's length: the stage is noted at the first frame
+  // whose song time reaches each. A run that ends before one of them has failed.
+  std::vector<double> at;
+  // None, or one PNG per `at`: that frame drawn 1280×720 by the software renderer. Folders
+  // must exist; every file is written whole once the run has reached all its moments.
+  std::vector<std::filesystem::path> screenshots;
+  // Where what the mixer played goes, as a 48 kHz stereo WAV; empty: the sound is not mixed.
+  std::filesystem::path audio;
 };
 
 // The run's summary as the results panel shows it, with the experience before and after the run.
@@ -41,7 +55,15 @@ struct AutoplayResults {
   float songTime = 0;  // seconds fought
   int expBefore = 0;
   int expAfter = 0;
-  std::int64_t frames = 0;  // frames run, from the first to the results
+  std::int64_t frames = 0;              // frames run, from the first to the results
+  std::vector<AutoplayMoment> moments;  // one per request.at
+  // Every action of the fighter, as the director's beat gate judged it.
+  std::vector<session::ActionTiming> actions;
+  // With request.audio, one per action: the frame of the recording where the sound of the
+  // game frame that took it begins (the recording starts when the level's track is ready;
+  // nothing plays before).
+  std::vector<std::int64_t> actionSoundFrames;
+  std::int64_t soundFrames = 0;  // frames of the recording
   // Wall time: the level's start (song synthesis included), and its frames to the results.
   double startSeconds = 0;
   double frameSeconds = 0;
@@ -49,7 +71,9 @@ struct AutoplayResults {
 
 struct AutoplayOutcome {
   std::optional<AutoplayResults> results;
-  int exitCode = 0;   // 0 with results; 2 a level outside the catalogue; 1 the run failed
+  // 0 with results; 2 a level outside the catalogue or a request that cannot be met (moments,
+  // pictures or the sound's file), found before the run; 1 the run failed or missed a moment.
+  int exitCode = 0;
   std::string error;  // why there are no results
 };
 

@@ -16,6 +16,7 @@
 #include "combat/PlayerFighter.h"
 #include "combat/SpawnDirector.h"
 #include "combat/StrikeRange.h"
+#include "frontend/BattleCamera.h"
 #include "frontend/BattleView.h"
 #include "frontend/CountInDancer.h"
 #include "frontend/IntroCountdown.h"
@@ -25,6 +26,7 @@
 #include "frontend/ScreenDistortion.h"
 #include "platform/audio/AudioSourceComponent.h"
 #include "platform/audio/Mixer.h"
+#include "platform/audio/MixerGroup.h"
 #include "platform/helpers/Log.h"
 #include "platform/objects/Engine.h"
 #include "platform/objects/Object.h"
@@ -176,6 +178,7 @@ void assembleBattle(platform::Scene& scene, BattleServices& services, const Batt
   // The stage: drawing, interface, results, distortion and keys.
   platform::Object& stage = scene.createObject("Stage");
   auto& view = stage.addComponent<frontend::BattleView>(data.view, &services.input);
+  view.camera = &stage.addComponent<frontend::BattleCamera>(data.view);
   auto& controls = stage.addComponent<BattleControls>(services.input, services.touchControls);
   const BattleHud hud = buildBattleHud(view.canvas().root(), data.hud,
                                        [&controls](const std::string& action) { controls.act(action); });
@@ -257,7 +260,10 @@ void assembleBattle(platform::Scene& scene, BattleServices& services, const Batt
   // every reference is in place before any of them wakes.
   platform::Object& directors = scene.createObject("Director");
   directors.setActive(false);
-  directors.addComponent<platform::AudioSourceComponent>(services.mixer);
+  // The level's song plays through the Music group, so the music volume holds in the fight.
+  directors.addComponent<platform::AudioSourceComponent>(services.mixer)
+      .source()
+      .setOutputGroup(platform::MixerGroup::Music);
   auto& analyzer = directors.addComponent<analysis::RhythmAnalyzer>();
   if (!services.analysisCache.empty()) analyzer.setCacheFolder(services.analysisCache);
   auto& director = directors.addComponent<LevelDirector>();

@@ -219,6 +219,12 @@ frontend::BattleViewLayout readView(const Node& v, const Node& strikeRange) {
   view.screenHeight = v["screenHeight"].number();
   view.zoom = v["zoom"].number();
   view.floorScreenY = v["floorScreenY"].number();
+  const Node camera = v["camera"];
+  view.cameraFollowRate = camera["followRate"].number();
+  view.cameraBand = camera["band"].number();
+  if (!(view.cameraFollowRate > 0)) throw BadField("view.camera.followRate must be above 0");
+  if (!(view.cameraBand > 0 && view.cameraBand <= 1))
+    throw BadField("view.camera.band is a share of the picture's width: above 0, at most 1");
   const Node sky = v["sky"];
   for (std::size_t i = 0; i < sky.size(); ++i) view.sky.push_back(sky.at(i).color());
   view.skyBands = v["skyBands"].integer();

@@ -5,6 +5,7 @@
 
 #include "frontend/DrawableComponent.h"
 #include "platform/audio/AudioDevice.h"
+#include "platform/audio/HeadlessAudioDevice.h"
 #include "platform/drawing/FontCache.h"
 #include "platform/drawing/NullRenderer.h"
 #include "platform/drawing/SdlRenderer.h"
@@ -81,7 +82,13 @@ std::unique_ptr<GameHost> GameHost::create(const HostOptions& options,
       host->inputSource_ = std::move(sdlInput);
     }
   }
-  host->audio_ = platform::openAudioDevice(options.headless);
+  if (options.headless && options.mixHeadlessAudio) {
+    auto device = std::make_unique<platform::HeadlessAudioDevice>();  // mixes
+    host->headlessAudio_ = device.get();
+    host->audio_ = std::move(device);
+  } else {
+    host->audio_ = platform::openAudioDevice(options.headless);
+  }
   platform::log::info("Sound through the " + host->audio_->driverName() + " device at " +
                       std::to_string(host->audio_->sampleRate()) + " Hz");
   host->touchControls_.layout = platform::defaultTouchLayout(host->screenWidth(), host->screenHeight());
@@ -95,8 +102,13 @@ std::unique_ptr<GameHost> GameHost::create(const HostOptions& options,
   });
   engine.addHook(platform::FrameHook::Audio,
                  [self](const platform::Time& time) { self->audio_->advance(time.unscaledDeltaTime()); });
-  if (!(options.headless && options.skipDrawing))
+  if (options.headless && options.skipDrawing) {
+    engine.addHook(platform::FrameHook::Draw, [self](const platform::Time&) {
+      if (self->drawWanted_ && self->drawWanted_()) self->drawFrame();
+    });
+  } else {
     engine.addHook(platform::FrameHook::Draw, [self](const platform::Time&) { self->drawFrame(); });
+  }
   return host;
 }
 

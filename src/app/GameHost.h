@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -17,6 +18,7 @@
 namespace dojo::platform {
 class AudioDevice;
 class FontCache;
+class HeadlessAudioDevice;
 class InputSource;
 class Renderer;
 class SdlRenderer;
@@ -32,6 +34,9 @@ struct HostOptions {
   // Headless with nobody looking (a bot's run): no draw pass at all. Drawing only reads the
   // scenes, so what the frames do is the same either way.
   bool skipDrawing = false;
+  // Headless: the virtual sound device really mixes (to be recorded) instead of only moving
+  // the sources on. What the frames do is the same either way.
+  bool mixHeadlessAudio = false;
   bool vsync = true;
   int width = 1280;  // the window and the logical screen
   int height = 720;
@@ -55,9 +60,16 @@ class GameHost {
   platform::Input& input() { return input_; }
   platform::TouchControls& touchControls() { return touchControls_; }
   platform::AudioDevice& audio() { return *audio_; }
+  // The mixing virtual sound device of a headless host with mixHeadlessAudio (its last mix
+  // is what the frame played), null otherwise.
+  const platform::HeadlessAudioDevice* headlessAudio() const { return headlessAudio_; }
   platform::Renderer& renderer() { return *renderer_; }
   float screenWidth() const { return static_cast<float>(options_.width); }
   float screenHeight() const { return static_cast<float>(options_.height); }
+
+  // With skipDrawing, the frames this answers yes to are drawn after all (asked at each
+  // frame's draw stage, after the frame's updates): a bot's run takes its pictures this way.
+  void drawFramesWhen(std::function<bool()> wanted) { drawWanted_ = std::move(wanted); }
 
   // Runs frames until the window is closed, quit is requested or maxFrames have run.
   // Returns the frames run.
@@ -71,6 +83,7 @@ class GameHost {
   HostOptions options_;
   // Declared in the order they are needed; destroyed in reverse, the engine first.
   std::unique_ptr<platform::AudioDevice> audio_;
+  platform::HeadlessAudioDevice* headlessAudio_ = nullptr;  // audio_ when it mixes headless
   std::unique_ptr<platform::Window> window_;
   std::unique_ptr<platform::FontCache> headlessFonts_;  // measures text when nothing draws it
   std::unique_ptr<platform::Renderer> renderer_;
@@ -80,6 +93,7 @@ class GameHost {
   platform::TouchControls touchControls_;
   platform::DrawList frameDrawing_;
   platform::Point lastMappedPointer_{-1, -1};
+  std::function<bool()> drawWanted_;
   std::unique_ptr<platform::Engine> engine_;
 };
 

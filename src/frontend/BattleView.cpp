@@ -10,6 +10,7 @@
 #include "combat/PatternMiniboss.h"
 #include "combat/PlayerFighter.h"
 #include "combat/StrikeRange.h"
+#include "frontend/BattleCamera.h"
 #include "frontend/EnemyFigure.h"
 #include "frontend/FighterFigure.h"
 #include "frontend/FighterHud.h"
@@ -27,6 +28,13 @@ namespace {
 
 using platform::Color;
 using platform::Vec2;
+
+// Of the floor's speed: how fast the hills pass behind the stage.
+constexpr float hillDepth = 0.3f;
+// Pixels between the floor boards where they meet the floor line, and how much wider apart
+// they are at the bottom of the picture.
+constexpr float boardSpacing = 90;
+constexpr float boardFan = 190.0f / 90.0f;
 
 // The look of the longest key the name contains ("Grunt_fast" before "Grunt"), else the first.
 const EnemyLook* lookFor(const BattleViewLayout& layout, std::string_view name) {
@@ -58,11 +66,34 @@ BattleView::BattleView(BattleViewLayout layout, const platform::Input* input)
     : layout_(std::move(layout)),
       input_(input),
       canvas_({0, 0, layout_.screenWidth, layout_.screenHeight}),
-      camera_(layout_.screenWidth, layout_.screenHeight) {
-  camera_.zoom = layout_.zoom;
-  // The floor (world y 0) lands on floorScreenY.
-  camera_.position = {
-      0, layout_.zoom > 0 ? (layout_.floorScreenY - layout_.screenHeight / 2) / layout_.zoom : 0};
+      stillCamera_(stageCamera(layout_)) {}
+
+const platform::Camera& BattleView::worldView() const {
+  return camera != nullptr ? camera->view() : stillCamera_;
+}
+
+StageMoment BattleView::stageMoment() const {
+  const platform::Camera& camera = worldView();
+  StageMoment moment;
+  moment.fighterX = fighterX();
+  moment.cameraX = camera.position.x;
+  moment.fighterScreenX = camera.worldToScreen({moment.fighterX, 0}).x;
+  if (enemyContainer == nullptr) return moment;
+  for (std::size_t i = 0; i < enemyContainer->childCount(); ++i) {
+    const platform::Object& object = enemyContainer->child(i);
+    if (!object.activeInHierarchy()) continue;
+    const auto* enemy = object.getComponent<combat::Enemy>();
+    if (enemy == nullptr || enemy->killed) continue;
+    ++moment.enemiesInPlay;
+    const EnemyLook* look = lookFor(layout_, object.name());
+    const float halfWidth = look != nullptr ? look->width / 2 : 0;
+    const float bodyX = enemy->body != nullptr ? enemy->body->transform().localPosition.x : 0.0f;
+    const float x = object.transform().localPosition.x + bodyX;
+    const float left = camera.worldToScreen({x - halfWidth, 0}).x;
+    const float right = camera.worldToScreen({x + halfWidth, 0}).x;
+    if (right >= 0 && left <= layout_.screenWidth) ++moment.enemiesOnScreen;
+  }
+  return moment;
 }
 
 void BattleView::hideAfter(platform::UiElement* element, float seconds) {
@@ -93,7 +124,7 @@ void BattleView::draw(platform::DrawList& list) const {
   drawEnemies(list);
   drawFighter(list);
   drawFighterInterface(list);
-  timing_.draw(list, camera_, fighterX(), layout_.timing);
+  timing_.draw(list, worldView(), fighterX(), layout_.timing);
   drawPatternPanel(list);
   canvas_.draw(list);
   drawDistortion(list);
@@ -116,21 +147,32 @@ void BattleView::drawStage(platform::DrawList& list) const {
   }
   list.add(platform::CircleCommand{layout_.moonPosition.x, layout_.moonPosition.y, layout_.moonRadius,
                                    layout_.moon, true});
-  // Rolling hills behind the stage.
-  for (int i = 0; i < 7; ++i) {
-    const float cx = sw * (static_cast<float>(i) + 0.5f) / 6.0f - 60;
-    const float r = 120 + 50 * static_cast<float>((i * 37) % 3);
+  // Rolling hills behind the stage, far away: they pass at a share of the floor's speed.
+  const platform::Camera& camera = worldView();
+  const float spacing = sw / 6.0f;
+  const float hillShift = -hillDepth * camera.position.x * camera.zoom;
+  const float widest = 220;
+  const auto firstHill = static_cast<int>(std::floor((-hillShift + 60 - widest) / spacing - 0.5f));
+  const auto lastHill = static_cast<int>(std::ceil((sw - hillShift + 60 + widest) / spacing - 0.5f));
+  for (int i = firstHill; i <= lastHill; ++i) {
+    const float cx = spacing * (static_cast<float>(i) + 0.5f) - 60 + hillShift;
+    const float r = 120 + 50 * static_cast<float>((i % 3 + 3) % 3);
     list.add(platform::CircleCommand{cx, floorY + r * 0.35f, r, layout_.hills, true});
   }
 
   const session::LevelDirector* director = session::LevelDirector::instance();
   const float pulse = director != nullptr ? director->beatPulse : 0.0f;
   list.add(platform::FillRectCommand{{0, floorY, sw, layout_.screenHeight - floorY}, layout_.floor});
-  // Floor boards converging on the fighter, so the stage reads as depth.
-  const float centreX = camera_.worldToScreen({fighterX(), 0}).x;
-  for (int i = -8; i <= 8; ++i) {
-    const float topX = centreX + static_cast<float>(i) * 90;
-    const float bottomX = centreX + static_cast<float>(i) * 190;
+  // Floor boards fixed to the world, fanning out from the picture's centre so the stage reads
+  // as depth; they pass under the fighter as the camera follows it.
+  const float centreX = sw / 2;
+  const float boardWorld = boardSpacing / camera.zoom;
+  const float reach = centreX / camera.zoom + boardWorld;
+  const auto firstBoard = static_cast<long>(std::ceil((camera.position.x - reach) / boardWorld));
+  const auto lastBoard = static_cast<long>(std::floor((camera.position.x + reach) / boardWorld));
+  for (long i = firstBoard; i <= lastBoard; ++i) {
+    const float topX = camera.worldToScreen({static_cast<float>(i) * boardWorld, 0}).x;
+    const float bottomX = centreX + (topX - centreX) * boardFan;
     list.add(platform::LineCommand{topX, floorY, bottomX, layout_.screenHeight, layout_.floorStripes, 2});
   }
   list.add(platform::FillRectCommand{{0, floorY - 2, sw, 4},
@@ -142,6 +184,7 @@ void BattleView::drawStage(platform::DrawList& list) const {
 void BattleView::drawStrikeRange(platform::DrawList& list) const {
   const combat::StrikeRange* range = combat::StrikeRange::instance();
   if (range == nullptr) return;
+  const platform::Camera& camera = worldView();
   const float fx = fighterX();
   const float y = layout_.floorScreenY + 6;
   // Each side's zone sprites share its reach in equal strips, nearest the fighter first.
@@ -150,8 +193,8 @@ void BattleView::drawStrikeRange(platform::DrawList& list) const {
     const float step = reach / static_cast<float>(sprites.size());
     for (std::size_t i = 0; i < sprites.size(); ++i) {
       if (!sprites[i].shown) continue;
-      const float a = camera_.worldToScreen({fx + dir * step * static_cast<float>(i), 0}).x;
-      const float b = camera_.worldToScreen({fx + dir * step * static_cast<float>(i + 1), 0}).x;
+      const float a = camera.worldToScreen({fx + dir * step * static_cast<float>(i), 0}).x;
+      const float b = camera.worldToScreen({fx + dir * step * static_cast<float>(i + 1), 0}).x;
       const float left = std::min(a, b);
       list.add(platform::FillRectCommand{{left + 1, y, std::fabs(b - a) - 2, layout_.zoneHeight},
                                          sprites[i].color});
@@ -162,8 +205,8 @@ void BattleView::drawStrikeRange(platform::DrawList& list) const {
 
   auto marker = [&](const platform::Object* object, float fallbackOffset) {
     const float off = object != nullptr ? object->transform().localPosition.x : fallbackOffset;
-    const Vec2 foot = camera_.worldToScreen({fx + off, 0});
-    const Vec2 head = camera_.worldToScreen({fx + off, layout_.markerHeight});
+    const Vec2 foot = camera.worldToScreen({fx + off, 0});
+    const Vec2 head = camera.worldToScreen({fx + off, layout_.markerHeight});
     const Color c = range->highlightColor;
     list.add(platform::LineCommand{foot.x, foot.y + layout_.zoneHeight + 6, head.x, head.y,
                                    platform::withAlpha(c, 0.8f), 2});
@@ -176,14 +219,15 @@ void BattleView::drawStrikeRange(platform::DrawList& list) const {
 void BattleView::drawFighter(platform::DrawList& list) const {
   const combat::PlayerFighter* fighter = combat::PlayerFighter::instance();
   if (fighter == nullptr) return;
-  drawFighterFigure(list, camera_, layout_.fighter, figureStateOf(*fighter, fighterMotion_, beatPulse()));
+  drawFighterFigure(list, worldView(), layout_.fighter, figureStateOf(*fighter, fighterMotion_, beatPulse()));
   const platform::Object* discs = fighter->discLauncher.container;
   if (discs == nullptr) return;
   for (std::size_t i = 0; i < discs->childCount(); ++i) {
     const platform::Object& disc = discs->child(i);
     const auto* flying = disc.getComponent<combat::FlyingDisc>();
     if (flying == nullptr || !disc.activeInHierarchy() || flying->ended) continue;
-    drawFlyingDisc(list, camera_, layout_.fighter, disc.transform().localPosition.x, fighterMotion_.clock());
+    drawFlyingDisc(list, worldView(), layout_.fighter, disc.transform().localPosition.x,
+                   fighterMotion_.clock());
   }
 }
 
@@ -229,7 +273,7 @@ void BattleView::drawEnemies(platform::DrawList& list) const {
     const auto* enemy = object.getComponent<combat::Enemy>();
     if (enemy == nullptr) continue;
     if (const EnemyLook* look = lookFor(layout_, object.name()))
-      drawEnemyFigure(list, camera_, layout_, *look, *enemy);
+      drawEnemyFigure(list, worldView(), layout_, *look, *enemy);
   }
 }
 

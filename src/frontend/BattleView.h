@@ -1,8 +1,9 @@
 // Turns the Battle scene's state into the frame's drawing: the stage, the strike range's zones
-// and markers, the fighter (the scene's PlayerFighter) with its HUD,
-// every enemy by kind and pose with its bars and markers, the miniboss's pattern preview, the
-// timing feedback, the interface (HUD, pause menu, banners, results) and the screen distortion. Also keeps
-// the interface canvas up to date with the frame's input. Main thread.
+// and markers, the fighter (the scene's PlayerFighter) with its HUD, every enemy by kind and pose
+// with its bars and markers, the miniboss's pattern preview, the timing feedback, the interface
+// (HUD, pause menu, banners, results) and the screen distortion. The world (stage, reach,
+// fighter, enemies) is seen through the battle camera, the interface is not. Also keeps the
+// interface canvas up to date with the frame's input. Main thread.
 #pragma once
 
 #include <vector>
@@ -10,6 +11,7 @@
 #include "frontend/BattleViewLayout.h"
 #include "frontend/DrawableComponent.h"
 #include "frontend/FighterMotion.h"
+#include "frontend/StageMoment.h"
 #include "frontend/TimingFeedback.h"
 #include "platform/drawing/Camera.h"
 #include "platform/drawing/ScreenEffects.h"
@@ -24,6 +26,8 @@ struct DrawList;
 
 namespace dojo::frontend {
 
+class BattleCamera;
+
 class BattleView : public DrawableComponent {
  public:
   BattleView(BattleViewLayout layout, const platform::Input* input);
@@ -32,10 +36,15 @@ class BattleView : public DrawableComponent {
   platform::UiCanvas& canvas() { return canvas_; }
   // What the screen distortion writes and the drawing applies.
   platform::ScreenEffects& effects() { return effects_; }
-  const platform::Camera& camera() const { return camera_; }
+  // What the world is seen through: the battle camera's view, or the still stage camera
+  // without one.
+  const platform::Camera& worldView() const;
+  // Where the fighter and the enemies are in the picture now.
+  StageMoment stageMoment() const;
   const TimingFeedback& timing() const { return timing_; }
 
   // Scene references, set when the scene is assembled; absent ones are not drawn.
+  const BattleCamera* camera = nullptr;  // absent: the view stays at x = 0
   platform::Object* enemyContainer = nullptr;
 
   // Shown elements that hide themselves after a while (the combo-lost popup, the banner).
@@ -64,7 +73,7 @@ class BattleView : public DrawableComponent {
   BattleViewLayout layout_;
   const platform::Input* input_;
   platform::UiCanvas canvas_;
-  platform::Camera camera_;
+  platform::Camera stillCamera_;
   platform::ScreenEffects effects_;
   std::vector<Transient> transients_;
   FighterMotion fighterMotion_;

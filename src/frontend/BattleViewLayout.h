@@ -29,8 +29,12 @@ struct EnemyLook {
 struct BattleViewLayout {
   float screenWidth = 0;
   float screenHeight = 0;
-  float zoom = 0;                    // screen pixels per world unit
-  float floorScreenY = 0;            // where the floor (world y 0) lies on screen
+  float zoom = 0;          // screen pixels per world unit
+  float floorScreenY = 0;  // where the floor (world y 0) lies on screen
+  // The battle camera: how briskly it eases after the fighter (the spring's rate, 1 / s), and
+  // the share of the picture's width, centred, the fighter never leaves.
+  float cameraFollowRate = 0;
+  float cameraBand = 0;
   std::vector<platform::Color> sky;  // top to bottom
   int skyBands = 0;
   platform::Vec2 moonPosition;  // screen pixels

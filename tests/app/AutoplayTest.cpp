@@ -5,7 +5,11 @@
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
+#include "platform/drawing/PixelTexture.h"
+#include "platform/helpers/EnumNames.h"
 #include "session/LevelCatalog.h"
 #include "support/TempFolder.h"
 
@@ -52,16 +56,23 @@ TEST(Autoplay, TheIdleBotLosesOnHard) {
   EXPECT_EQ(r.expAfter, r.expBefore);  // a defeat of 30 s or less earns nothing
 }
 
-TEST(Autoplay, TheSameSeedPrintsTheSameResultsWithOrWithoutDrawing) {
-  AutoplayRequest request{.level = 1,
-                          .difficulty = Difficulty::Normal,
-                          .bot = BotKind::Random,
-                          .seed = 7,
-                          .songBars = shortSongBars};
+TEST(Autoplay, TheSameSeedPrintsTheSameResultsWhateverIsDrawnOrRecorded) {
+  platform::test::TempFolder folder;
+  const AutoplayRequest request{.level = 1,
+                                .difficulty = Difficulty::Normal,
+                                .bot = BotKind::Random,
+                                .seed = 7,
+                                .songBars = shortSongBars};
   const std::string first = resultsJson(play(request));
   EXPECT_EQ(resultsJson(play(request)), first);
-  request.drawFrames = true;
-  EXPECT_EQ(resultsJson(play(request)), first) << "drawing the frames changed the fight";
+  AutoplayRequest drawn = request;
+  drawn.drawFrames = true;
+  AutoplayRequest pictured = request;
+  pictured.at = {3, 9};
+  pictured.screenshots = {folder / "a.png", folder / "b.png"};
+  pictured.audio = folder / "run.wav";
+  for (const AutoplayRequest& changed : {drawn, pictured})
+    EXPECT_EQ(resultsJson(play(changed)), first) << "drawing or recording the frames changed the fight";
 
   const nlohmann::ordered_json parsed = nlohmann::ordered_json::parse(first);
   std::vector<std::string> keys;
@@ -69,6 +80,50 @@ TEST(Autoplay, TheSameSeedPrintsTheSameResultsWithOrWithoutDrawing) {
   EXPECT_EQ(keys, (std::vector<std::string>{"victory", "score", "finalScore", "kills", "misses", "beats",
                                             "damage", "maxCombo", "songTime", "expBefore", "expAfter"}));
   EXPECT_GT(parsed["misses"].get<int>(), 0) << "the random bot pressed nothing off the beat";
+}
+
+TEST(Autoplay, TakesThePicturesAndTheMomentsAskedFor) {
+  platform::test::TempFolder folder;
+  AutoplayRequest request{.level = 4, .songBars = 2 * shortSongBars};
+  request.at = {0, 6.5, 20};
+  request.screenshots = {folder / "start.png", folder / "middle.png", folder / "end.png"};
+  request.audio = folder / "run.wav";
+  const AutoplayResults r = play(request);
+  ASSERT_EQ(r.moments.size(), request.at.size());
+  for (std::size_t i = 0; i < r.moments.size(); ++i) {
+    const AutoplayMoment& m = r.moments[i];
+    // The first frame that reached the moment: at most one frame past it.
+    EXPECT_GE(m.songTime, m.at);
+    EXPECT_LT(m.songTime, m.at + 1.0 / 60 + 1e-4);
+    EXPECT_NEAR(m.stage.fighterScreenX, 640 + (m.stage.fighterX - m.stage.cameraX) * 0.66f, 0.01f);
+    std::string error;
+    const auto picture = platform::PixelTexture::loadPng(request.screenshots[i], &error);
+    ASSERT_TRUE(picture) << error;
+    EXPECT_EQ(picture->width(), 1280);
+    EXPECT_EQ(picture->height(), 720);
+    EXPECT_FALSE(picture->isFlat());
+  }
+  EXPECT_GT(r.moments.back().stage.enemiesInPlay, 0);
+
+  // With --json: the results' keys, then the moments and every action with its timing.
+  const nlohmann::ordered_json j = nlohmann::ordered_json::parse(runJson(request, r));
+  std::vector<std::string> keys;
+  for (const auto& [key, value] : j.items()) keys.push_back(key);
+  EXPECT_EQ(keys,
+            (std::vector<std::string>{"victory", "score", "finalScore", "kills", "misses", "beats", "damage",
+                                      "maxCombo", "songTime", "expBefore", "expAfter", "stage", "actions"}));
+  const nlohmann::ordered_json& moment = j["stage"]["moments"].at(1);
+  EXPECT_EQ(moment["at"], 6.5);
+  for (const char* key :
+       {"songTime", "fighterX", "cameraX", "fighterScreenX", "enemiesOnScreen", "enemiesInPlay"})
+    EXPECT_TRUE(moment.contains(key)) << key;
+  ASSERT_EQ(j["actions"].size(), r.actions.size());
+  ASSERT_FALSE(r.actions.empty());
+  const nlohmann::ordered_json& action = j["actions"].back();
+  EXPECT_EQ(action["kind"], platform::enumName(r.actions.back().kind));
+  EXPECT_EQ(action["accepted"], r.actions.back().accepted);
+  EXPECT_NEAR(action["offsetMs"].get<double>(), r.actions.back().offsetSeconds * 1000, 0.01);
+  EXPECT_NEAR(action["time"].get<double>(), r.actions.back().songTime, 0.001);
 }
 
 TEST(Autoplay, AGivenDataFolderKeepsTheExperienceBetweenRuns) {
@@ -91,6 +146,52 @@ TEST(AutoplayCommand, ALevelOutsideTheCatalogIsAClearErrorWithExitCode2) {
   }
   EXPECT_EQ(runAutoplayCommand({"autoplay", "--level", "1", "--bot", "lucky"}).exitCode, 2);
   EXPECT_EQ(runAutoplayCommand({"autoplay", "--level", "1", "--difficulty", "Easy"}).exitCode, 2);
+}
+
+TEST(AutoplayCommand, MomentsPicturesAndSoundThatCannotBeMetAreRefusedAndNothingIsWritten) {
+  platform::test::TempFolder folder;
+  const std::string png = (folder / "shot.png").string();
+  const std::string wav = (folder / "run.wav").string();
+  const std::string missing = (folder / "missing" / "shot.png").string();
+  std::filesystem::create_directory(folder / "taken");
+  struct Case {
+    std::vector<std::string> args;  // after "autoplay --json", and "--level 1" unless they name one
+    int exitCode;
+    std::string said;
+  };
+  const Case cases[] = {
+      {{"--at", "-5"}, 2, "--at -5 is not a moment of the song"},
+      {{"--at", "nan"}, 2, "is not a moment of the song"},
+      {{"--at", "30", "--at", "20"}, 2, "must rise: 20 comes after 30"},
+      {{"--at", "30", "--at", "30"}, 2, "must rise"},
+      {{"--at", "900"}, 2, "beyond the song's end"},
+      {{"--at", "30", "--screenshot", png, "--screenshot", wav}, 2, "2 --screenshot files for 1 --at"},
+      {{"--screenshot", png}, 2, "1 --screenshot files for 0 --at"},
+      {{"--at", "30", "--screenshot", missing}, 2, "does not exist"},
+      {{"--at", "30", "--screenshot", (folder / "taken").string()}, 2, "is a folder"},
+      {{"--at", "30", "--at", "40", "--screenshot", png, "--screenshot", png}, 2, "is given twice"},
+      {{"--audio", (folder / "missing" / "run.wav").string()}, 2, "does not exist"},
+      {{"--at", "30", "--screenshot", png, "--audio", png}, 2, "is given twice"},
+      // Level 3's random bot with seed 1 falls at about 63 s on Normal.
+      {{"--level", "3", "--bot", "random", "--seed", "1", "--at", "30", "--at", "100", "--screenshot", png,
+        "--screenshot", (folder / "later.png").string(), "--audio", wav},
+       1,
+       "before --at 100"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args{"autoplay", "--json"};
+    if (c.args.front() != "--level") args.insert(args.end(), {"--level", "1"});
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const CommandOutcome outcome = runAutoplayCommand(args);
+    const std::string label = testing::PrintToString(c.args);
+    EXPECT_EQ(outcome.exitCode, c.exitCode) << label;
+    EXPECT_NE(outcome.errors.find(c.said), std::string::npos) << label << ": " << outcome.errors;
+    EXPECT_TRUE(outcome.output.empty()) << label << ": " << outcome.output;
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+      left.push_back(entry.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{"taken"}) << label << ": files were written";
+  }
 }
 
 }  // namespace

@@ -409,6 +409,9 @@ TEST(BattleSceneData, BadFieldsAreNamed) {
       {"\"victorySide\": \"banner/victorySide\"", "\"victorySide\": \"banner/trophy\"",
        "\"banner/trophy\" is not a banner picture"},
       {"\"healthLost\": \"Your health ran out\",", "", "hud.texts.endReasons.healthLost is missing"},
+      {"\"followRate\": 4, ", "", "view.camera.followRate is missing"},
+      {"\"followRate\": 4", "\"followRate\": 0", "view.camera.followRate must be above 0"},
+      {"\"band\": 0.6", "\"band\": 1.5", "view.camera.band is a share of the picture's width"},
   };
   for (const Case& c : cases) {
     std::string changed = *text;

@@ -8,6 +8,7 @@
 #include "platform/decoding/Mp3Reader.h"
 #include "platform/decoding/PcmStream.h"
 #include "platform/decoding/SoundFileReader.h"
+#include "platform/decoding/SoundFileWriter.h"
 #include "support/AudioFixtures.h"
 
 namespace dojo::platform {
@@ -64,6 +65,23 @@ INSTANTIATE_TEST_SUITE_P(
       std::replace(name.begin(), name.end(), '.', '_');
       return name;
     });
+
+using SoundFileWriterTest = AudioFolderTest;
+
+TEST_F(SoundFileWriterTest, EncodingInMemoryGivesTheBytesOfTheWrittenFile) {
+  // Ogg and MP3 streams carry serial numbers or encoder state of their own: the exact formats.
+  for (const SoundFileType type : {SoundFileType::Wav16, SoundFileType::Flac16}) {
+    const auto clip = dojo::test::toneClip(20'000, 2, 48000);
+    const auto file = path("written");
+    writeSoundFile(file, clip, type);
+    const std::vector<std::uint8_t> encoded = encodeSoundFile(clip, type, "memory");
+    EXPECT_FALSE(encoded.empty());
+    EXPECT_EQ(encoded, dojo::test::readBytes(file)) << static_cast<int>(type);
+  }
+  AudioClip shapeless = dojo::test::toneClip(100, 1, 48000);
+  shapeless.channels = 0;
+  EXPECT_THROW(encodeSoundFile(shapeless, SoundFileType::Wav16, "none.wav"), AudioFileError);
+}
 
 using Mp3ReaderTest = AudioFolderTest;
 

@@ -1,0 +1,15 @@
+// One moment of a bot's run that was asked for (autoplay's --at): the first frame whose song
+// time reached it, and where the fighter and the enemies stood in the picture then. Plain record.
+#pragma once
+
+#include "frontend/StageMoment.h"
+
+namespace dojo::app {
+
+struct AutoplayMoment {
+  double at = 0;       // the song seconds asked for
+  float songTime = 0;  // the frame's song time, at or just past `at`
+  frontend::StageMoment stage;
+};
+
+}  // namespace dojo::app
