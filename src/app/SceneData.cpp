@@ -116,7 +116,7 @@ MenuSceneData parseMenuSceneData(std::string_view text, const std::string& sourc
   json document;
   try {
     document = json::parse(text);
-  } catch (const json::parse_error& e) {
+  } catch (const json::exception& e) {  // a syntax error, or a number beyond a double (out_of_range)
     platform::log::error(source + " cannot be read: " + e.what());
     return data;
   }
