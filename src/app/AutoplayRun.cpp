@@ -184,6 +184,9 @@ AutoplayOutcome runAutoplay(const AutoplayRequest& request) {
   results.expAfter = session::ExperienceStore::instance() != nullptr
                          ? session::ExperienceStore::instance()->getExp()
                          : results.expBefore;
+  // A run whose experience did not reach the file has not done what it reports.
+  if (platform::Status stored = preferences.flush(std::chrono::seconds(5)); !stored)
+    return failed(1, "the run's experience is not stored: " + stored.error());
   return {results, 0, {}};
 }
 

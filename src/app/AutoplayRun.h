@@ -49,7 +49,8 @@ struct AutoplayResults {
 
 struct AutoplayOutcome {
   std::optional<AutoplayResults> results;
-  int exitCode = 0;   // 0 with results; 2 a level outside the catalogue; 1 the run failed
+  int exitCode = 0;   // 0 with results; 2 a level outside the catalogue; 1 the run failed or its
+                      // experience could not be stored
   std::string error;  // why there are no results
 };
 

@@ -145,6 +145,14 @@ MenuSceneData parseMenuSceneData(std::string_view text, const std::string& sourc
   fields.read("buttonLabelSize", screen.buttonLabelSize);
   fields.read("clickVolume", screen.clickVolume);
 
+  if (const json* notice = fields.object("storageNotice")) {
+    FieldReader noticeFields(*notice, source);
+    noticeFields.read("text", data.storageNotice.text);
+    noticeFields.read("y", data.storageNotice.y);
+    noticeFields.read("height", data.storageNotice.height);
+    noticeFields.read("size", data.storageNotice.size);
+  }
+
   if (const json* pulse = fields.object("beatPulse")) {
     FieldReader pulseFields(*pulse, source);
     frontend::BeatPulseLayout& layout = data.beatPulse;
