@@ -33,8 +33,7 @@ PreparedFolders prepareFolders(const std::string& dataDir) {
   const platform::DataFolders& folders = prepared.folders;
   if (platform::Status made = folders.create(); !made) {
     platform::log::error("Cannot create the data folders: " + made.error());
-    if (!platform::FileSystem::isDirectory(folders.gameData))
-      prepared.problem = "the data folder cannot be made (" + made.error() + ")";
+    if (!platform::FileSystem::isDirectory(folders.gameData)) prepared.problem = made.error();
   }
   platform::DataFolders::setCurrent(folders);
   if (platform::FileSystem::isDirectory(folders.gameData)) platform::log::setFile(folders.logFile());

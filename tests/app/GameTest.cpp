@@ -286,7 +286,7 @@ TEST(Game, StartsWithANoticeWhenProgressCannotBeSaved) {
          fs::permissions(folder / "locked", fs::perms::owner_read | fs::perms::owner_exec);
          return (folder / "locked" / "run").string();
        },
-       "the data folder cannot be made"},
+       "cannot create folder"},
       {"read-only home",
        [](const fs::path& folder) {
          fs::create_directories(folder / "home");
@@ -295,7 +295,7 @@ TEST(Game, StartsWithANoticeWhenProgressCannotBeSaved) {
          for (const char* variable : {"DOJO_DATA_DIR", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) unsetenv(variable);
          return std::string();
        },
-       "the data folder cannot be made"},
+       "cannot create folder"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
