@@ -3,7 +3,7 @@
 # each for the given number of seconds (default 180). Not part of CI. Everything it makes (the
 # harnesses, their corpora, crash artifacts) goes to DIR, by default build/fuzz, which git ignores;
 # nothing is written into the source tree.
-#   fuzz/run.sh [--out DIR] [seconds] [wav|mp3 ...]
+#   fuzz/run.sh [--out DIR] [seconds] [wav|mp3|levelset|replay|scene ...]
 # Needs: apt-get install -y clang libclang-rt-14-dev
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
@@ -25,6 +25,9 @@ cd "$out"
 flags="-std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined -I$root/src"
 common="$root/src/platform/helpers/Log.cpp $root/src/platform/audio/AudioClip.cpp $root/src/platform/audio/SampleBuffer.cpp"
 mp3libs=$(pkg-config --cflags --libs libmpg123)
+xml="$root/src/platform/xml/XmlDocument.cpp $root/src/platform/xml/XmlValues.cpp $root/src/platform/xml/XmlWriter.cpp $(pkg-config --cflags --libs pugixml)"
+# The text readers load through the resource folders; the harnesses hand them bytes directly.
+storage="$root/src/platform/storage/AtomicFile.cpp $root/src/platform/storage/Resources.cpp $root/src/platform/storage/FileSystem.cpp -DDOJO_SOURCE_DATA_DIR=\"\" -DDOJO_INSTALL_DATA_DIR=\"\""
 
 build() {
   case "$1" in
@@ -32,13 +35,38 @@ build() {
     mp3) clang++ $flags "$here/mp3_fuzz.cpp" $common "$root/src/platform/decoding/Mp3Reader.cpp" \
            "$root/src/platform/decoding/PcmStream.cpp" "$root/src/analysis/WavData.cpp" \
            "$root/src/analysis/Mp3ClipConverter.cpp" $mp3libs -lpthread -o "$out/mp3_fuzz" ;;
+    levelset) clang++ $flags "$here/levelset_fuzz.cpp" "$root/src/session/LevelSetCheck.cpp" \
+           "$root/src/session/LevelSets.cpp" "$root/src/session/EnemySet.cpp" "$root/src/platform/helpers/Log.cpp" \
+           "$root/src/platform/helpers/Random.cpp" "$root/src/platform/storage/DataFolders.cpp" $storage $xml \
+           -o "$out/levelset_fuzz" ;;
+    replay) clang++ $flags "$here/replay_fuzz.cpp" $xml -o "$out/replay_fuzz" ;;
+    scene) clang++ $flags "$here/scene_fuzz.cpp" "$root/src/app/SceneData.cpp" "$root/src/app/BattleSceneData.cpp" \
+           "$root/src/platform/helpers/Log.cpp" $storage -o "$out/scene_fuzz" ;;
     *) echo "unknown harness: $1" >&2; exit 2 ;;
   esac
 }
 
-# Seeds: small files made on the spot (a canonical WAV, a short tagged MP3).
+# Seeds: small files made on the spot (a canonical WAV, a short tagged MP3, replay records) or
+# copied from the game's data (level sets, scenes; a scene's first byte picks its reader).
 seed() {
   mkdir -p "$out/corpus-$1"
+  case "$1" in
+    levelset) cp "$root"/data/LevelSets/*.xml "$out/corpus-levelset/"; return ;;
+    scene)
+      for f in "$root"/data/scenes/*.json; do
+        name=$(basename "$f" .json)
+        if [ "$name" = Battle ]; then printf '\001' ; else printf '\000'; fi | cat - "$f" > "$out/corpus-scene/$name"
+      done
+      return ;;
+    replay)
+      printf '\000<RecordedSpawn><beatSpawn><entries><SpawnEntry><path>Enemies/Grunt</path><isLeft>false</isLeft><boxForward>1.5</boxForward><bonusType>NoBonus</bonusType><spawnId>ab-12</spawnId></SpawnEntry></entries></beatSpawn><time>12.25</time></RecordedSpawn>' \
+        > "$out/corpus-replay/spawn"
+      printf '\005<items><RecordedAction><kind>Up</kind><time>3.5</time><snapshot><fighterX>-1</fighterX><enemyStamps><PositionStamp><enemyId>ab-12</enemyId><x>2.5</x></PositionStamp></enemyStamps></snapshot></RecordedAction></items>' \
+        > "$out/corpus-replay/actions"
+      printf '\007<?xml version="1.0" encoding="utf-8"?><items><LocalLeaderboardRow score="120" name="Ada" /></items>' \
+        > "$out/corpus-replay/scores"
+      return ;;
+  esac
   if [ "$1" = wav ]; then
     printf 'RIFF\044\000\000\000WAVEfmt \020\000\000\000\001\000\001\000\100\037\000\000\200\076\000\000\002\000\020\000data\010\000\000\000\000\100\000\300\377\177\000\200' \
       > "$out/corpus-wav/seed.wav"

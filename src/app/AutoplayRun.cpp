@@ -342,6 +342,9 @@ AutoplayOutcome runAutoplay(const AutoplayRequest& request) {
                          ? session::ExperienceStore::instance()->getExp()
                          : results.expBefore;
   results.actions = director->actionTimings;
+  // A run whose experience did not reach the file has not done what it reports.
+  if (platform::Status stored = preferences.flush(std::chrono::seconds(5)); !stored)
+    return failed(1, "the run's experience is not stored: " + stored.error());
 
   if (moments.problem()) return failed(1, *moments.problem());
   if (!moments.complete()) {

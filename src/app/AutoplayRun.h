@@ -72,7 +72,8 @@ struct AutoplayResults {
 struct AutoplayOutcome {
   std::optional<AutoplayResults> results;
   // 0 with results; 2 a level outside the catalogue or a request that cannot be met (moments,
-  // pictures or the sound's file), found before the run; 1 the run failed or missed a moment.
+  // pictures or the sound's file), found before the run; 1 the run failed, missed a moment, or
+  // its experience could not be stored.
   int exitCode = 0;
   std::string error;  // why there are no results
 };

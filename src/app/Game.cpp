@@ -12,6 +12,7 @@
 #include "platform/input/InputSource.h"
 #include "platform/objects/Scene.h"
 #include "platform/storage/DataFolders.h"
+#include "platform/storage/FileSystem.h"
 #include "session/GameSession.h"
 #include "session/LevelCatalog.h"
 #include "session/SceneNames.h"
@@ -20,18 +21,27 @@ namespace dojo::app {
 
 namespace {
 
-// Resolves, creates and publishes the data folders and starts the log file in them.
-std::optional<platform::DataFolders> prepareFolders(const std::string& dataDir) {
-  platform::DataFolders folders = platform::DataFolders::resolve(dataDir);
+// What start-up made of the data folders: the folders, and why they cannot be written when so.
+struct PreparedFolders {
+  platform::DataFolders folders;
+  std::string problem;
+};
+
+// Resolves, creates and publishes the data folders and starts the log file in them. A folder
+// that cannot be made is no reason to stop: the game runs, says so, and keeps its progress
+// in memory.
+PreparedFolders prepareFolders(const std::string& dataDir) {
+  PreparedFolders prepared{platform::DataFolders::resolve(dataDir), {}};
+  const platform::DataFolders& folders = prepared.folders;
   if (platform::Status made = folders.create(); !made) {
     platform::log::error("Cannot create the data folders: " + made.error());
-    return std::nullopt;
+    if (!platform::FileSystem::isDirectory(folders.gameData)) prepared.problem = made.error();
   }
   platform::DataFolders::setCurrent(folders);
-  platform::log::setFile(folders.logFile());
+  if (platform::FileSystem::isDirectory(folders.gameData)) platform::log::setFile(folders.logFile());
   platform::log::info(std::string("Downbeat Dojo ") + DOJO_VERSION + ", data in " +
                       folders.gameData.string() + ", cache in " + folders.persistentData.string());
-  return folders;
+  return prepared;
 }
 
 }  // namespace
@@ -82,8 +92,8 @@ platform::Status Game::startCatalogLevel(const session::CatalogLevel& level, ses
 
 std::unique_ptr<Game> Game::start(const LaunchOptions& options,
                                   std::unique_ptr<platform::InputSource> input) {
-  std::optional<platform::DataFolders> folders = prepareFolders(options.dataDir);
-  if (!folders) return nullptr;
+  const PreparedFolders prepared = prepareFolders(options.dataDir);
+  const platform::DataFolders* folders = &prepared.folders;
   if (options.seed) platform::Random::seedShared(*options.seed);
 
   std::unique_ptr<Game> game(new Game(options, *folders));
@@ -102,6 +112,10 @@ std::unique_ptr<Game> Game::start(const LaunchOptions& options,
   game->services_.reset(new GameServices{host.engine(), game->preferences_, game->quality_, host.input(),
                                          host.touchControls(), host.audio().mixer(), *folders,
                                          host.screenWidth(), host.screenHeight()});
+  if (!game->preferences_.persistent()) {
+    game->services_->storageProblem =
+        prepared.problem.empty() ? game->preferences_.unsavedReason() : prepared.problem;
+  }
 
   platform::SceneManager& scenes = host.engine().scenes();
   platform::QualitySettings& quality = game->quality_;
@@ -133,7 +147,8 @@ std::unique_ptr<Game> Game::start(const LaunchOptions& options,
 
 Game::~Game() {
   host_.reset();
-  if (!preferences_.save()) platform::log::warning("Preferences could not be checkpointed on exit");
+  // Waits a while for writes a locked file held back; what is still not stored is logged.
+  (void)preferences_.close();
   platform::log::info("Downbeat Dojo closed");
   platform::log::setFile({});
 }

@@ -25,12 +25,13 @@ namespace dojo::app {
 class Game {
  public:
   // Runs the start-up and opens the options' start scene (the main menu unless told); nullptr
-  // (logged) when the data folder, the window or the renderer cannot be made, or the start
-  // scene cannot open. `input` replaces the mode's input source.
+  // (logged) when the window or the renderer cannot be made, or the start scene cannot open.
+  // Data folders that cannot be made or written leave the progress in memory and the main menu
+  // saying so. `input` replaces the mode's input source.
   static std::unique_ptr<Game> start(const LaunchOptions& options,
                                      std::unique_ptr<platform::InputSource> input = nullptr);
-  // Closes the scenes (and their sounds) before the sound device, then folds the preferences'
-  // write-ahead log into their file and closes the log file.
+  // Closes the scenes (and their sounds) before the sound device, then stores the pending
+  // preferences (waiting a while for a locked file), closes them and the log file.
   ~Game();
   Game(const Game&) = delete;
   Game& operator=(const Game&) = delete;

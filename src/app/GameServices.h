@@ -3,6 +3,8 @@
 // reaches for this record itself, so its dependencies stay visible and tests pass their own.
 #pragma once
 
+#include <string>
+
 #include "platform/storage/DataFolders.h"
 
 namespace dojo::platform {
@@ -27,6 +29,9 @@ struct GameServices {
   platform::DataFolders folders;
   float screenWidth = 1280;  // the logical screen the scenes draw into
   float screenHeight = 720;
+  // Why the run's progress will not be saved (a read-only preferences file or data folder);
+  // empty when it will be. The main menu shows it.
+  std::string storageProblem;
 };
 
 }  // namespace dojo::app

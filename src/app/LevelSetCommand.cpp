@@ -8,7 +8,9 @@
 #include <optional>
 #include <sstream>
 
+#include "platform/helpers/TerminalText.h"
 #include "platform/storage/AtomicFile.h"
+#include "platform/storage/FileLimits.h"
 #include "platform/storage/FileSystem.h"
 #include "session/LevelSetCheck.h"
 #include "session/LevelSets.h"
@@ -45,30 +47,34 @@ int writeTemplate(const TemplateRequest& request, std::ostream& out, std::ostrea
 }
 
 int check(const CheckRequest& request, std::ostream& out, std::ostream& err) {
-  const auto text = platform::AtomicFile::readText(request.file);
+  // Names and messages quote the files: a report prints them escaped, whatever they hold.
+  using platform::terminalSafe;
+  const std::string file = terminalSafe(request.file);
+  const auto text = platform::AtomicFile::readWhole(request.file, platform::dataFileMaxBytes);
   if (!text) {
-    err << "downbeat levelset check: cannot read " << request.file << ": " << text.error() << "\n";
+    err << "downbeat levelset check: cannot read " << file << ": " << terminalSafe(text.error()) << "\n";
     return 2;
   }
   std::optional<platform::Result<std::string>> chunkText;
   if (!request.chunks.empty()) {
-    chunkText = platform::AtomicFile::readText(request.chunks);
+    chunkText = platform::AtomicFile::readWhole(request.chunks, platform::dataFileMaxBytes);
     if (!*chunkText) {
-      err << "downbeat levelset check: cannot read " << request.chunks << ": " << chunkText->error() << "\n";
+      err << "downbeat levelset check: cannot read " << terminalSafe(request.chunks) << ": "
+          << terminalSafe(chunkText->error()) << "\n";
       return 2;
     }
   }
   const auto report = session::checkLevelSet(
       text.value(), chunkText ? std::optional<std::string_view>(chunkText->value()) : std::nullopt);
   if (!report) {
-    err << "downbeat levelset check: " << request.file
-        << (request.chunks.empty() ? "" : " with " + request.chunks)
-        << " is no readable level set: " << report.error() << "\n";
+    err << "downbeat levelset check: " << file
+        << (request.chunks.empty() ? "" : " with " + terminalSafe(request.chunks))
+        << " is no readable level set: " << terminalSafe(report.error()) << "\n";
     return 2;
   }
-  for (const auto& problem : report->problems) out << request.file << ": " << problem.text() << "\n";
+  for (const auto& problem : report->problems) out << file << ": " << terminalSafe(problem.text()) << "\n";
   const std::size_t count = report->problems.size();
-  out << request.file << " (" << report->setType << "): ";
+  out << file << " (" << report->setType << "): ";
   if (count == 0) {
     out << "no problems\n";
   } else {

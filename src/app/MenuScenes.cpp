@@ -1,5 +1,6 @@
 #include "app/MenuScenes.h"
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -61,6 +62,23 @@ void showNotice(frontend::MenuScreen& menu, const std::string& text) {
   notice->text = text;
 }
 
+// A line at the head of the menu saying that and why the run's progress will not be saved.
+void showStorageNotice(frontend::MenuScreen& menu, const StorageNoticeData& data, const std::string& reason) {
+  platform::UiElement& root = menu.canvas().root();
+  const platform::Rect r = root.rect;
+  auto& notice = root.add<platform::Text>(platform::Rect{r.x + 20, r.y + data.y, r.w - 40, data.height});
+  notice.name = "StorageNotice";
+  notice.align = platform::TextAlign::Center;
+  notice.color = menu.layout().theme.accent;
+  notice.text = data.text;
+  if (const auto at = notice.text.find("{reason}"); at != std::string::npos)
+    notice.text.replace(at, 8, reason);
+  notice.size = data.size;
+  // A long path would run off the screen: the line shrinks to fit, down to a readable size.
+  if (const float width = notice.preferredWidth(); width > notice.rect.w)
+    notice.size = std::max(12.0f, notice.size * notice.rect.w / width);
+}
+
 // Runs a start and, when it is refused, says why on the scene's menu.
 std::function<void()> startOrExplain(platform::Scene& scene, std::function<platform::Status()> start,
                                      std::string what) {
@@ -79,7 +97,9 @@ void buildMainMenu(platform::Scene& scene, GameServices& services, const LevelSt
                   {"Quit", [&engine] { engine.requestQuit(); }}};
   if (starts.quickBattle)
     actions.emplace("QuickBattle", startOrExplain(scene, starts.quickBattle, "The quick battle"));
-  assembleMenuScreen(scene, services, loadMenuSceneData(SceneNames::mainMenu), std::move(actions));
+  const MenuSceneData data = loadMenuSceneData(SceneNames::mainMenu);
+  frontend::MenuScreen& menu = assembleMenuScreen(scene, services, data, std::move(actions));
+  if (!services.storageProblem.empty()) showStorageNotice(menu, data.storageNotice, services.storageProblem);
 }
 
 // One button per catalogue level above the data's own buttons.

@@ -116,7 +116,7 @@ MenuSceneData parseMenuSceneData(std::string_view text, const std::string& sourc
   json document;
   try {
     document = json::parse(text);
-  } catch (const json::parse_error& e) {
+  } catch (const json::exception& e) {  // a syntax error, or a number beyond a double (out_of_range)
     platform::log::error(source + " cannot be read: " + e.what());
     return data;
   }
@@ -145,6 +145,14 @@ MenuSceneData parseMenuSceneData(std::string_view text, const std::string& sourc
   fields.read("buttonSpacing", screen.buttonSpacing);
   fields.read("buttonLabelSize", screen.buttonLabelSize);
   fields.read("clickVolume", screen.clickVolume);
+
+  if (const json* notice = fields.object("storageNotice")) {
+    FieldReader noticeFields(*notice, source);
+    noticeFields.read("text", data.storageNotice.text);
+    noticeFields.read("y", data.storageNotice.y);
+    noticeFields.read("height", data.storageNotice.height);
+    noticeFields.read("size", data.storageNotice.size);
+  }
 
   if (const json* pulse = fields.object("beatPulse")) {
     FieldReader pulseFields(*pulse, source);

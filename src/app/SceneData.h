@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/StorageNoticeData.h"
 #include "frontend/BeatPulse.h"
 #include "frontend/MenuScreenLayout.h"
 
@@ -14,6 +15,7 @@ namespace dojo::app {
 struct MenuSceneData {
   frontend::MenuScreenLayout screen;
   frontend::BeatPulseLayout beatPulse;  // only the sandbox has one
+  StorageNoticeData storageNotice;      // only the main menu shows it
 };
 
 // From JSON text; `source` names it in log lines.

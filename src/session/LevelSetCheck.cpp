@@ -1,6 +1,7 @@
 #include "session/LevelSetCheck.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <utility>
 
@@ -20,6 +21,31 @@ std::string mobLevelName(std::size_t index, const MobLevel& level) {
          ")";
 }
 
+std::string number(float value) { return platform::xml::formatFloat(value); }
+
+// A NaN compares false with everything; an infinity is no loudness a track has.
+void checkMagnitude(std::string_view name, float value, const std::string& where,
+                    std::vector<LevelSetProblem>& problems) {
+  if (std::isfinite(value)) return;
+  problems.push_back({where, std::string(name) + " " + number(value) + " is not a finite number: " +
+                                 (std::isnan(value) ? "no loudness falls in the band"
+                                                    : "the band has no end on that side")});
+}
+
+// The spawner keeps the larger of the two gaps: a negative one counts as none, NaN loses every
+// comparison, and an infinite one pushes the enemy behind out of the arena.
+void checkGap(std::string_view name, float value, const std::string& where,
+              std::vector<LevelSetProblem>& problems) {
+  if (!std::isfinite(value)) {
+    problems.push_back({where, std::string(name) + " " + number(value) + " is not a finite number: " +
+                                   (std::isnan(value) ? "the spawner keeps no gap"
+                                                      : "the enemy behind is pushed out of the arena")});
+  } else if (value < 0) {
+    problems.push_back({where, std::string(name) + " " + number(value) +
+                                   " is negative: the spawner keeps no gap, as for 0"});
+  }
+}
+
 void checkChunk(const Chunk& chunk, const std::string& where, std::vector<LevelSetProblem>& problems) {
   if (chunk.beatSpawns.empty()) problems.push_back({where, "empty chunk: it has no beats"});
   for (std::size_t b = 0; b < chunk.beatSpawns.size(); ++b) {
@@ -27,6 +53,8 @@ void checkChunk(const Chunk& chunk, const std::string& where, std::vector<LevelS
     for (std::size_t e = 0; e < entries.size(); ++e) {
       const SpawnEntry& entry = entries[e];
       const std::string at = where + ", beat " + std::to_string(b + 1) + ", entry " + std::to_string(e + 1);
+      checkGap("boxForward", entry.boxForward, at, problems);
+      checkGap("boxBack", entry.boxBack, at, problems);
       if (entry.path.empty()) {
         problems.push_back({at, "empty path: spawns no enemy"});
       } else if (!findEnemyKind(entry.kind())) {
@@ -64,11 +92,17 @@ std::vector<LevelSetProblem> checkEnemySet(const EnemySet& set) {
       problems.push_back({where, "duplicate difficultyId: mob level " + std::to_string(it->second + 1) +
                                      " has it too, and the spawner only ever uses the last one"});
     }
-    if (level.minMagnitude > level.maxMagnitude) {
-      problems.push_back({where, "minMagnitude " + platform::xml::formatFloat(level.minMagnitude) +
-                                     " is above maxMagnitude " +
-                                     platform::xml::formatFloat(level.maxMagnitude) +
-                                     ": no loudness falls in its band"});
+    if (level.difficultyId < 0) {
+      problems.push_back({where,
+                          "negative difficultyId: difficulty ids count from 0, as chunk sets and the "
+                          "difficulty shown in the fight use them"});
+    }
+    checkMagnitude("minMagnitude", level.minMagnitude, where, problems);
+    checkMagnitude("maxMagnitude", level.maxMagnitude, where, problems);
+    if (std::isfinite(level.minMagnitude) && std::isfinite(level.maxMagnitude) &&
+        level.minMagnitude > level.maxMagnitude) {
+      problems.push_back({where, "minMagnitude " + number(level.minMagnitude) + " is above maxMagnitude " +
+                                     number(level.maxMagnitude) + ": no loudness falls in its band"});
     }
     if (level.chunks.empty()) problems.push_back({where, "the mob level has no chunks"});
     for (std::size_t c = 0; c < level.chunks.size(); ++c) {

@@ -1,6 +1,8 @@
 // What a level designer should fix in an enemy set or chunk set: kinds the spawner does not
-// know, empty chunks, mob levels without chunks, repeated difficulty ids, and ids the chunk
-// set names that no mob level has. The game itself never rejects such sets; this only reports.
+// know, empty chunks, mob levels without chunks, repeated or negative difficulty ids, loudness
+// bands that are inverted or not finite, gaps that are negative or not finite, and ids the
+// chunk set names that no mob level has. The game itself never rejects such sets; this only
+// reports.
 #pragma once
 
 #include <optional>

@@ -10,8 +10,10 @@
 
 #include "platform/drawing/PixelTexture.h"
 #include "platform/helpers/EnumNames.h"
+#include "platform/storage/Preferences.h"
 #include "session/LevelCatalog.h"
 #include "support/TempFolder.h"
+#include "support/Unprivileged.h"
 
 namespace dojo::app {
 namespace {
@@ -134,6 +136,26 @@ TEST(Autoplay, AGivenDataFolderKeepsTheExperienceBetweenRuns) {
   ASSERT_GT(first.expAfter, first.expBefore);
   EXPECT_EQ(play(request).expBefore, first.expAfter);
   EXPECT_TRUE(std::filesystem::exists(folder / "data" / "preferences.db"));
+}
+
+// A run whose experience cannot be stored did not do what it reports: exit 1 with the reason.
+TEST(Autoplay, AStoreThatFailsIsExitCode1WithTheReason) {
+  DOJO_EXPECT_UNPRIVILEGED([] {
+    platform::test::TempFolder folder;
+    const std::filesystem::path file = folder / "data" / "preferences.db";
+    std::filesystem::create_directories(file.parent_path());
+    { platform::Preferences(file).setInt("PLAYER_EXP", 5); }
+    std::filesystem::permissions(file, std::filesystem::perms::owner_read);
+    const AutoplayOutcome outcome =
+        runAutoplay({.level = 1, .dataDir = folder.path().string(), .songBars = shortSongBars});
+    EXPECT_EQ(outcome.exitCode, 1);
+    EXPECT_FALSE(outcome.results.has_value());
+    EXPECT_NE(outcome.error.find("progress will not be saved"), std::string::npos) << outcome.error;
+    EXPECT_NE(outcome.error.find("preferences.db is read-only"), std::string::npos) << outcome.error;
+    std::filesystem::permissions(file,
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    EXPECT_EQ(platform::Preferences(file).getInt("PLAYER_EXP"), 5);
+  });
 }
 
 TEST(AutoplayCommand, ALevelOutsideTheCatalogIsAClearErrorWithExitCode2) {

@@ -37,6 +37,7 @@
 #include "session/SceneNames.h"
 #include "support/RunUntil.h"
 #include "support/TempFolder.h"
+#include "support/Unprivileged.h"
 
 namespace dojo::app {
 namespace {
@@ -94,6 +95,14 @@ struct ScriptedGame {
   }
 };
 
+// The main menu's line about progress that will not be saved; nullptr when it shows none.
+const platform::Text* storageNotice(Game& game) {
+  platform::Object* ui = game.host().engine().scenes().find("Interface");
+  auto* menu = ui != nullptr ? ui->getComponent<frontend::MenuScreen>() : nullptr;
+  if (menu == nullptr) return nullptr;
+  return dynamic_cast<const platform::Text*>(menu->canvas().root().find("StorageNotice"));
+}
+
 TEST(Game, HeadlessStartUpMakesTheDataFolderPreferencesAndLog) {
   TempFolder folder;
   {
@@ -101,6 +110,7 @@ TEST(Game, HeadlessStartUpMakesTheDataFolderPreferencesAndLog) {
     ASSERT_TRUE(game);
     EXPECT_EQ(game->run(), 10);
     EXPECT_EQ(game->host().engine().scenes().activeScene().name(), SceneNames::mainMenu);
+    EXPECT_EQ(storageNotice(*game), nullptr) << "nothing to say, nothing shown";
   }
   const fs::path data = folder / "run" / "data";
   EXPECT_TRUE(fs::is_directory(folder / "run" / "cache"));
@@ -261,6 +271,63 @@ TEST(Game, StartsWithDefaultsWhenThePreferencesAreNotADatabase) {
   }
   EXPECT_EQ(movedAside, 1);
   EXPECT_EQ(platform::Preferences(data / "preferences.db").integrityCheck(), "ok");
+}
+
+// Where progress cannot be saved the game still starts, and its main menu says why.
+TEST(Game, StartsWithANoticeWhenProgressCannotBeSaved) {
+  struct Case {
+    const char* name;
+    // Makes the situation inside the folder and returns the data folder option ("" for none).
+    std::string (*make)(const fs::path& folder);
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"read-only preferences file",
+       [](const fs::path& folder) {
+         { platform::Preferences(folder / "run" / "data" / "preferences.db").setInt("PLAYER_EXP", 77); }
+         fs::permissions(folder / "run" / "data" / "preferences.db", fs::perms::owner_read);
+         return (folder / "run").string();
+       },
+       "preferences.db is read-only"},
+      {"data folder that cannot be made",
+       [](const fs::path& folder) {
+         fs::create_directories(folder / "locked");
+         fs::permissions(folder / "locked", fs::perms::owner_read | fs::perms::owner_exec);
+         return (folder / "locked" / "run").string();
+       },
+       "cannot create folder"},
+      {"read-only home",
+       [](const fs::path& folder) {
+         fs::create_directories(folder / "home");
+         fs::permissions(folder / "home", fs::perms::owner_read | fs::perms::owner_exec);
+         setenv("HOME", (folder / "home").c_str(), 1);
+         for (const char* variable : {"DOJO_DATA_DIR", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) unsetenv(variable);
+         return std::string();
+       },
+       "cannot create folder"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DOJO_EXPECT_UNPRIVILEGED([&c] {
+      TempFolder folder;
+      fs::create_directories(folder / "run" / "data");
+      LaunchOptions options = headless(folder, 5);
+      options.dataDir = c.make(folder.path());
+      std::unique_ptr<Game> game = Game::start(options);
+      ASSERT_TRUE(game) << "the game must start";
+      EXPECT_EQ(game->run(), 5);
+      const platform::Text* notice = storageNotice(*game);
+      ASSERT_NE(notice, nullptr);
+      EXPECT_TRUE(notice->text.starts_with("Progress will not be saved: ")) << notice->text;
+      EXPECT_NE(notice->text.find(c.reason), std::string::npos) << notice->text;
+      EXPECT_EQ(game->services().preferences.getInt("PLAYER_EXP"),
+                std::string(c.name).starts_with("read-only p") ? 77 : 0);
+      game.reset();
+      for (const char* locked : {"locked", "home"}) {
+        if (fs::exists(folder / locked)) fs::permissions(folder / locked, fs::perms::owner_all);
+      }
+    });
+  }
 }
 
 TEST(Game, QuickBattleOnTheMainMenuStartsLevelOne) {

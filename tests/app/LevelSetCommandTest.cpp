@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -107,6 +109,69 @@ TEST_F(LevelSetCommand, CheckAnswersWithTheExitCodeOfWhatItFound) {
     EXPECT_TRUE(contains(outcome.errors, c.inErrors)) << name << "\n" << outcome.errors;
   }
   EXPECT_TRUE(contains(runLevelSetCommand({"levelset", "check", unknown}).output, "1 problem\n"));
+}
+
+// A report quotes the file; what the file holds must not reach the terminal as controls.
+TEST_F(LevelSetCommand, ReportsEscapeTerminalControlsFromTheFile) {
+  const std::string hostileKind =
+      "Ninja\x1B]0;owned\x07\x1B[2J\r\nfake: no problems\xC2\x9B"
+      "1m\xFF";
+  const std::string hostile = file("hostile.xml", enemySetText(hostileKind));
+  const std::string badValue = file("bad\x1B[31m.xml",
+                                    "<EnemySet><mobLevels><MobLevel><difficultyId>\x1B[5m9</difficultyId>"
+                                    "</MobLevel></mobLevels></EnemySet>");
+  struct Case {
+    std::string file;
+    int exitCode;
+    std::string escaped;
+  };
+  const Case cases[] = {
+      {hostile, 1, "Ninja\\x1B]0;owned\\x07\\x1B[2J\\x0D\\x0Afake: no problems\\u009B1m\\xFF"},
+      {badValue, 2, "bad\\x1B[31m.xml"},
+      {badValue, 2, "'\\x1B[5m9' is not a 32-bit integer"},
+  };
+  for (const Case& c : cases) {
+    const CommandOutcome outcome = runLevelSetCommand({"levelset", "check", c.file});
+    const std::string printed = outcome.output + outcome.errors;
+    EXPECT_EQ(outcome.exitCode, c.exitCode) << printed;
+    EXPECT_TRUE(contains(printed, c.escaped)) << printed;
+    for (char control : {'\x1B', '\x07', '\r', '\x9B', '\xFF'}) {
+      EXPECT_FALSE(contains(printed, std::string(1, control))) << int(control) << "\n" << printed;
+    }
+    // One line per problem and one summary: the file's line break split nothing.
+    if (c.exitCode == 1) {
+      EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 2) << printed;
+    }
+  }
+}
+
+TEST_F(LevelSetCommand, ChecksTheNewFaultsAndRefusesWhatNoSetIs) {
+  const std::string nan =
+      file("nan.xml",
+           "<EnemySet><mobLevels><MobLevel><minMagnitude>NaN</minMagnitude><maxMagnitude>INF"
+           "</maxMagnitude><difficultyId>-3</difficultyId><chunks><Chunk><beatSpawns><BeatSpawn>"
+           "<entries><SpawnEntry><path>Enemies/Grunt</path><boxForward>-1</boxForward></SpawnEntry>"
+           "</entries></BeatSpawn></beatSpawns></Chunk></chunks></MobLevel></mobLevels></EnemySet>");
+  const std::string twoRoots = file("two.xml", enemySetText("Grunt") + "\n<EnemySet />");
+  const std::string huge = file("huge.xml", "");
+  std::filesystem::resize_file(huge, (std::uintmax_t{32} << 20) + 1);
+
+  auto outcome = runLevelSetCommand({"levelset", "check", nan});
+  EXPECT_EQ(outcome.exitCode, 1) << outcome.errors;
+  for (const char* part :
+       {"minMagnitude NaN is not a finite number", "maxMagnitude INF is not a finite number",
+        "negative difficultyId", "boxForward -1 is negative", "4 problems"}) {
+    EXPECT_TRUE(contains(outcome.output, part)) << part << "\n" << outcome.output;
+  }
+  outcome = runLevelSetCommand({"levelset", "check", twoRoots});
+  EXPECT_EQ(outcome.exitCode, 2);
+  EXPECT_TRUE(contains(outcome.errors, "second root element <EnemySet>")) << outcome.errors;
+  outcome = runLevelSetCommand({"levelset", "check", huge});
+  EXPECT_EQ(outcome.exitCode, 2);
+  EXPECT_TRUE(contains(outcome.errors, "larger than the 32 MiB")) << outcome.errors;
+  outcome = runLevelSetCommand({"levelset", "check", nan, "--chunks", huge});
+  EXPECT_EQ(outcome.exitCode, 2);
+  EXPECT_TRUE(contains(outcome.errors, "larger than the 32 MiB")) << outcome.errors;
 }
 
 TEST_F(LevelSetCommand, WrongUsageExitsWithTwo) {

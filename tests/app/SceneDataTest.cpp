@@ -46,6 +46,8 @@ TEST(SceneData, MalformedOrMissingFilesGiveTheDefaults) {
   platform::log::startCapture();
   const MenuSceneData broken = parseMenuSceneData(R"({"title": "Dojo",)", "broken.json");
   const MenuSceneData list = parseMenuSceneData("[1, 2]", "list.json");
+  // Found by fuzzing: a number too large for a double is no syntax error, but it must not throw.
+  const MenuSceneData huge = parseMenuSceneData(R"({"title": "Dojo", "titleY": 1e999})", "huge.json");
   const MenuSceneData missing = loadMenuSceneData("NoSuchScene");
   platform::log::stopCapture();
   EXPECT_EQ(broken.screen.title, "");
@@ -53,6 +55,8 @@ TEST(SceneData, MalformedOrMissingFilesGiveTheDefaults) {
   EXPECT_TRUE(missing.screen.buttons.empty());
   EXPECT_TRUE(platform::log::capturedContains("broken.json cannot be read"));
   EXPECT_TRUE(platform::log::capturedContains("list.json does not hold an object"));
+  EXPECT_EQ(huge.screen.title, "");
+  EXPECT_TRUE(platform::log::capturedContains("huge.json cannot be read"));
   EXPECT_TRUE(platform::log::capturedContains("Scene values for NoSuchScene missing"));
 }
 

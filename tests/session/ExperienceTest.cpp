@@ -10,6 +10,7 @@
 #include "session/ExperienceReward.h"
 #include "session/ExperienceStore.h"
 #include "session/RunSummary.h"
+#include "support/PreferencesFaults.h"
 #include "support/TempFolder.h"
 
 namespace dojo::session {
@@ -45,6 +46,46 @@ TEST(ExperienceStore, StartsAtZeroAndKeepsGainsAcrossReopen) {
   // Held at int's top rather than wrapping round to a negative total.
   EXPECT_TRUE(store.addExp(2147483647));
   EXPECT_EQ(store.getExp(), 2147483647);
+}
+
+// A value another program stored under "PLAYER_EXP" is never read as 0 and overwritten: it is
+// kept, logged by key and value, and a reward is added to it only when its number is plain.
+TEST(ExperienceStore, AValueOfAnotherTypeIsKeptAndOnlyAPlainNumberTakesTheReward) {
+  struct Case {
+    const char* stored;  // an SQL literal
+    int reads;
+    bool rewarded;
+    const char* afterReward;
+    const char* logged;
+  };
+  const Case cases[] = {
+      {"'1000'", 1000, true, "1050", "\"PLAYER_EXP\" holds the text \"1000\""},
+      {"1000.0", 1000, true, "1050", "\"PLAYER_EXP\" holds the real number 1000.0"},
+      {"5000000000", 2147483647, false, "5000000000", "\"PLAYER_EXP\" holds the integer 5000000000"},
+      {"-5000000000", -2147483647 - 1, false, "-5000000000", "holds the integer -5000000000"},
+      {"1000.5", 1000, false, "1000.5", "holds the real number 1000.5"},
+      {"'lots'", 0, false, "'lots'", "holds the text \"lots\""},
+      {"' 1000'", 0, false, "' 1000'", "holds the text \" 1000\""},
+      {"x'03e8'", 0, false, "X'03E8'", "holds a blob of 2 bytes"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    TempFolder folder;
+    const auto file = folder / "preferences.db";
+    ASSERT_TRUE(platform::test::storeRawPreference(file, "PLAYER_EXP", c.stored));
+    platform::log::startCapture();
+    {
+      Preferences preferences(file);
+      platform::Engine engine;
+      ExperienceStore& store = addStore(engine, preferences);
+      EXPECT_EQ(store.getExp(), c.reads);
+      EXPECT_EQ(store.addExp(50), c.rewarded);
+      EXPECT_EQ(store.getExp(), c.rewarded ? c.reads + 50 : c.reads);
+    }
+    platform::log::stopCapture();
+    EXPECT_EQ(platform::test::rawPreference(file, "PLAYER_EXP"), c.afterReward);
+    EXPECT_TRUE(platform::log::capturedContains(c.logged));
+  }
 }
 
 RunSummary catalogRun(Difficulty difficulty, bool victory, float songTime, int expReward) {

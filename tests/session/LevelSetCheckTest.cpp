@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,32 @@ TEST(LevelSetCheck, ReportsEachFaultWhereItStands) {
       {"inverted band", [](EnemySet& s) { s.mobLevels[1].minMagnitude = 2.5f; },
        "mob level 2 (difficultyId 1): minMagnitude 2.5 is above maxMagnitude 1"},
       {"no mob levels", [](EnemySet& s) { s.mobLevels.clear(); }, "the enemy set has no mob levels"},
+      {"NaN magnitude",
+       [](EnemySet& s) { s.mobLevels[1].minMagnitude = std::numeric_limits<float>::quiet_NaN(); },
+       "mob level 2 (difficultyId 1): minMagnitude NaN is not a finite number: no loudness falls in the "
+       "band"},
+      {"infinite magnitude",
+       [](EnemySet& s) { s.mobLevels[0].maxMagnitude = std::numeric_limits<float>::infinity(); },
+       "mob level 1 (difficultyId 0): maxMagnitude INF is not a finite number"},
+      {"infinite band inverted",
+       [](EnemySet& s) { s.mobLevels[1].minMagnitude = std::numeric_limits<float>::infinity(); },
+       "minMagnitude INF is not a finite number"},
+      {"negative id", [](EnemySet& s) { s.mobLevels[1].difficultyId = -1; },
+       "mob level 2 (difficultyId -1): negative difficultyId"},
+      {"negative forward gap",
+       [](EnemySet& s) { s.mobLevels[1].chunks[0].beatSpawns[0].entries[0].boxForward = -0.5f; },
+       "mob level 2 (difficultyId 1), chunk 1, beat 1, entry 1: boxForward -0.5 is negative"},
+      {"infinite forward gap",
+       [](EnemySet& s) {
+         s.mobLevels[0].chunks[0].beatSpawns[1].entries[0].boxForward =
+             std::numeric_limits<float>::infinity();
+       },
+       "beat 2, entry 1: boxForward INF is not a finite number"},
+      {"NaN back gap",
+       [](EnemySet& s) {
+         s.mobLevels[0].chunks[0].beatSpawns[0].entries[0].boxBack = std::numeric_limits<float>::quiet_NaN();
+       },
+       "beat 1, entry 1: boxBack NaN is not a finite number"},
   };
   for (const Case& c : cases) {
     EnemySet set = soundSet();

@@ -188,6 +188,79 @@ TEST_F(LevelSetFiles, AMalformedSetFailsNamingItsResource) {
   EXPECT_NE(wrong.error().find("<ChunkSet>"), std::string::npos) << wrong.error();
 }
 
+// UTF-8 to UTF-16 code units, surrogate pairs above the basic plane; the text is well formed.
+std::u16string utf16Of(std::string_view utf8) {
+  std::u16string out;
+  for (std::size_t i = 0; i < utf8.size();) {
+    const auto lead = static_cast<unsigned char>(utf8[i]);
+    const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    char32_t c = length == 1 ? lead : lead & (0x3F >> (length - 1));
+    for (std::size_t k = 1; k < length; ++k) c = (c << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+    i += length;
+    if (c < 0x10000) {
+      out += static_cast<char16_t>(c);
+    } else {
+      out += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
+      out += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+    }
+  }
+  return out;
+}
+
+std::string utf16Bytes(std::string_view utf8, bool bigEndian, bool byteOrderMark) {
+  std::u16string units = utf16Of(utf8);
+  if (byteOrderMark) units.insert(units.begin(), u'\uFEFF');
+  std::string bytes;
+  for (char16_t unit : units) {
+    const char high = static_cast<char>(unit >> 8);
+    const char low = static_cast<char>(unit & 0xFF);
+    bytes += bigEndian ? high : low;
+    bytes += bigEndian ? low : high;
+  }
+  return bytes;
+}
+
+// What editors save: our UTF-8 files, older files that declare UTF-16 over UTF-8 text, and
+// real UTF-16 in both byte orders once an editor honours that declaration.
+TEST_F(LevelSetFiles, ReadsUtf8AndUtf16FilesUnderEitherDeclaration) {
+  EnemySet set = enemySetTemplate();
+  set.mobLevels[0].chunks[0].beatSpawns[0].entries[0].spawnId = "caf\u00e9 \u2192 \U0001F941";
+  const std::string written = platform::toXml(set);
+  ASSERT_TRUE(written.starts_with(R"(<?xml version="1.0" encoding="utf-8"?>)")) << written.substr(0, 60);
+  std::string declaredUtf16 = written;
+  declaredUtf16.replace(declaredUtf16.find("utf-8"), 5, "utf-16");
+
+  struct Case {
+    const char* name;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"UTF-8 declared utf-8", written},
+      {"UTF-8 declared utf-16", declaredUtf16},
+      {"UTF-8 with a byte-order mark", "\xEF\xBB\xBF" + written},
+      {"UTF-16LE with a byte-order mark", utf16Bytes(declaredUtf16, false, true)},
+      {"UTF-16BE with a byte-order mark", utf16Bytes(declaredUtf16, true, true)},
+      {"UTF-16LE declared utf-8", utf16Bytes(written, false, true)},
+      {"UTF-16LE without a mark", utf16Bytes(declaredUtf16, false, false)},
+      {"UTF-16BE without a mark", utf16Bytes(declaredUtf16, true, false)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    write("encoded.xml", c.bytes);
+    const auto loaded = loadEnemySet("encoded.xml", resources);
+    ASSERT_TRUE(loaded) << loaded.error();
+    EXPECT_EQ(*loaded, set);
+  }
+}
+
+TEST_F(LevelSetFiles, ASetAboveTheSizeCapIsRefusedUnread) {
+  write("huge.xml", "");
+  std::filesystem::resize_file(folder / "LevelSets" / "huge.xml", (std::uintmax_t{50} << 20));
+  const auto huge = loadEnemySet("huge.xml", resources);
+  ASSERT_FALSE(huge);
+  EXPECT_NE(huge.error().find("huge.xml is larger than the 32 MiB"), std::string::npos) << huge.error();
+}
+
 TEST(LevelSets, SaveWritesBelowTheDataFolderAndRefusesPathsThatLeaveIt) {
   TempFolder folder;
   const platform::DataFolders folders{.gameData = folder / "data", .persistentData = folder / "cache"};

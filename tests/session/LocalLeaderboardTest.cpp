@@ -29,7 +29,7 @@ TEST_F(LocalLeaderboardTest, FirstEntryCreatesTheKeyOnOneLine) {
   ASSERT_TRUE(storeLocalScore(preferences, "Level 1", 120, "Ada"));
   EXPECT_EQ(
       preferences.getString("local_Level 1"),
-      R"(<?xml version="1.0" encoding="utf-16"?><items xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance" )"
+      R"(<?xml version="1.0" encoding="utf-8"?><items xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance" )"
       R"(xmlns:xsd="http://www.w3.org/2001/XMLSchema"><LocalLeaderboardRow score="120" name="Ada" /></items>)");
 }
 
@@ -48,7 +48,7 @@ TEST_F(LocalLeaderboardTest, LaterEntriesKeepAllRowsLowestFirst) {
   EXPECT_EQ(*readLocalLeaderboard(preferences, "Level 1"),
             (Rows{{50, "Ed"}, {100, "Bo"}, {200, "Di"}, {300, "Ada"}, {300, "Cy"}}));
   EXPECT_EQ(preferences.getString("local_Level 1"),
-            "<?xml version=\"1.0\" encoding=\"utf-16\"?>\n"
+            "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
             "<items xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
             "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\">\n"
             "  <LocalLeaderboardRow score=\"50\" name=\"Ed\" />\n"

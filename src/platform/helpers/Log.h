@@ -2,6 +2,7 @@
 // Tests capture the lines to assert on them. Safe to call from any thread.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -26,7 +27,14 @@ void write(LogLevel level, std::string_view text);
 // when stderr is a terminal; the file and the capture get the plain line.
 void writeColoured(LogLevel level, std::string_view text);
 
-// Also append every line to this file (created when missing). An empty path stops it.
+// The log file rotates: before a line would take it past logFileMaxBytes it becomes
+// "<file>.1" (the one before that "<file>.2"), and a new file starts; logFilesKept files in
+// all are kept, the oldest dropped. Lines are never split between files.
+inline constexpr std::uintmax_t logFileMaxBytes = std::uintmax_t{1} << 20;
+inline constexpr int logFilesKept = 3;
+
+// Also append every line to this file (created when missing; one already at its size is
+// rotated at the first line). An empty path stops it.
 void setFile(const std::filesystem::path& path);
 // When off, nothing goes to stderr (the file and the capture still receive lines).
 void setEcho(bool on);

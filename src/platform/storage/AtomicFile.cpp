@@ -71,8 +71,21 @@ void syncFolder(const fs::path& target) {
   ::close(fd);
 }
 
+constexpr std::size_t unlimited = static_cast<std::size_t>(-1);
+
+std::string sizeText(std::size_t bytes) {
+  constexpr std::size_t mebibyte = std::size_t{1} << 20;
+  if (bytes >= mebibyte && bytes % mebibyte == 0) return std::to_string(bytes / mebibyte) + " MiB";
+  return std::to_string(bytes) + " bytes";
+}
+
+Error tooLarge(const fs::path& path, std::size_t maxBytes) {
+  return Error{"not read: " + path.string() + " is larger than the " + sizeText(maxBytes) +
+               " such a file may be"};
+}
+
 template <class Container>
-Result<Container> readWhole(const fs::path& path) {
+Result<Container> readAll(const fs::path& path, std::size_t maxBytes) {
   // O_NONBLOCK so that a FIFO in place of the file cannot block the open; regular files ignore it.
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return systemError("cannot open", path, errno);
@@ -85,6 +98,10 @@ Result<Container> readWhole(const fs::path& path) {
   if (!S_ISREG(info.st_mode)) {
     ::close(fd);
     return Error{"not a regular file: " + path.string()};
+  }
+  if (static_cast<std::uintmax_t>(info.st_size) > maxBytes) {
+    ::close(fd);
+    return tooLarge(path, maxBytes);
   }
   Container content;
   content.resize(static_cast<std::size_t>(info.st_size));
@@ -101,6 +118,10 @@ Result<Container> readWhole(const fs::path& path) {
     }
     if (got == 0) break;
     filled += static_cast<std::size_t>(got);
+    if (filled > maxBytes) {
+      ::close(fd);
+      return tooLarge(path, maxBytes);
+    }
   }
   ::close(fd);
   content.resize(filled);
@@ -128,10 +149,16 @@ Status AtomicFile::writeText(const fs::path& path, std::string_view text) {
   return writeBytes(path, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
 }
 
-Result<std::string> AtomicFile::readText(const fs::path& path) { return readWhole<std::string>(path); }
+Result<std::string> AtomicFile::readText(const fs::path& path) {
+  return readAll<std::string>(path, unlimited);
+}
+
+Result<std::string> AtomicFile::readWhole(const fs::path& path, std::size_t maxBytes) {
+  return readAll<std::string>(path, maxBytes);
+}
 
 Result<std::vector<std::uint8_t>> AtomicFile::readBytes(const fs::path& path) {
-  return readWhole<std::vector<std::uint8_t>>(path);
+  return readAll<std::vector<std::uint8_t>>(path, unlimited);
 }
 
 }  // namespace dojo::platform

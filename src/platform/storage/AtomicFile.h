@@ -3,6 +3,7 @@
 // Any thread; two writers of the same file at once end with one of the two contents.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <span>
@@ -22,6 +23,10 @@ class AtomicFile {
   static Status writeBytes(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
 
   static Result<std::string> readText(const std::filesystem::path& path);
+  // As readText, but a file larger than maxBytes is refused before any of it is read (and one
+  // that grows past it while being read): the error names the file and the cap. Readers of
+  // files from outside use it, so a huge file cannot take the memory it claims.
+  static Result<std::string> readWhole(const std::filesystem::path& path, std::size_t maxBytes);
   static Result<std::vector<std::uint8_t>> readBytes(const std::filesystem::path& path);
 };
 

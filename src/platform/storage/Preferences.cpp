@@ -1,14 +1,22 @@
 #include "platform/storage/Preferences.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
 #include <limits>
+#include <map>
 #include <mutex>
-#include <optional>
+#include <vector>
 
 #include "platform/helpers/Clock.h"
 #include "platform/helpers/Log.h"
+#include "platform/helpers/WorkerThread.h"
 #include "platform/storage/FileSystem.h"
 
 namespace dojo::platform {
@@ -21,29 +29,41 @@ namespace {
 constexpr const char* schema =
     "CREATE TABLE IF NOT EXISTS preferences (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID";
 
-enum class Fault { None, Broken, Unavailable };
+// The worker gives up one attempt soon and paces its retries itself, so that closing, which
+// waits for it, is never held up longer than its own wait.
+constexpr int writerBusyTimeoutMs = 100;
+constexpr std::chrono::milliseconds firstRetryPause{20};
+constexpr std::chrono::milliseconds longestRetryPause{1000};
+
+enum class Fault {
+  None,
+  Broken,      // the file is no database of ours: move it aside
+  Unavailable  // the file may be sound, this process cannot use it (permissions, locks, I/O)
+};
 
 struct OpenError {
   Fault fault = Fault::None;
   std::string message;
 };
 
-// Whether a failed open says something about the file itself (move it aside) or only about
-// this moment (busy, out of memory, I/O trouble: leave the file alone).
-Fault classify(int code, bool fileExists) {
+Fault classify(int code) {
   switch (code & 0xff) {
     case SQLITE_NOTADB:
     case SQLITE_CORRUPT:
     case SQLITE_ERROR:  // a database, but not one of ours (a foreign "preferences" table)
       return Fault::Broken;
-    case SQLITE_CANTOPEN:
-    case SQLITE_PERM:
-    case SQLITE_READONLY:
-      return fileExists ? Fault::Broken : Fault::Unavailable;
     default:
       return Fault::Unavailable;
   }
 }
+
+using Values = std::map<std::string, PreferenceValue, std::less<>>;
+
+struct Write {
+  std::string key;
+  std::optional<PreferenceValue> value;  // none: delete the key
+  std::uint64_t number = 0;              // counts from 1 in the order of the calls
+};
 
 class Statement {
  public:
@@ -53,6 +73,8 @@ class Statement {
   ~Statement() { sqlite3_finalize(stmt_); }
 
   int prepare(sqlite3* db, const char* sql) {
+    sqlite3_finalize(stmt_);
+    stmt_ = nullptr;
     return sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt_, nullptr);
   }
   sqlite3_stmt* get() const { return stmt_; }
@@ -81,76 +103,111 @@ class Use {
   sqlite3_stmt* stmt_;
 };
 
-}  // namespace
+PreferenceValue columnValue(sqlite3_stmt* stmt, int column) {
+  PreferenceValue value;
+  switch (sqlite3_column_type(stmt, column)) {
+    case SQLITE_INTEGER:
+      value.type = PreferenceValue::Type::Integer;
+      value.integer = sqlite3_column_int64(stmt, column);
+      break;
+    case SQLITE_FLOAT:
+      value.type = PreferenceValue::Type::Real;
+      value.real = sqlite3_column_double(stmt, column);
+      break;
+    case SQLITE_TEXT:
+    case SQLITE_BLOB: {
+      const bool text = sqlite3_column_type(stmt, column) == SQLITE_TEXT;
+      value.type = text ? PreferenceValue::Type::Text : PreferenceValue::Type::Blob;
+      const void* data = text ? static_cast<const void*>(sqlite3_column_text(stmt, column))
+                              : sqlite3_column_blob(stmt, column);
+      const int size = sqlite3_column_bytes(stmt, column);
+      if (data != nullptr && size > 0) value.bytes.assign(static_cast<const char*>(data), std::size_t(size));
+      break;
+    }
+    default:
+      break;
+  }
+  return value;
+}
 
-struct Preferences::Impl {
-  fs::path file;
-  bool persistent = false;
-  mutable std::mutex mutex;
+void bindValue(sqlite3_stmt* stmt, int index, const PreferenceValue& value) {
+  switch (value.type) {
+    case PreferenceValue::Type::Integer:
+      sqlite3_bind_int64(stmt, index, value.integer);
+      break;
+    case PreferenceValue::Type::Real:
+      sqlite3_bind_double(stmt, index, value.real);
+      break;
+    case PreferenceValue::Type::Text:
+      sqlite3_bind_text(stmt, index, value.bytes.data(), static_cast<int>(value.bytes.size()),
+                        SQLITE_TRANSIENT);
+      break;
+    case PreferenceValue::Type::Blob:
+      sqlite3_bind_blob(stmt, index, value.bytes.data(), static_cast<int>(value.bytes.size()),
+                        SQLITE_TRANSIENT);
+      break;
+    case PreferenceValue::Type::Null:
+      sqlite3_bind_null(stmt, index);
+      break;
+  }
+}
+
+// A file name as an SQLite URI path: the characters a URI gives a meaning are escaped.
+std::string uriOf(const fs::path& file, const char* query) {
+  std::string uri = "file:";
+  std::error_code ec;
+  const fs::path absolute = fs::absolute(file, ec);
+  for (const char c : (ec ? file : absolute).string()) {
+    if (c == '%' || c == '?' || c == '#') {
+      static const char digits[] = "0123456789ABCDEF";
+      uri += '%';
+      uri += digits[static_cast<unsigned char>(c) >> 4];
+      uri += digits[static_cast<unsigned char>(c) & 0xF];
+    } else {
+      uri += c;
+    }
+  }
+  return uri + "?" + query;
+}
+
+bool writable(const fs::path& path) { return ::access(path.c_str(), W_OK) == 0; }
+
+fs::path folderOf(const fs::path& file) {
+  return file.has_parent_path() ? file.parent_path() : fs::path(".");
+}
+
+std::string plural(std::size_t count, const char* one, const char* many) {
+  return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+// A connection with the statements of one use, closed with them.
+struct Connection {
   sqlite3* db = nullptr;
-  Statement select;
-  Statement upsert;
-  Statement remove;
 
-  ~Impl() { close(); }
+  Connection() = default;
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
+  ~Connection() { close(); }
 
   void close() {
-    select.finalize();
-    upsert.finalize();
-    remove.finalize();
-    if (db == nullptr) return;
-    if (persistent) sqlite3_exec(db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
-    sqlite3_close(db);
+    if (db != nullptr) sqlite3_close(db);
     db = nullptr;
   }
-
-  OpenError fail(int code, bool fileExists) {
-    OpenError error{classify(code, fileExists), db ? sqlite3_errmsg(db) : sqlite3_errstr(code)};
+  std::string message(int code) const { return db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(code); }
+  OpenError fail(int code) {
+    OpenError error{classify(code), message(code)};
     close();
     return error;
   }
 
-  OpenError open(const std::string& name, bool onDisk) {
-    const bool fileExists = onDisk && FileSystem::exists(name);
-    int rc = sqlite3_open_v2(name.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    if (rc != SQLITE_OK) return fail(rc, fileExists);
-    sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, 2000);
-    if (onDisk) {
-      // Reading the journal mode is the first real access: a file that is no database fails here.
-      if ((rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr)) != SQLITE_OK ||
-          (rc = sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr)) != SQLITE_OK) {
-        return fail(rc, fileExists);
-      }
-      std::string integrity = checkIntegrity();
-      if (integrity != "ok") {
-        close();
-        // The report lists every damaged page; its start is enough for a log line.
-        for (char& c : integrity) c = c == '\n' ? ' ' : c;
-        if (integrity.size() > 160) integrity = integrity.substr(0, 160) + " ...";
-        return {Fault::Broken, "integrity check: " + integrity};
-      }
-    }
-    if ((rc = sqlite3_exec(db, schema, nullptr, nullptr, nullptr)) != SQLITE_OK ||
-        (rc = select.prepare(db, "SELECT value FROM preferences WHERE key = ?1")) != SQLITE_OK ||
-        (rc = upsert.prepare(db,
-                             "INSERT INTO preferences (key, value) VALUES (?1, ?2) "
-                             "ON CONFLICT (key) DO UPDATE SET value = excluded.value")) != SQLITE_OK ||
-        (rc = remove.prepare(db, "DELETE FROM preferences WHERE key = ?1")) != SQLITE_OK) {
-      return fail(rc, fileExists);
-    }
-    persistent = onDisk;
-    return {};
-  }
-
+  // "ok" for a sound file, else the first problem found (or why the check could not run).
   std::string checkIntegrity() const {
     sqlite3_stmt* stmt = nullptr;
     if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &stmt, nullptr) != SQLITE_OK) {
       return sqlite3_errmsg(db);
     }
     std::string verdict;
-    const int rc = sqlite3_step(stmt);
-    if (rc == SQLITE_ROW) {
+    if (sqlite3_step(stmt) == SQLITE_ROW) {
       const auto* text = sqlite3_column_text(stmt, 0);
       verdict = text ? reinterpret_cast<const char*>(text) : "no verdict";
     } else {
@@ -158,6 +215,161 @@ struct Preferences::Impl {
     }
     sqlite3_finalize(stmt);
     return verdict;
+  }
+
+  // A failed check caused by this moment (busy, unreadable) says nothing about the file.
+  OpenError checkedIntegrity() {
+    std::string integrity = checkIntegrity();
+    if (integrity == "ok") return {};
+    const int code = sqlite3_errcode(db);
+    const Fault fault = code == SQLITE_OK || code == SQLITE_ROW ? Fault::Broken : classify(code);
+    close();
+    // The report lists every damaged page; its start is enough for a log line.
+    for (char& c : integrity) c = c == '\n' ? ' ' : c;
+    if (integrity.size() > 160) integrity = integrity.substr(0, 160) + " ...";
+    return {fault, "integrity check: " + integrity};
+  }
+
+  int execute(const char* sql) const { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
+
+  // Every stored row; a file without our table holds none.
+  int readAll(Values& values, bool tableMayBeMissing) const {
+    if (tableMayBeMissing) {
+      sqlite3_stmt* probe = nullptr;
+      int rc =
+          sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'preferences'",
+                             -1, &probe, nullptr);
+      if (rc != SQLITE_OK) return rc;
+      rc = sqlite3_step(probe);
+      sqlite3_finalize(probe);
+      if (rc == SQLITE_DONE) return SQLITE_OK;
+      if (rc != SQLITE_ROW) return rc;
+    }
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db, "SELECT key, value FROM preferences", -1, &stmt, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+      const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+      const int length = sqlite3_column_bytes(stmt, 0);
+      values[std::string(key ? key : "", std::size_t(std::max(length, 0)))] = columnValue(stmt, 1);
+    }
+    sqlite3_finalize(stmt);
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+  }
+};
+
+}  // namespace
+
+struct Preferences::Impl {
+  fs::path file;
+  std::chrono::milliseconds exitWait;
+  std::string unsavedReason;
+
+  // What the run sees: the values read at open with every write applied at once, and the
+  // writes the file does not hold yet, oldest first. One lock, held briefly, never over SQLite.
+  mutable std::mutex mutex;
+  Values values;
+  std::deque<Write> pending;
+  std::uint64_t made = 0;    // writes made
+  std::uint64_t stored = 0;  // writes in the file (in order, so all up to this number)
+  bool persistent = false;
+  bool stopping = false;
+  bool hurry = false;
+  std::string lastFailure;           // why the last attempt failed; empty after a success
+  std::condition_variable wake;      // the worker: something to do
+  std::condition_variable progress;  // flushes: an attempt ended
+  WorkerThread worker;
+
+  // The writer's connection: the worker's alone, but for the integrity check and the close.
+  std::mutex dbMutex;
+  Connection connection;
+  Statement upsert;
+  Statement remove;
+
+  ~Impl() { (void)close(); }
+
+  // --- opening -------------------------------------------------------------------------------
+
+  OpenError openWritable() {
+    Connection& c = connection;
+    int rc = sqlite3_open_v2(file.c_str(), &c.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) return c.fail(rc);
+    sqlite3_extended_result_codes(c.db, 1);
+    sqlite3_busy_timeout(c.db, 2000);
+    // SQLite falls back to reading a file it may not write; that is no file for our writes.
+    if (sqlite3_db_readonly(c.db, "main") == 1) {
+      c.close();
+      return {Fault::Unavailable, "opened read-only"};
+    }
+    // Reading the journal mode is the first real access: a file that is no database fails here.
+    if ((rc = c.execute("PRAGMA journal_mode=WAL")) != SQLITE_OK ||
+        (rc = c.execute("PRAGMA synchronous=NORMAL")) != SQLITE_OK) {
+      return c.fail(rc);
+    }
+    if (OpenError integrity = c.checkedIntegrity(); integrity.fault != Fault::None) return integrity;
+    Values read;
+    if ((rc = c.execute(schema)) != SQLITE_OK || (rc = c.readAll(read, false)) != SQLITE_OK ||
+        (rc = upsert.prepare(c.db,
+                             "INSERT INTO preferences (key, value) VALUES (?1, ?2) "
+                             "ON CONFLICT (key) DO UPDATE SET value = excluded.value")) != SQLITE_OK ||
+        (rc = remove.prepare(c.db, "DELETE FROM preferences WHERE key = ?1")) != SQLITE_OK) {
+      upsert.finalize();
+      remove.finalize();
+      return c.fail(rc);
+    }
+    // A file we may write can sit beside journal files we may not (left by another user): a
+    // write would fail every time. Taking the write lock tells; a lock held elsewhere is busy,
+    // not read-only, and is waited out by the worker.
+    sqlite3_busy_timeout(c.db, 0);
+    rc = c.execute("BEGIN IMMEDIATE");
+    if ((rc & 0xff) == SQLITE_READONLY || (rc & 0xff) == SQLITE_CANTOPEN || (rc & 0xff) == SQLITE_PERM) {
+      upsert.finalize();
+      remove.finalize();
+      OpenError error{Fault::Unavailable, c.message(rc)};
+      c.close();
+      return error;
+    }
+    if (rc == SQLITE_OK) c.execute("ROLLBACK");
+    sqlite3_busy_timeout(c.db, writerBusyTimeoutMs);
+    values = std::move(read);
+    return {};
+  }
+
+  // Reads a file this process may not write, making no file beside it: the write-ahead log's
+  // companions would be made with the file's own read-only permissions and keep a later,
+  // writable run from writing. The file is read as it stands (our close folds the log into
+  // it); only when a log is left over is it read through the log.
+  OpenError readOnly() {
+    OpenError error;
+    std::error_code ec;
+    const bool logLeft = fs::file_size(file.string() + "-wal", ec) > 0 && !ec;
+    const std::array<const char*, 2> queries =
+        logLeft ? std::array{"mode=ro", "immutable=1"} : std::array{"immutable=1", "mode=ro"};
+    for (const char* query : queries) {
+      Connection c;
+      const std::string uri = uriOf(file, query);
+      int rc = sqlite3_open_v2(uri.c_str(), &c.db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+      if (rc != SQLITE_OK) {
+        error = c.fail(rc);
+        continue;
+      }
+      sqlite3_extended_result_codes(c.db, 1);
+      sqlite3_busy_timeout(c.db, 2000);
+      if (OpenError integrity = c.checkedIntegrity(); integrity.fault != Fault::None) {
+        error = integrity;
+        if (error.fault == Fault::Broken) return error;
+        continue;
+      }
+      Values read;
+      if ((rc = c.readAll(read, true)) != SQLITE_OK) {
+        error = c.fail(rc);
+        if (error.fault == Fault::Broken) return error;
+        continue;
+      }
+      values = std::move(read);
+      return {};
+    }
+    return error;
   }
 
   // Renames the broken file (and its journal files) to one unused name; true when moved.
@@ -180,99 +392,266 @@ struct Preferences::Impl {
     return true;
   }
 
-  void openOrRecover() {
-    OpenError error = open(file.string(), true);
-    if (error.fault == Fault::Broken) {
-      std::string movedTo;
-      if (moveAside(movedTo)) {
-        log::error("Preferences file " + file.string() + " is not usable (" + error.message + "); moved to " +
-                   movedTo + ", starting with defaults");
-        error = open(file.string(), true);
-      } else {
-        log::error("Preferences file " + file.string() + " is not usable (" + error.message +
-                   ") and could not be moved aside; left as it is");
-        error.fault = Fault::Unavailable;
+  // Why a file this process cannot write is not written, in the player's words.
+  std::string readOnlyReason() const {
+    if (!writable(file)) return file.string() + " is read-only";
+    if (!writable(folderOf(file))) return "the folder " + folderOf(file).string() + " is read-only";
+    return file.string() + " cannot be written";
+  }
+
+  std::string missingReason(const OpenError& error) const {
+    const fs::path folder = folderOf(file);
+    if (!FileSystem::isDirectory(folder)) return "the folder " + folder.string() + " does not exist";
+    if (!writable(folder)) return "the folder " + folder.string() + " is read-only";
+    return file.string() + " cannot be made (" + error.message + ")";
+  }
+
+  void inMemory(std::string reason) {
+    values.clear();
+    unsavedReason = std::move(reason);
+    log::error("Preferences cannot be stored: " + unsavedReason + "; they are kept in memory for this run");
+  }
+
+  void recoverBroken(const std::string& message) {
+    std::string movedTo;
+    if (!moveAside(movedTo)) {
+      log::error("Preferences file " + file.string() + " is not usable (" + message +
+                 ") and could not be moved aside; left as it is");
+      inMemory(file.string() + " is not usable and cannot be moved aside");
+      return;
+    }
+    log::error("Preferences file " + file.string() + " is not usable (" + message + "); moved to " + movedTo +
+               ", starting with defaults");
+    if (OpenError fresh = openWritable(); fresh.fault != Fault::None) {
+      inMemory(file.string() + " cannot be made again (" + fresh.message + ")");
+      return;
+    }
+    persistent = true;
+  }
+
+  void open() {
+    const bool existed = FileSystem::exists(file);
+    if (existed && !FileSystem::isFile(file)) {
+      // A folder or device in its place is no database either.
+      recoverBroken("not a regular file");
+      if (persistent) worker.start([this] { writeBehind(); });
+      return;
+    }
+    const OpenError writableError = openWritable();
+    if (writableError.fault == Fault::None) {
+      persistent = true;
+    } else if (writableError.fault == Fault::Broken) {
+      recoverBroken(writableError.message);
+    } else if (!existed) {
+      inMemory(missingReason(writableError));
+    } else if (const OpenError readError = readOnly(); readError.fault == Fault::None) {
+      unsavedReason = readOnlyReason();
+      log::error("Preferences: progress will not be saved: " + unsavedReason + " (" + writableError.message +
+                 "); its " + plural(values.size(), "value is", "values are") +
+                 " read and it is left as it is");
+    } else if (readError.fault == Fault::Broken) {
+      recoverBroken(readError.message);
+    } else {
+      inMemory(file.string() + " cannot be read (" + readError.message + ")");
+    }
+    if (persistent) worker.start([this] { writeBehind(); });
+  }
+
+  // --- writing -------------------------------------------------------------------------------
+
+  bool change(std::string_view key, std::optional<PreferenceValue> value) {
+    std::lock_guard lock(mutex);
+    if (value) {
+      values.insert_or_assign(std::string(key), *value);
+    } else if (auto it = values.find(key); it != values.end()) {
+      values.erase(it);
+    }
+    if (!persistent) return true;
+    pending.push_back({std::string(key), std::move(value), ++made});
+    wake.notify_one();
+    return true;
+  }
+
+  // One transaction for the whole batch: the file has all of it or none. Empty on success.
+  std::string apply(const std::vector<Write>& batch) {
+    std::lock_guard lock(dbMutex);
+    sqlite3* db = connection.db;
+    if (db == nullptr) return "the file is closed";
+    if (connection.execute("BEGIN IMMEDIATE") != SQLITE_OK) return sqlite3_errmsg(db);
+    for (const Write& write : batch) {
+      Use use(write.value ? upsert : remove);
+      sqlite3_bind_text(*use, 1, write.key.data(), static_cast<int>(write.key.size()), SQLITE_TRANSIENT);
+      if (write.value) bindValue(*use, 2, *write.value);
+      if (sqlite3_step(*use) != SQLITE_DONE) {
+        std::string failure = std::string(sqlite3_errmsg(db)) + " (storing \"" + write.key + "\")";
+        connection.execute("ROLLBACK");
+        return failure;
       }
     }
-    if (error.fault == Fault::None) return;
-    log::error("Preferences cannot be stored in " + file.string() + " (" + error.message +
-               "); they are kept in memory for this run");
-    if (OpenError memory = open(":memory:", false); memory.fault != Fault::None) {
-      log::error("Preferences: no in-memory store either (" + memory.message + ")");
+    if (connection.execute("COMMIT") != SQLITE_OK) {
+      std::string failure = sqlite3_errmsg(db);
+      connection.execute("ROLLBACK");
+      return failure;
+    }
+    return {};
+  }
+
+  static std::chrono::milliseconds pauseAfter(int failures) {
+    std::chrono::milliseconds pause = firstRetryPause;
+    for (int i = 1; i < failures && pause < longestRetryPause; ++i) pause *= 2;
+    return std::min(pause, longestRetryPause);
+  }
+
+  // The worker: applies the pending writes in order, in batches, until told to stop.
+  void writeBehind() {
+    std::unique_lock lock(mutex);
+    int failures = 0;
+    std::chrono::steady_clock::time_point retryAt;
+    for (;;) {
+      wake.wait(lock, [&] { return stopping || !pending.empty(); });
+      if (stopping) return;
+      if (failures > 0 && !hurry) {
+        wake.wait_until(lock, retryAt, [&] { return stopping || hurry; });
+        if (stopping) return;
+      }
+      hurry = false;
+      const std::vector<Write> batch(pending.begin(), pending.end());
+      lock.unlock();
+      const std::string failure = apply(batch);
+      lock.lock();
+      if (failure.empty()) {
+        pending.erase(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(batch.size()));
+        stored = batch.back().number;
+        if (failures > 0) {
+          log::info("Preferences: the pending changes are stored in " + file.string() + " after " +
+                    plural(std::size_t(failures) + 1, "attempt", "attempts"));
+        }
+        failures = 0;
+        lastFailure.clear();
+      } else {
+        if (failures == 0) {
+          log::warning("Preferences: " + plural(batch.size(), "change", "changes") + " cannot be stored in " +
+                       file.string() + " yet (" + failure + "); kept and retried");
+        }
+        ++failures;
+        lastFailure = failure;
+        retryAt = std::chrono::steady_clock::now() + pauseAfter(failures);
+      }
+      progress.notify_all();
     }
   }
 
-  // Runs a statement to completion; logs and returns false on failure.
-  bool run(sqlite3_stmt* stmt, std::string_view what, std::string_view key) {
-    const int rc = sqlite3_step(stmt);
-    if (rc == SQLITE_DONE) return true;
-    log::error("Preferences: cannot " + std::string(what) + " \"" + std::string(key) +
-               "\": " + sqlite3_errmsg(db));
-    return false;
+  Status flush(std::chrono::milliseconds wait) {
+    std::unique_lock lock(mutex);
+    if (!persistent) return Error{"progress will not be saved: " + unsavedReason};
+    const std::uint64_t target = made;
+    if (stored >= target) return {};
+    hurry = true;
+    wake.notify_all();
+    if (progress.wait_for(lock, wait, [&] { return stored >= target; })) return {};
+    return Error{plural(std::size_t(made - stored), "change is", "changes are") + " not stored in " +
+                 file.string() +
+                 " yet: " + (lastFailure.empty() ? "the worker is still writing" : lastFailure)};
   }
 
-  template <class Bind>
-  bool store(std::string_view key, Bind bind) {
-    std::lock_guard lock(mutex);
-    if (upsert.get() == nullptr) return false;
-    Use use(upsert);
-    sqlite3_bind_text(*use, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    bind(*use);
-    return run(*use, "store", key);
+  void checkpoint() {
+    std::lock_guard lock(dbMutex);
+    if (connection.db == nullptr) return;
+    const int rc =
+        sqlite3_wal_checkpoint_v2(connection.db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    // Busy means another connection reads or writes the log; the values are committed all the same.
+    if (rc != SQLITE_OK && (rc & 0xff) != SQLITE_BUSY) {
+      log::error("Preferences: cannot fold the log into " + file.string() + ": " +
+                 sqlite3_errmsg(connection.db));
+    }
   }
 
-  // Calls `read` with the statement positioned on the key's row; nullopt when absent.
+  Status close() {
+    {
+      std::lock_guard lock(mutex);
+      if (!persistent) return Error{"progress will not be saved: " + unsavedReason};
+    }
+    Status flushed = flush(exitWait);
+    {
+      std::lock_guard lock(mutex);
+      stopping = true;
+      wake.notify_all();
+    }
+    worker.join();
+    std::deque<Write> lost;
+    {
+      std::lock_guard lock(mutex);
+      lost.swap(pending);
+      persistent = false;
+      if (unsavedReason.empty()) unsavedReason = file.string() + " is closed";
+    }
+    if (!lost.empty()) {
+      std::string keys;
+      for (const Write& write : lost) {
+        if (keys.find("\"" + write.key + "\"") == std::string::npos)
+          keys += (keys.empty() ? "\"" : ", \"") + write.key + "\"";
+      }
+      log::error("Preferences: " + plural(lost.size(), "change", "changes") + " could not be stored in " +
+                 file.string() + " (" + flushed.error() + ") and are lost: " + keys);
+    }
+    checkpoint();
+    std::lock_guard lock(dbMutex);
+    upsert.finalize();
+    remove.finalize();
+    connection.close();
+    return flushed;
+  }
+
   template <class Read>
-  auto fetch(std::string_view key, Read read) const -> std::optional<decltype(read(nullptr))> {
+  auto read(std::string_view key, Read readValue) const
+      -> std::optional<decltype(readValue(PreferenceValue{}))> {
     std::lock_guard lock(mutex);
-    if (select.get() == nullptr) return std::nullopt;
-    Use use(select);
-    sqlite3_bind_text(*use, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    const int rc = sqlite3_step(*use);
-    if (rc == SQLITE_ROW) return read(*use);
-    if (rc != SQLITE_DONE) {
-      log::error("Preferences: cannot read \"" + std::string(key) + "\": " + sqlite3_errmsg(db));
-    }
-    return std::nullopt;
+    auto it = values.find(key);
+    if (it == values.end()) return std::nullopt;
+    return readValue(it->second);
   }
 };
 
-Preferences::Preferences(const fs::path& file) : impl_(std::make_unique<Impl>()) {
+Preferences::Preferences(const fs::path& file, std::chrono::milliseconds exitWait)
+    : impl_(std::make_unique<Impl>()) {
   impl_->file = file;
-  impl_->openOrRecover();
+  impl_->exitWait = exitWait;
+  impl_->open();
 }
 
 Preferences::~Preferences() = default;
 
 bool Preferences::hasKey(std::string_view key) const {
-  return impl_->fetch(key, [](sqlite3_stmt*) { return true; }).has_value();
+  return impl_->read(key, [](const PreferenceValue&) { return true; }).has_value();
+}
+
+std::optional<PreferenceValue> Preferences::getValue(std::string_view key) const {
+  return impl_->read(key, [](const PreferenceValue& value) { return value; });
 }
 
 float Preferences::getFloat(std::string_view key, float defaultValue) const {
-  auto value = impl_->fetch(key, [](sqlite3_stmt* stmt) -> std::optional<float> {
-    if (sqlite3_column_type(stmt, 0) != SQLITE_FLOAT) return std::nullopt;
-    return static_cast<float>(sqlite3_column_double(stmt, 0));
+  auto value = impl_->read(key, [](const PreferenceValue& stored) -> std::optional<float> {
+    if (stored.type != PreferenceValue::Type::Real) return std::nullopt;
+    return static_cast<float>(stored.real);
   });
   return value && *value ? **value : defaultValue;
 }
 
 int Preferences::getInt(std::string_view key, int defaultValue) const {
-  auto value = impl_->fetch(key, [](sqlite3_stmt* stmt) -> std::optional<int> {
-    if (sqlite3_column_type(stmt, 0) != SQLITE_INTEGER) return std::nullopt;
-    const sqlite3_int64 stored = sqlite3_column_int64(stmt, 0);
+  auto value = impl_->read(key, [](const PreferenceValue& stored) -> std::optional<int> {
+    if (stored.type != PreferenceValue::Type::Integer) return std::nullopt;
     // Only a file edited by hand holds more than an int; that is no value of ours.
-    if (stored < std::numeric_limits<int>::min() || stored > std::numeric_limits<int>::max())
+    if (stored.integer < std::numeric_limits<int>::min() || stored.integer > std::numeric_limits<int>::max())
       return std::nullopt;
-    return static_cast<int>(stored);
+    return static_cast<int>(stored.integer);
   });
   return value && *value ? **value : defaultValue;
 }
 
 std::string Preferences::getString(std::string_view key, std::string_view defaultValue) const {
-  auto value = impl_->fetch(key, [](sqlite3_stmt* stmt) -> std::optional<std::string> {
-    if (sqlite3_column_type(stmt, 0) != SQLITE_TEXT) return std::nullopt;
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-    return std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, 0)));
+  auto value = impl_->read(key, [](const PreferenceValue& stored) -> std::optional<std::string> {
+    if (stored.type != PreferenceValue::Type::Text) return std::nullopt;
+    return stored.bytes;
   });
   return value && *value ? std::move(**value) : std::string(defaultValue);
 }
@@ -283,46 +662,51 @@ bool Preferences::setFloat(std::string_view key, float value) {
     log::warning("Preferences: refused to store NaN under \"" + std::string(key) + "\"");
     return false;
   }
-  return impl_->store(key, [value](sqlite3_stmt* stmt) { sqlite3_bind_double(stmt, 2, value); });
+  return impl_->change(key, PreferenceValue{.type = PreferenceValue::Type::Real, .real = value});
 }
 
 bool Preferences::setInt(std::string_view key, int value) {
-  return impl_->store(key, [value](sqlite3_stmt* stmt) { sqlite3_bind_int64(stmt, 2, value); });
+  return impl_->change(key, PreferenceValue{.type = PreferenceValue::Type::Integer, .integer = value});
 }
 
 bool Preferences::setString(std::string_view key, std::string_view value) {
-  return impl_->store(key, [value](sqlite3_stmt* stmt) {
-    sqlite3_bind_text(stmt, 2, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
-  });
+  return impl_->change(key,
+                       PreferenceValue{.type = PreferenceValue::Type::Text, .bytes = std::string(value)});
 }
 
-bool Preferences::deleteKey(std::string_view key) {
+bool Preferences::deleteKey(std::string_view key) { return impl_->change(key, std::nullopt); }
+
+void Preferences::requestFlush() {
   std::lock_guard lock(impl_->mutex);
-  if (impl_->remove.get() == nullptr) return false;
-  Use use(impl_->remove);
-  sqlite3_bind_text(*use, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-  return impl_->run(*use, "delete", key);
+  impl_->hurry = true;
+  impl_->wake.notify_all();
 }
+
+Status Preferences::flush(std::chrono::milliseconds wait) { return impl_->flush(wait); }
 
 bool Preferences::save() {
-  std::lock_guard lock(impl_->mutex);
-  if (impl_->db == nullptr) return false;
-  if (!impl_->persistent) return true;
-  const int rc = sqlite3_wal_checkpoint_v2(impl_->db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
-  // Busy means another connection reads the log; the values are committed all the same.
-  if (rc == SQLITE_OK || (rc & 0xff) == SQLITE_BUSY) return true;
-  log::error("Preferences: cannot save " + impl_->file.string() + ": " + sqlite3_errmsg(impl_->db));
-  return false;
+  if (!persistent()) return false;
+  Status flushed = impl_->flush(impl_->exitWait);
+  if (!flushed) log::error("Preferences: " + flushed.error());
+  impl_->checkpoint();
+  return flushed.ok();
 }
 
-bool Preferences::persistent() const { return impl_->persistent; }
+Status Preferences::close() { return impl_->close(); }
+
+bool Preferences::persistent() const {
+  std::lock_guard lock(impl_->mutex);
+  return impl_->persistent;
+}
+
+const std::string& Preferences::unsavedReason() const { return impl_->unsavedReason; }
 
 const fs::path& Preferences::file() const { return impl_->file; }
 
 std::string Preferences::integrityCheck() const {
-  std::lock_guard lock(impl_->mutex);
-  if (impl_->db == nullptr) return "not open";
-  return impl_->checkIntegrity();
+  std::lock_guard lock(impl_->dbMutex);
+  if (impl_->connection.db == nullptr) return "not open";
+  return impl_->connection.checkIntegrity();
 }
 
 }  // namespace dojo::platform

@@ -36,7 +36,8 @@ class Resources {
   Result<std::filesystem::path> resolve(std::string_view resourcePath,
                                         const std::vector<std::string_view>& extensions = {}) const;
 
-  // Text resources: ".xml", ".txt", ".json", in this order of preference.
+  // Text resources: ".xml", ".txt", ".json", in this order of preference; a file above
+  // dataFileMaxBytes (platform/storage/FileLimits.h) is refused unread.
   Result<std::string> loadText(std::string_view resourcePath) const;
   Result<std::vector<std::uint8_t>> loadBytes(std::string_view resourcePath,
                                               const std::vector<std::string_view>& extensions = {}) const;

@@ -15,6 +15,24 @@ NodeHandle* handleOf(pugi::xml_node node) { return reinterpret_cast<NodeHandle*>
 
 std::string_view view(const pugi::char_t* text) { return text ? std::string_view(text) : std::string_view(); }
 
+// UTF-16 is what an editor saves when it honours a declaration of "utf-16": its byte-order
+// mark tells the byte order, and so does the first "<" (an XML text starts with one). Every
+// other text is read as UTF-8, whatever it declares.
+pugi::xml_encoding encodingOf(std::string_view text) {
+  if (text.size() < 2) return pugi::encoding_utf8;
+  const auto first = static_cast<unsigned char>(text[0]);
+  const auto second = static_cast<unsigned char>(text[1]);
+  if ((first == 0xFF && second == 0xFE) || (first == '<' && second == 0)) return pugi::encoding_utf16_le;
+  if ((first == 0xFE && second == 0xFF) || (first == 0 && second == '<')) return pugi::encoding_utf16_be;
+  return pugi::encoding_utf8;
+}
+
+// The parser counts from the name; the element starts at its "<".
+std::ptrdiff_t elementOffset(pugi::xml_node node) {
+  const std::ptrdiff_t name = node.offset_debug();
+  return name > 0 ? name - 1 : name;
+}
+
 }  // namespace
 
 std::string_view Element::name() const { return view(nodeOf(node_).name()); }
@@ -61,11 +79,7 @@ std::string Element::path() const {
   return out;
 }
 
-// The parser counts from the name; the element starts at its "<".
-std::ptrdiff_t Element::offset() const {
-  const std::ptrdiff_t name = nodeOf(node_).offset_debug();
-  return name > 0 ? name - 1 : name;
-}
+std::ptrdiff_t Element::offset() const { return elementOffset(nodeOf(node_)); }
 
 struct Document::Impl {
   pugi::xml_document document;
@@ -76,13 +90,25 @@ Document::~Document() = default;
 
 std::optional<std::string> Document::parse(std::string_view text) {
   // A lone whitespace text keeps its spaces; indentation between elements is still dropped.
-  // The parser skips a UTF-8 byte-order mark by itself.
+  // The parser skips a byte-order mark by itself.
   const unsigned options = pugi::parse_default | pugi::parse_ws_pcdata_single;
   const pugi::xml_parse_result result =
-      impl_->document.load_buffer(text.data(), text.size(), options, pugi::encoding_utf8);
-  if (result) return std::nullopt;
-  return "malformed XML: " + std::string(result.description()) + " at offset " +
-         std::to_string(result.offset);
+      impl_->document.load_buffer(text.data(), text.size(), options, encodingOf(text));
+  if (!result) {
+    return "malformed XML: " + std::string(result.description()) + " at offset " +
+           std::to_string(result.offset);
+  }
+  // The parser takes a sequence of elements as well; a document has exactly one root.
+  bool rootSeen = false;
+  for (pugi::xml_node node : impl_->document.children()) {
+    if (node.type() != pugi::node_element) continue;
+    if (rootSeen) {
+      return "malformed XML: a second root element <" + std::string(view(node.name())) + "> at offset " +
+             std::to_string(elementOffset(node)) + " (a document has one)";
+    }
+    rootSeen = true;
+  }
+  return std::nullopt;
 }
 
 Element Document::root() const { return Element(handleOf(impl_->document.document_element())); }

@@ -42,8 +42,10 @@ class Document {
   Document(const Document&) = delete;
   Document& operator=(const Document&) = delete;
 
-  // Reads the text as UTF-8 whatever its declaration says (a UTF-8 byte-order mark is skipped).
-  // Returns the parser's description and offset when the text is not well-formed XML.
+  // Reads UTF-16 text (little or big endian, told by its byte-order mark or its first "<") and
+  // takes every other text as UTF-8, whatever its declaration says; a byte-order mark is
+  // skipped. Returns the parser's description and offset when the text is not well-formed XML
+  // or holds more than one root element.
   std::optional<std::string> parse(std::string_view text);
   Element root() const;
 

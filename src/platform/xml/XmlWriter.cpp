@@ -34,7 +34,9 @@ void appendEscaped(std::string& out, std::string_view value, bool inAttribute) {
 Writer::Writer(bool indent) : indent_(indent) {}
 
 void Writer::startDocument(std::string_view rootName) {
-  out_ += R"(<?xml version="1.0" encoding="utf-16"?>)";
+  // The declaration names what is written; files from before said "utf-16" over UTF-8 text,
+  // and the reader takes both.
+  out_ += R"(<?xml version="1.0" encoding="utf-8"?>)";
   startElement(rootName);
   attribute("xmlns:xsi", "http://www.w3.org/2001/XMLSchema-instance");
   attribute("xmlns:xsd", "http://www.w3.org/2001/XMLSchema");

@@ -55,6 +55,33 @@ TEST(AtomicFile, FailuresAreReportedAndTouchNothing) {
   EXPECT_FALSE(AtomicFile::readBytes(folder / "fifo"));
 }
 
+TEST(AtomicFile, ReadWholeRefusesAFileAboveItsCapBeforeReadingIt) {
+  TempFolder folder;
+  const fs::path file = folder / "level.xml";
+  ASSERT_TRUE(AtomicFile::writeText(file, std::string(1000, 'x')));
+  struct Case {
+    std::size_t cap;
+    bool reads;
+    const char* inError;
+  };
+  const Case cases[] = {
+      {1000, true, ""}, {4096, true, ""}, {999, false, "larger than the 999 bytes"}, {0, false, "level.xml"}};
+  for (const Case& c : cases) {
+    const auto text = AtomicFile::readWhole(file, c.cap);
+    EXPECT_EQ(text.ok(), c.reads) << c.cap;
+    if (c.reads) {
+      EXPECT_EQ(text.value().size(), 1000u);
+    } else {
+      EXPECT_NE(text.error().find(c.inError), std::string::npos) << text.error();
+    }
+  }
+  // A sparse gibibyte would take that much memory if read: refused at once.
+  fs::resize_file(file, std::uintmax_t{1} << 30);
+  const auto huge = AtomicFile::readWhole(file, std::size_t{32} << 20);
+  ASSERT_FALSE(huge);
+  EXPECT_NE(huge.error().find("level.xml is larger than the 32 MiB"), std::string::npos) << huge.error();
+}
+
 // Readers during the writes, and the file after the writer is killed at some moment, see the
 // old or the new content, never a mixture or a stub.
 TEST(AtomicFile, ReadersAndKilledWritersNeverSeeAHalfFile) {

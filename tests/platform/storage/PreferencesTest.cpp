@@ -13,13 +13,16 @@
 
 #include "platform/helpers/Clock.h"
 #include "platform/helpers/Log.h"
+#include "support/PreferencesFaults.h"
 #include "support/TempFolder.h"
+#include "support/Unprivileged.h"
 
 namespace dojo::platform {
 namespace {
 
 namespace fs = std::filesystem;
 using test::TempFolder;
+using namespace std::chrono_literals;
 
 std::vector<fs::path> brokenFiles(const fs::path& folder) {
   std::vector<fs::path> found;
@@ -121,8 +124,8 @@ TEST(Preferences, CloseFoldsTheLogIntoTheFile) {
   EXPECT_EQ(Preferences(file).getInt("k49"), 49);
 }
 
-// The child commits values and acknowledges each one through a pipe; the parent kills it in
-// the middle and checks that everything acknowledged is there.
+// The child sets values, flushes them and acknowledges each one through a pipe; the parent
+// kills it in the middle and checks that everything acknowledged is there.
 TEST(Preferences, WriterKilledBySigkillLosesNoCommittedValue) {
   TempFolder folder;
   const fs::path file = folder / "preferences.db";
@@ -137,7 +140,8 @@ TEST(Preferences, WriterKilledBySigkillLosesNoCommittedValue) {
     Preferences prefs(file);
     for (int i = 0;; ++i) {
       if (!prefs.setInt("counter", i) ||
-          !prefs.setString("key" + std::to_string(i % keys), std::to_string(i))) {
+          !prefs.setString("key" + std::to_string(i % keys), std::to_string(i)) ||
+          !prefs.flush(std::chrono::seconds(10))) {
         _exit(3);
       }
       if (write(ack[1], &i, sizeof i) != sizeof i) _exit(4);
@@ -273,6 +277,162 @@ TEST(Preferences, UnwritableLocationKeepsValuesInMemory) {
   EXPECT_TRUE(prefs.setString("resolution", "1280 x 720"));
   EXPECT_EQ(prefs.getString("resolution"), "1280 x 720");
   EXPECT_FALSE(fs::exists(folder / "missing"));
+}
+
+// A sound file this process may not write (or not even read) is never moved aside nor changed:
+// its values are read where it can be read, the run keeps its changes in memory and says why.
+TEST(Preferences, AFileThatCannotBeWrittenIsReadAndLeftAsItIs) {
+  struct Case {
+    const char* name;
+    fs::perms file;
+    fs::perms folder;
+    bool readable;
+    const char* reason;
+  };
+  constexpr fs::perms rw = fs::perms::owner_read | fs::perms::owner_write;
+  constexpr fs::perms r = fs::perms::owner_read;
+  constexpr fs::perms folderRw = fs::perms::owner_all;
+  constexpr fs::perms folderR = fs::perms::owner_read | fs::perms::owner_exec;
+  const Case cases[] = {
+      {"read-only file", r, folderRw, true, "preferences.db is read-only"},
+      {"read-only folder", rw, folderR, true, "is read-only"},
+      {"read-only file and folder", r, folderR, true, "preferences.db is read-only"},
+      {"unreadable file", fs::perms::none, folderRw, false, "cannot be read"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DOJO_EXPECT_UNPRIVILEGED([&c] {
+      TempFolder folder;
+      const fs::path file = folder / "preferences.db";
+      {
+        Preferences prefs(file);
+        ASSERT_TRUE(prefs.setInt("PLAYER_EXP", 1234));
+        ASSERT_TRUE(prefs.setString("Language", "fr"));
+      }
+      const std::string before = fileContent(file);
+      fs::permissions(file, c.file);
+      fs::permissions(folder.path(), c.folder);
+
+      log::startCapture();
+      {
+        Preferences prefs(file);
+        EXPECT_FALSE(prefs.persistent());
+        EXPECT_NE(prefs.unsavedReason().find(c.reason), std::string::npos) << prefs.unsavedReason();
+        EXPECT_EQ(prefs.getInt("PLAYER_EXP"), c.readable ? 1234 : 0);
+        EXPECT_EQ(prefs.getString("Language"), c.readable ? "fr" : "");
+        EXPECT_TRUE(prefs.setInt("PLAYER_EXP", 1300));
+        EXPECT_EQ(prefs.getInt("PLAYER_EXP"), 1300);
+      }
+      log::stopCapture();
+      EXPECT_TRUE(log::capturedContains(c.readable ? "progress will not be saved" : "kept in memory"));
+      EXPECT_FALSE(log::capturedContains("moved to"));
+
+      fs::permissions(folder.path(), folderRw);
+      fs::permissions(file, rw);
+      EXPECT_TRUE(brokenFiles(folder.path()).empty());
+      EXPECT_EQ(fileContent(file), before);
+      // Once writable again, the file takes writes: the read-only run left nothing in the way.
+      {
+        Preferences writable(file);
+        EXPECT_EQ(writable.getInt("PLAYER_EXP"), 1234);
+        EXPECT_TRUE(writable.setInt("PLAYER_EXP", 1400));
+        EXPECT_TRUE(writable.flush(5s)) << writable.flush(0ms).error();
+      }
+      EXPECT_EQ(Preferences(file).getInt("PLAYER_EXP"), 1400);
+    });
+  }
+}
+
+// Another program holds the database's write lock: writes return at once and read back, stay
+// pending in their order while it lasts, and all reach the file once it ends.
+TEST(Preferences, WritesWaitOutALockHeldByAnotherProcessInOrder) {
+  TempFolder folder;
+  const fs::path file = folder / "preferences.db";
+  {
+    Preferences prefs(file);
+    ASSERT_TRUE(prefs.setInt("PLAYER_EXP", 10));
+    ASSERT_TRUE(prefs.setString("Gone", "soon"));
+  }
+  test::DatabaseLockHolder lock(file);
+  ASSERT_TRUE(lock.locked());
+
+  log::startCapture();
+  {
+    Preferences prefs(file);
+    ASSERT_TRUE(prefs.persistent()) << prefs.unsavedReason();
+    EXPECT_EQ(prefs.getInt("PLAYER_EXP"), 10);
+    EXPECT_TRUE(prefs.setInt("PLAYER_EXP", 20));
+    EXPECT_TRUE(prefs.setInt("PLAYER_EXP", 30));
+    EXPECT_TRUE(prefs.deleteKey("Gone"));
+    EXPECT_TRUE(prefs.setString("Back", "one"));
+    EXPECT_TRUE(prefs.deleteKey("Back"));
+    EXPECT_TRUE(prefs.setString("Back", "two"));
+    EXPECT_EQ(prefs.getInt("PLAYER_EXP"), 30);
+    EXPECT_FALSE(prefs.hasKey("Gone"));
+    EXPECT_EQ(prefs.getString("Back"), "two");
+
+    const Status whileLocked = prefs.flush(300ms);
+    EXPECT_FALSE(whileLocked);
+    EXPECT_NE(whileLocked.error().find("6 changes are not stored"), std::string::npos) << whileLocked.error();
+    EXPECT_NE(whileLocked.error().find("locked"), std::string::npos) << whileLocked.error();
+    lock.release();
+    const Status afterwards = prefs.flush(10s);
+    EXPECT_TRUE(afterwards) << afterwards.error();
+  }
+  log::stopCapture();
+  EXPECT_TRUE(log::capturedContains("kept and retried"));
+  Preferences reopened(file);
+  EXPECT_EQ(reopened.getInt("PLAYER_EXP"), 30);
+  EXPECT_FALSE(reopened.hasKey("Gone"));
+  EXPECT_EQ(reopened.getString("Back"), "two");
+  EXPECT_EQ(reopened.integrityCheck(), "ok");
+}
+
+// The lock outlasts the run: closing gives up after its wait and names each change it lost;
+// the file keeps what it held.
+TEST(Preferences, ALockHeldPastTheCloseIsLoggedWithTheChangesLost) {
+  TempFolder folder;
+  const fs::path file = folder / "preferences.db";
+  { ASSERT_TRUE(Preferences(file).setInt("PLAYER_EXP", 10)); }
+  test::DatabaseLockHolder lock(file);
+  ASSERT_TRUE(lock.locked());
+  log::startCapture();
+  {
+    Preferences prefs(file, 200ms);
+    EXPECT_TRUE(prefs.setInt("PLAYER_EXP", 99));
+    EXPECT_TRUE(prefs.setString("local_Level 1", "rows"));
+    const Status closed = prefs.close();
+    EXPECT_FALSE(closed);
+    EXPECT_FALSE(prefs.persistent());
+  }
+  log::stopCapture();
+  lock.release();
+  EXPECT_TRUE(log::capturedContains("2 changes could not be stored"));
+  EXPECT_TRUE(log::capturedContains("are lost: \"PLAYER_EXP\", \"local_Level 1\""));
+  Preferences reopened(file);
+  EXPECT_EQ(reopened.getInt("PLAYER_EXP"), 10);
+  EXPECT_EQ(reopened.integrityCheck(), "ok");
+}
+
+TEST(Preferences, GetValueGivesTheStoredTypeOfValuesWrittenByOthers) {
+  TempFolder folder;
+  const fs::path file = folder / "preferences.db";
+  using Type = PreferenceValue::Type;
+  const std::vector<std::pair<std::string, PreferenceValue>> cases{
+      {"'1000'", {.type = Type::Text, .bytes = "1000"}},
+      {"1000.0", {.type = Type::Real, .real = 1000.0}},
+      {"5000000000", {.type = Type::Integer, .integer = 5000000000}},
+      {"x'0102'", {.type = Type::Blob, .bytes = "\x01\x02"}},
+      {"NULL", {.type = Type::Null}},
+  };
+  for (const auto& [literal, expected] : cases) {
+    SCOPED_TRACE(literal);
+    ASSERT_TRUE(test::storeRawPreference(file, "PLAYER_EXP", literal));
+    Preferences prefs(file);
+    EXPECT_EQ(prefs.getValue("PLAYER_EXP"), std::optional<PreferenceValue>(expected));
+    EXPECT_EQ(prefs.getInt("PLAYER_EXP", -1), -1);
+  }
+  EXPECT_FALSE(Preferences(file).getValue("absent"));
 }
 
 }  // namespace

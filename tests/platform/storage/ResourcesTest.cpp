@@ -60,6 +60,15 @@ TEST_F(ResourcesTest, MissingOrEscapingPathsAreErrorsNotCrashes) {
   EXPECT_FALSE(Resources({}).loadText("LevelSets/abc"));
 }
 
+// Scene and arena data, level sets and the catalogue are text resources: one cap for all.
+TEST_F(ResourcesTest, TextAboveTheDataCapIsRefusedUnread) {
+  put(first / "scenes/Battle.json", "");
+  fs::resize_file(first / "scenes/Battle.json", (std::uintmax_t{32} << 20) + 1);
+  const auto huge = resources.loadText("scenes/Battle");
+  ASSERT_FALSE(huge);
+  EXPECT_NE(huge.error().find("Battle.json is larger than the 32 MiB"), std::string::npos) << huge.error();
+}
+
 TEST(Resources, StandardRootsAreExistingFoldersWithTheSourceData) {
   const auto roots = Resources::standardRoots();
   for (const auto& root : roots) EXPECT_TRUE(fs::is_directory(root)) << root;

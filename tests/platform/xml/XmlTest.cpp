@@ -266,7 +266,7 @@ TEST(XmlTest, AttributeRowsUnderAListRootInBothLayouts) {
   const std::vector<Row> rows = {{120, "Ann \"A\" & co"}, {7, ""}};
   EXPECT_EQ(
       toXmlList("items", rows, {.indent = false}),
-      R"(<?xml version="1.0" encoding="utf-16"?><items xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance")"
+      R"(<?xml version="1.0" encoding="utf-8"?><items xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance")"
       R"( xmlns:xsd="http://www.w3.org/2001/XMLSchema"><Row score="120" name="Ann &quot;A&quot; &amp; co" />)"
       R"(<Row score="7" name="" /></items>)");
   const std::string indented = toXmlList("items", rows);
@@ -300,6 +300,10 @@ TEST(XmlTest, BadInputFailsWithAMessage) {
       {"not closed", "<Stage><title>", {"malformed XML"}},
       {"empty", "", {"malformed XML", "No document element"}},
       {"not XML", "\x01\x02 hello", {"malformed XML"}},
+      {"second root",
+       "<Stage><title>a</title></Stage>\n<Stage />",
+       {"second root element <Stage> at offset 32"}},
+      {"second root of another name", "<Stage /><!-- x --><Note />", {"second root element <Note>"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
