@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -71,8 +72,12 @@ void syncFolder(const fs::path& target) {
   ::close(fd);
 }
 
+Error tooLarge(const fs::path& path, std::uint64_t maxBytes) {
+  return Error{path.string() + ": larger than the limit of " + std::to_string(maxBytes) + " bytes"};
+}
+
 template <class Container>
-Result<Container> readWhole(const fs::path& path) {
+Result<Container> readWhole(const fs::path& path, std::uint64_t maxBytes) {
   // O_NONBLOCK so that a FIFO in place of the file cannot block the open; regular files ignore it.
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return systemError("cannot open", path, errno);
@@ -86,12 +91,23 @@ Result<Container> readWhole(const fs::path& path) {
     ::close(fd);
     return Error{"not a regular file: " + path.string()};
   }
+  if (static_cast<std::uint64_t>(info.st_size) > maxBytes) {
+    ::close(fd);
+    return tooLarge(path, maxBytes);
+  }
   Container content;
   content.resize(static_cast<std::size_t>(info.st_size));
   std::size_t filled = 0;
   for (;;) {
-    // Files may grow between fstat and read; keep reading until the end.
-    if (filled == content.size()) content.resize(content.size() + 4096);
+    // Files may grow between fstat and read; keep reading until the end, one byte past the cap
+    // at most, which is enough to tell that it was passed.
+    if (filled == content.size()) {
+      if (filled > maxBytes) {
+        ::close(fd);
+        return tooLarge(path, maxBytes);
+      }
+      content.resize(static_cast<std::size_t>(std::min<std::uint64_t>(filled + 4096, maxBytes + 1)));
+    }
     const ssize_t got = ::read(fd, content.data() + filled, content.size() - filled);
     if (got < 0) {
       if (errno == EINTR) continue;
@@ -103,6 +119,7 @@ Result<Container> readWhole(const fs::path& path) {
     filled += static_cast<std::size_t>(got);
   }
   ::close(fd);
+  if (filled > maxBytes) return tooLarge(path, maxBytes);
   content.resize(filled);
   return content;
 }
@@ -128,10 +145,12 @@ Status AtomicFile::writeText(const fs::path& path, std::string_view text) {
   return writeBytes(path, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
 }
 
-Result<std::string> AtomicFile::readText(const fs::path& path) { return readWhole<std::string>(path); }
+Result<std::string> AtomicFile::readText(const fs::path& path, std::uint64_t maxBytes) {
+  return readWhole<std::string>(path, maxBytes);
+}
 
-Result<std::vector<std::uint8_t>> AtomicFile::readBytes(const fs::path& path) {
-  return readWhole<std::vector<std::uint8_t>>(path);
+Result<std::vector<std::uint8_t>> AtomicFile::readBytes(const fs::path& path, std::uint64_t maxBytes) {
+  return readWhole<std::vector<std::uint8_t>>(path, maxBytes);
 }
 
 }  // namespace dojo::platform

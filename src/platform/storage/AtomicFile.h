@@ -21,8 +21,14 @@ class AtomicFile {
   static Status writeText(const std::filesystem::path& path, std::string_view text);
   static Status writeBytes(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
 
-  static Result<std::string> readText(const std::filesystem::path& path);
-  static Result<std::vector<std::uint8_t>> readBytes(const std::filesystem::path& path);
+  // Reads refuse a file larger than maxBytes before reading any of it (and one that grows past
+  // it while read), with an error naming the file and the cap: the size of an outside file never
+  // decides how much memory is taken. The default suits the game's own data files.
+  static constexpr std::uint64_t kDefaultMaxBytes = std::uint64_t{32} << 20;  // 32 MiB
+  static Result<std::string> readText(const std::filesystem::path& path,
+                                      std::uint64_t maxBytes = kDefaultMaxBytes);
+  static Result<std::vector<std::uint8_t>> readBytes(const std::filesystem::path& path,
+                                                     std::uint64_t maxBytes = kDefaultMaxBytes);
 };
 
 }  // namespace dojo::platform

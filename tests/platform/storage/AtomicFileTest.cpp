@@ -55,6 +55,42 @@ TEST(AtomicFile, FailuresAreReportedAndTouchNothing) {
   EXPECT_FALSE(AtomicFile::readBytes(folder / "fifo"));
 }
 
+// A file over the cap is refused before it is read, with an error naming the file and the cap;
+// one at the cap is read whole. The default cap refuses a 1 GiB file (sparse: nothing is written).
+TEST(AtomicFile, ReadsRefuseFilesOverTheirCap) {
+  TempFolder folder;
+  struct Case {
+    std::uintmax_t size;
+    std::uint64_t cap;
+    bool read;
+  };
+  const Case cases[] = {{0, 0, true},
+                        {1, 0, false},
+                        {10, 10, true},
+                        {11, 10, false},
+                        {5000, 4096, false},
+                        {5000, 5000, true},
+                        {std::uintmax_t{33} << 20, AtomicFile::kDefaultMaxBytes, false},
+                        {std::uintmax_t{1} << 30, AtomicFile::kDefaultMaxBytes, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.size) + " bytes, cap " + std::to_string(c.cap));
+    const fs::path file = folder / "data.bin";
+    ASSERT_TRUE(AtomicFile::writeText(file, ""));
+    fs::resize_file(file, c.size);
+    const auto bytes = AtomicFile::readBytes(file, c.cap);
+    const auto text = AtomicFile::readText(file, c.cap);
+    EXPECT_EQ(bytes.ok(), c.read) << bytes.error();
+    EXPECT_EQ(text.ok(), c.read) << text.error();
+    if (c.read) {
+      EXPECT_EQ(bytes->size(), c.size);
+    } else {
+      EXPECT_NE(bytes.error().find(file.string()), std::string::npos) << bytes.error();
+      EXPECT_NE(bytes.error().find(std::to_string(c.cap)), std::string::npos) << bytes.error();
+    }
+  }
+  EXPECT_FALSE(AtomicFile::readText(folder / "data.bin"));  // the default cap, on the 1 GiB file
+}
+
 // Readers during the writes, and the file after the writer is killed at some moment, see the
 // old or the new content, never a mixture or a stub.
 TEST(AtomicFile, ReadersAndKilledWritersNeverSeeAHalfFile) {
