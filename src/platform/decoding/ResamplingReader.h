@@ -1,5 +1,7 @@
 // Reads another reader's stream at a fixed rate, resampled as it is read with libsoxr at high
-// quality, so files at any rate give clips at the one rate the game plays and analyses.
+// quality, so files at any rate give clips at the one rate the game plays and analyses. The
+// stream is resampled in segments of about a second on all cores (see the .cpp for why the
+// samples do not depend on the core count); a read holds at most a block of them.
 #pragma once
 
 #include <memory>

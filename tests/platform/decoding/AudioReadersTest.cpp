@@ -118,12 +118,13 @@ TEST_F(DownMixTest, MoreThanTwoChannelsReadAsAStereoDownMix) {
 
 using ResamplingReaderTest = AudioFolderTest;
 
-// A 1 kHz tone at each rate reads at 44.1 kHz with its length rounded to the nearest frame, its
-// pitch and level kept, the same in small reads as in one; at 44.1 kHz the reader is the file's own.
+// A 1 kHz tone at each rate reads at 44.1 kHz as the same tone sampled at 44.1 kHz (pitch, level
+// and phase kept, no seam where the resampled segments meet), its length rounded to the nearest
+// frame, the same in small reads as in one; at 44.1 kHz the reader is the file's own.
 TEST_F(ResamplingReaderTest, ReadsAtTheTargetRateWithLengthPitchAndLevelKept) {
   for (const int rate : {8000, 22050, 44100, 48000, 96000, 192000}) {
     SCOPED_TRACE(rate);
-    const std::int64_t frames = rate * 3 / 2 + 7;
+    const std::int64_t frames = std::int64_t{rate} * 7 / 2 + 7;
     AudioClip tone("tone", frames, 2, rate);
     for (std::int64_t i = 0; i < frames; ++i) {
       const auto v = static_cast<float>(0.5 * std::sin(2 * M_PI * 1000.0 * double(i) / rate));
@@ -141,15 +142,13 @@ TEST_F(ResamplingReaderTest, ReadsAtTheTargetRateWithLengthPitchAndLevelKept) {
     EXPECT_EQ(reader->lengthBytes(), expected * 2 * 4);
     const auto samples = readAll(*reader);
     ASSERT_EQ(std::ssize(samples), expected * 2);
-    int crossings = 0;
-    float peak = 0;
-    for (std::int64_t i = 4410; i < 4410 + 44100; ++i) {
-      crossings += (samples[2 * i] < 0) != (samples[2 * i + 2] < 0) ? 1 : 0;
-      peak = std::max(peak, std::abs(samples[2 * i]));
-      EXPECT_EQ(samples[2 * i], samples[2 * i + 1]);
+    double worst = 0;
+    for (std::int64_t i = 4410; i < expected - 4410; ++i) {
+      const double ideal = 0.5 * std::sin(2 * M_PI * 1000.0 * double(i) / 44100);
+      worst = std::max(worst, std::abs(samples[static_cast<std::size_t>(2 * i)] - ideal));
+      ASSERT_EQ(samples[static_cast<std::size_t>(2 * i)], samples[static_cast<std::size_t>(2 * i + 1)]);
     }
-    EXPECT_NEAR(crossings, 2000, 4);  // one second of a 1 kHz tone
-    EXPECT_NEAR(peak, 0.5f, 0.01f);
+    EXPECT_LT(worst, 2e-3);
 
     auto again = ResamplingReader::wrap(SoundFileReader::open(file), 44100);
     std::vector<float> pieces;
