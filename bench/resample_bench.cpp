@@ -59,7 +59,13 @@ void Analyze(benchmark::State& state) {
   }
   state.counters["song_s"] = 240;
 }
-BENCHMARK(Analyze)->Arg(44100)->Arg(48000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->MinTime(5);
+BENCHMARK(Analyze)
+    ->Arg(44100)
+    ->Arg(48000)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->MinTime(5);
 
 // Decoding the 48 kHz file to 44.1 kHz floats, and decoding it as it is: the difference is the
 // resampler's share.

@@ -43,7 +43,8 @@ build() {
     sndfile) clang++ $flags "$here/sndfile_fuzz.cpp" $common "$root/src/analysis/SoundFileTrackLoader.cpp" \
            "$root/src/analysis/ReaderTrackLoader.cpp" "$root/src/analysis/TrackLoader.cpp" \
            "$root/src/platform/decoding/SoundFileReader.cpp" "$root/src/platform/decoding/ResamplingReader.cpp" \
-           "$root/src/platform/decoding/StereoDownMix.cpp" $(pkg-config --cflags --libs sndfile soxr) -lpthread \
+           "$root/src/platform/decoding/StereoDownMix.cpp" "$root/src/platform/helpers/ParallelFor.cpp" \
+           $(pkg-config --cflags --libs sndfile soxr) -lpthread \
            -o "$out/sndfile_fuzz" ;;
     cache) clang++ $flags -DMSGPACK_NO_BOOST -DMSGPACK_DEFAULT_API_VERSION=3 "$here/cache_fuzz.cpp" $common \
            "$root/src/analysis/AnalysisCache.cpp" "$root/src/platform/storage/AtomicFile.cpp" \

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the game, its tests and its tools need; skips what is present.
-# Usage: scripts/install-deps.sh [--bench]
+# Usage: scripts/install-deps.sh [--bench]   (--bench: the tools benchmarks and terminal
+# screenshots use as well)
 set -euo pipefail
 
 packages=(
@@ -12,7 +13,7 @@ packages=(
   fonts-dejavu-core xvfb xauth
 )
 if [[ "${1:-}" == "--bench" ]]; then
-  packages+=(mpg123 lame aubio-tools sound-theme-freedesktop time)
+  packages+=(mpg123 lame aubio-tools sound-theme-freedesktop time imagemagick)
 fi
 
 missing=()

@@ -183,14 +183,18 @@ int runAnalyze(const AnalyzeRequest& request, std::ostream& out, std::ostream& e
   } else {
     const double length = clip->lengthSeconds();
     const platform::AudioFormat& file = loader.fileFormat();
-    out << request.file << "\n";
-    if (file.sampleRate != clip->sampleRate || file.channels != clip->channels) {
-      out << "  file: " << file.sampleRate << " Hz, " << file.channels << " channel(s)\n";
+    std::string decodedFrom;
+    if (file.sampleRate != clip->sampleRate)
+      decodedFrom += "resampled from " + std::to_string(file.sampleRate) + " Hz";
+    if (file.channels != clip->channels) {
+      decodedFrom += (decodedFrom.empty() ? "" : ", ") + std::string("mixed down from ") +
+                     std::to_string(file.channels) + " channels";
     }
-    out << "  " << clip->sampleRate << " Hz, " << clip->channels << " channel(s), "
-        << static_cast<int>(length) / 60 << ":" << std::setw(2) << std::setfill('0')
-        << static_cast<int>(length) % 60 << std::setfill(' ') << " (" << analyzer.totalFrames()
-        << " frames)\n"
+    out << request.file << "\n"
+        << "  " << clip->sampleRate << " Hz, " << clip->channels << " channel(s)"
+        << (decodedFrom.empty() ? "" : " (" + decodedFrom + ")") << ", " << static_cast<int>(length) / 60
+        << ":" << std::setw(2) << std::setfill('0') << static_cast<int>(length) % 60 << std::setfill(' ')
+        << " (" << analyzer.totalFrames() << " frames)\n"
         << "  tempo " << bpm << " BPM, " << analyzer.beats().count() << " beats\n"
         << "  onsets: low " << analyzer.low().onsets.count() << ", mid " << analyzer.mid().onsets.count()
         << ", high " << analyzer.high().onsets.count() << ", all " << analyzer.all().onsets.count() << "\n"

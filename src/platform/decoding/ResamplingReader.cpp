@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <numeric>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/decoding/AudioFileError.h"
@@ -211,11 +210,10 @@ std::unique_ptr<AudioReader> ResamplingReader::wrap(std::unique_ptr<AudioReader>
   // Rounded to the nearest frame in integers: the same length on every machine.
   impl->lengthFrames = (sourceFrames * rate + from.sampleRate / 2) / from.sampleRate;
   // How many segments are resampled at once changes only the speed, never the samples: as many
-  // as 32 MiB of source holds (at least one per core, at most 64), so the cores stay busy.
+  // as 32 MiB of source holds (up to 64), so the cores stay busy and memory stays bounded.
   const auto segmentBytes =
-      static_cast<std::size_t>(impl->cut.inFrames) * static_cast<std::size_t>(from.channels) * 4;
-  impl->segmentsPerBlock = std::clamp<std::size_t>((std::size_t{32} << 20) / segmentBytes,
-                                                   std::max(2u, std::thread::hardware_concurrency()), 64);
+      static_cast<std::size_t>(impl->cut.inFrames) * static_cast<std::size_t>(from.channels) * sizeof(float);
+  impl->segmentsPerBlock = std::clamp<std::size_t>((std::size_t{32} << 20) / segmentBytes, 1, 64);
   impl->source = std::move(source);
   return std::unique_ptr<AudioReader>(new ResamplingReader(std::move(impl)));
 }
