@@ -13,6 +13,10 @@ find_package(CLI11 CONFIG REQUIRED)
 find_package(nlohmann_json CONFIG REQUIRED)
 pkg_check_modules(MPG123 REQUIRED IMPORTED_TARGET libmpg123)
 pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
+# Decoding resamples files at other rates to the game's one rate.
+pkg_check_modules(SOXR REQUIRED IMPORTED_TARGET soxr)
+# The analysis cache's checksum.
+pkg_check_modules(XXHASH REQUIRED IMPORTED_TARGET libxxhash)
 
 # msgpack-cxx without Boost.
 add_library(dojo_msgpack INTERFACE)

@@ -1,19 +1,20 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the game, its tests and its tools need; skips what is present.
-# Usage: scripts/install-deps.sh [--bench]
+# Usage: scripts/install-deps.sh [--bench]   (--bench: the tools benchmarks and terminal
+# screenshots use as well)
 set -euo pipefail
 
 packages=(
   cmake g++ make pkg-config git clang-format
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev
-  libmpg123-dev libsndfile1-dev libpugixml-dev libsqlite3-dev
+  libmpg123-dev libsndfile1-dev libsoxr-dev libxxhash-dev libpugixml-dev libsqlite3-dev
   libmsgpack-cxx-dev libcurl4-openssl-dev libcli11-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev libfftw3-dev
   fonts-dejavu-core xvfb xauth
   desktop-file-utils appstream dpkg-dev
 )
 if [[ "${1:-}" == "--bench" ]]; then
-  packages+=(mpg123 lame aubio-tools sound-theme-freedesktop time)
+  packages+=(mpg123 lame aubio-tools sound-theme-freedesktop time imagemagick)
 fi
 
 missing=()

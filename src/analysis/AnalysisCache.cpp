@@ -1,9 +1,12 @@
 #include "analysis/AnalysisCache.h"
 
+#include <xxhash.h>
 #include <msgpack.hpp>
 
 #include <array>
 #include <bit>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <exception>
 #include <stdexcept>
@@ -22,7 +25,21 @@ using Packer = msgpack::packer<msgpack::sbuffer>;
 
 // 2: the sample hash takes eight bytes at a time in four lanes (files of format 1 hold the
 // older hash and are analysed again).
-constexpr int kFormat = 2;
+// 3: a header with the payload's checksum, the source file, plausibility checks on reading;
+// files of format 2 have no header and are analysed again.
+constexpr int kFormat = 3;
+constexpr char kMagic[4] = {'D', 'D', 'A', 'C'};
+constexpr std::size_t kHeaderBytes = 24;  // magic, format (u32), payload length (u64), XXH64 (u64)
+
+void putLittle(std::vector<std::uint8_t>& out, std::uint64_t value, int bytes) {
+  for (int b = 0; b < bytes; ++b) out.push_back(static_cast<std::uint8_t>(value >> (8 * b)));
+}
+
+std::uint64_t getLittle(std::span<const std::uint8_t> bytes, std::size_t at, int count) {
+  std::uint64_t value = 0;
+  for (int b = 0; b < count; ++b) value |= std::uint64_t{bytes[at + b]} << (8 * b);
+  return value;
+}
 
 template <class T>
 std::uint32_t bitsOf(T value) {
@@ -99,6 +116,21 @@ void requireSize(std::size_t size, std::size_t expected, std::string_view what) 
 
 bool referenceBuffer(msgpack::type::object_type, std::size_t, void*) { return true; }
 
+void requireFinite(std::span<const float> values, std::string_view what) {
+  for (float v : values) {
+    if (!std::isfinite(v)) throw Format(std::string(what) + " holds a value that is not finite");
+  }
+}
+
+// Frames of the track: 0 <= frame < length.
+void requireFrames(std::span<const int> frames, int length, bool ascending, std::string_view what) {
+  for (std::size_t i = 0; i < frames.size(); ++i) {
+    if (frames[i] < 0 || frames[i] >= length) throw Format(std::string(what) + " lie outside the track");
+    if (ascending && i > 0 && frames[i] <= frames[i - 1])
+      throw Format(std::string(what) + " are out of order");
+  }
+}
+
 }  // namespace
 
 AnalysisData StoredAnalysis::data() const {
@@ -110,9 +142,10 @@ AnalysisData StoredAnalysis::data() const {
                       ReadOnlyMap<int, Onset>(onsets)};
 }
 
-AnalysisCache::AnalysisCache(std::span<const AnalysisData* const> live, std::string clipName, int frames,
-                             const BeatTracker& beatTracker, const Segmenter& segmenter, std::uint64_t hash)
-    : name(std::move(clipName)), length(frames), sampleHash(hash) {
+AnalysisCache::AnalysisCache(std::span<const AnalysisData* const> live, std::string clipName,
+                             std::string sourceFile, int frames, const BeatTracker& beatTracker,
+                             const Segmenter& segmenter, std::uint64_t hash)
+    : name(std::move(clipName)), source(std::move(sourceFile)), length(frames), sampleHash(hash) {
   for (const AnalysisData* data : live) {
     StoredAnalysis& stored = analyses.emplace_back();
     stored.name = data->name;
@@ -129,14 +162,23 @@ AnalysisCache::AnalysisCache(std::span<const AnalysisData* const> live, std::str
   for (const auto& [index, value] : segmenter.changes()) changes.insertOrAssign(index, value);
 }
 
-std::filesystem::path AnalysisCache::PathFor(const std::filesystem::path& folder, std::string_view clipName) {
-  return folder / (platform::FileSystem::safeFileName(clipName) + ".rthm");
+std::filesystem::path AnalysisCache::PathFor(const std::filesystem::path& folder, std::string_view clipName,
+                                             std::string_view sourceFile) {
+  const std::string_view key = sourceFile.empty() ? clipName : sourceFile;
+  char digits[9];
+  std::snprintf(digits, sizeof digits, "%08x", static_cast<unsigned>(XXH64(key.data(), key.size(), 0)));
+  return folder / (platform::FileSystem::safeFileName(clipName) + "-" + digits + ".rthm");
+}
+
+std::uint64_t AnalysisCache::MaxFileBytes(int frames, std::size_t bands) {
+  const std::uint64_t perFrame = 4 * 4 * bands + 12 * bands + 16;  // curves, onsets, beats and changes
+  return 8 * (perFrame * static_cast<std::uint64_t>(std::max(frames, 0)) + 4096);
 }
 
 std::vector<std::uint8_t> AnalysisCache::Encode() const {
   msgpack::sbuffer buffer;
   Packer packer(buffer);
-  packType(packer, 7, "AnalysisCache");
+  packType(packer, 8, "AnalysisCache");
   packKey(packer, "format");
   packer.pack(kFormat);
 
@@ -215,17 +257,30 @@ std::vector<std::uint8_t> AnalysisCache::Encode() const {
 
   packKey(packer, "name");
   packer.pack(name);
+  packKey(packer, "source");
+  packer.pack(source);
   packKey(packer, "length");
   packer.pack(length);
   packKey(packer, "sampleHash");
   packer.pack(sampleHash);
 
+  std::vector<std::uint8_t> bytes(kMagic, kMagic + 4);
+  putLittle(bytes, kFormat, 4);
+  putLittle(bytes, buffer.size(), 8);
+  putLittle(bytes, XXH64(buffer.data(), buffer.size(), 0), 8);
   const auto* begin = reinterpret_cast<const std::uint8_t*>(buffer.data());
-  return std::vector<std::uint8_t>(begin, begin + buffer.size());
+  bytes.insert(bytes.end(), begin, begin + buffer.size());
+  return bytes;
 }
 
-platform::Result<AnalysisCache> AnalysisCache::Decode(std::span<const std::uint8_t> bytes) {
+platform::Result<AnalysisCache> AnalysisCache::Decode(std::span<const std::uint8_t> file) {
   try {
+    if (file.size() < kHeaderBytes || std::memcmp(file.data(), kMagic, 4) != 0)
+      throw Format("not an analysis cache file");
+    if (getLittle(file, 4, 4) != kFormat) throw Format("unknown format");
+    const std::span<const std::uint8_t> bytes = file.subspan(kHeaderBytes);
+    if (getLittle(file, 8, 8) != bytes.size()) throw Format("truncated or extended");
+    if (getLittle(file, 16, 8) != XXH64(bytes.data(), bytes.size(), 0)) throw Format("checksum mismatch");
     // Small limits on containers keep a hostile header from asking for a huge allocation.
     const msgpack::unpack_limit limit(/*array*/ 4096, /*map*/ 64, /*str*/ 1 << 16,
                                       /*bin*/ 0xffffffff, /*ext*/ 0, /*depth*/ 8);
@@ -237,6 +292,7 @@ platform::Result<AnalysisCache> AnalysisCache::Decode(std::span<const std::uint8
 
     AnalysisCache cache;
     cache.name = text(root, "name");
+    cache.source = text(root, "source");
     cache.length = member(root, "length").as<int>();
     cache.sampleHash = member(root, "sampleHash").as<std::uint64_t>();
     if (cache.length < 0) throw Format("negative length");
@@ -255,6 +311,7 @@ platform::Result<AnalysisCache> AnalysisCache::Decode(std::span<const std::uint8
       for (const auto* curve :
            {&stored.magnitude, &stored.flux, &stored.magnitudeSmooth, &stored.magnitudeAvg}) {
         requireSize(curve->size(), length, "a curve of " + stored.name);
+        requireFinite(*curve, "a curve of " + stored.name);
       }
       const msgpack::object& onsets = member(band, "onsets");
       expectType(onsets, "Onsets");
@@ -264,6 +321,9 @@ platform::Result<AnalysisCache> AnalysisCache::Decode(std::span<const std::uint8
       const auto rank = blob<int>(onsets, "rank");
       for (std::size_t n : {index.size(), strength.size(), rank.size()})
         requireSize(n, frames.size(), "onsets");
+      requireFrames(frames, cache.length, true, "onsets of " + stored.name);
+      requireFrames(index, cache.length, false, "onsets of " + stored.name);
+      requireFinite(strength, "onsets of " + stored.name);
       stored.onsets.reserve(frames.size());
       for (std::size_t i = 0; i < frames.size(); ++i) {
         stored.onsets.insertOrAssign(frames[i], Onset{index[i], strength[i], rank[i]});
@@ -282,6 +342,13 @@ platform::Result<AnalysisCache> AnalysisCache::Decode(std::span<const std::uint8
     for (std::size_t n : {beatIndex.size(), beatLength.size(), beatBpm.size()}) {
       requireSize(n, beatFrames.size(), "beats");
     }
+    requireFrames(cache.beatIndices, cache.length, true, "beat indices");
+    requireFrames(beatFrames, cache.length, true, "beats");
+    requireFrames(beatIndex, cache.length, false, "beats");
+    requireFinite(beatLength, "beat lengths");
+    for (float bpm : beatBpm) {
+      if (!(bpm >= 0 && bpm <= 199)) throw Format("a beat's tempo is outside 0 to 199 BPM");
+    }
     for (std::size_t i = 0; i < beatFrames.size(); ++i) {
       cache.beats.insertOrAssign(beatFrames[i], Beat{beatLength[i], beatBpm[i], beatIndex[i]});
     }
@@ -294,6 +361,9 @@ platform::Result<AnalysisCache> AnalysisCache::Decode(std::span<const std::uint8
     const auto changeFrames = blob<int>(changes, "frame");
     const auto changeValues = blob<float>(changes, "value");
     requireSize(changeValues.size(), changeFrames.size(), "changes");
+    requireFrames(cache.changeIndices, cache.length, false, "loudness changes");
+    requireFrames(changeFrames, cache.length, true, "loudness changes");
+    requireFinite(changeValues, "loudness changes");
     for (std::size_t i = 0; i < changeFrames.size(); ++i)
       cache.changes.insertOrAssign(changeFrames[i], changeValues[i]);
     return cache;
@@ -307,12 +377,12 @@ platform::Result<AnalysisCache> AnalysisCache::Decode(std::span<const std::uint8
 platform::Status AnalysisCache::Write(const std::filesystem::path& folder) const {
   if (platform::Status made = platform::FileSystem::createFolders(folder); !made) return made;
   const std::vector<std::uint8_t> bytes = Encode();
-  return platform::AtomicFile::writeBytes(PathFor(folder, name), bytes);
+  return platform::AtomicFile::writeBytes(PathFor(folder, name, source), bytes);
 }
 
-platform::Result<AnalysisCache> AnalysisCache::Read(const std::filesystem::path& folder,
-                                                    std::string_view clipName) {
-  auto bytes = platform::AtomicFile::readBytes(PathFor(folder, clipName));
+platform::Result<AnalysisCache> AnalysisCache::Read(const std::filesystem::path& file,
+                                                    std::uint64_t maxBytes) {
+  auto bytes = platform::AtomicFile::readBytes(file, maxBytes);
   if (!bytes) return platform::Error{bytes.error()};
   return Decode(*bytes);
 }

@@ -7,6 +7,7 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/decoding/AudioFileError.h"
 #include "platform/decoding/AudioReader.h"
+#include "platform/decoding/ResamplingReader.h"
 #include "platform/helpers/Log.h"
 
 namespace dojo::analysis {
@@ -17,26 +18,35 @@ struct ReaderTrackLoader::OpenedTrack {
   std::int64_t lengthSamples = 0;
 
   ClipPtr makeClip(const std::string& path) const {
-    const std::string name = std::filesystem::path(path).stem().string();
-    return std::make_shared<platform::AudioClip>(name, lengthSamples / format.channels, format.channels,
-                                                 format.sampleRate);
+    const std::filesystem::path file(path);
+    auto clip = std::make_shared<platform::AudioClip>(file.stem().string(), lengthSamples / format.channels,
+                                                      format.channels, format.sampleRate);
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(file, error);
+    clip->source = (error ? file : absolute).lexically_normal().string();
+    return clip;
   }
 };
 
 ReaderTrackLoader::OpenedTrack ReaderTrackLoader::openTrack(const std::string& path) {
   OpenedTrack track;
   track.reader = OpenReader(path);
-  track.format = track.reader->format();
-  const int bytesPerSample = track.format.bitsPerSample / 8;
-  track.lengthSamples = bytesPerSample > 0 ? track.reader->lengthBytes() / bytesPerSample : 0;
-  if (track.format.channels < 1 || track.format.sampleRate <= 0) {
-    throw platform::AudioFileError(path, "no channels or no sample rate");
+  fileFormat_ = track.reader->fileFormat();
+  const platform::AudioFormat decoded = track.reader->format();
+  if (decoded.channels < 1 || decoded.channels > 2 || decoded.sampleRate <= 0 ||
+      decoded.bitsPerSample != 32) {
+    throw platform::AudioFileError(path, "no channels, more than two or no sample rate");
   }
-  const double seconds = double(track.lengthSamples) / track.format.channels / track.format.sampleRate;
-  if (seconds > maxTrackSeconds_) {
+  track.reader = platform::ResamplingReader::wrap(std::move(track.reader), kTrackRate);
+  track.format = track.reader->format();
+  // Checked before anything is allocated: at most two channels of maxTrackSeconds at kTrackRate.
+  const std::int64_t frames =
+      track.reader->lengthBytes() / std::int64_t{sizeof(float)} / track.format.channels;
+  if (static_cast<double>(frames) > maxTrackSeconds_ * kTrackRate) {
     throw platform::AudioFileError(
         path, "the track is longer than " + std::to_string(int(maxTrackSeconds_ / 60)) + " minutes");
   }
+  track.lengthSamples = frames * track.format.channels;
   return track;
 }
 

@@ -1,11 +1,14 @@
 // A track loader that decodes through one of the platform's audio readers; the concrete loaders
-// only say which reader opens a path. Main thread only, like every TrackLoader.
+// only say which reader opens a path. Every clip it makes has at most two channels (readers mix
+// more down) at kTrackRate (files at other rates are resampled once, here), so the clip, its
+// analysis, its cache and its playback share one rate. Main thread only, like every TrackLoader.
 #pragma once
 
 #include <memory>
 #include <string>
 
 #include "analysis/TrackLoader.h"
+#include "platform/decoding/AudioFormat.h"
 
 namespace dojo::platform {
 class AudioReader;
@@ -15,12 +18,19 @@ namespace dojo::analysis {
 
 class ReaderTrackLoader : public TrackLoader {
  public:
-  // Frames per progressive chunk: 0.1 s at 44.1 kHz.
+  // The rate of every clip: the analysis frame of 1,470 samples is 1/30 s at it.
+  static constexpr int kTrackRate = 44100;
+  // Frames per progressive chunk: 0.1 s.
   static constexpr int kChunkFrames = 4410;
 
-  // Longer tracks are refused with an error rather than decoded into gigabytes of memory.
+  // Longer tracks are refused with an error rather than decoded into gigabytes of memory. The
+  // limit counts frames at kTrackRate, and the decoded size (at most two channels of that many
+  // frames) is checked against it before the clip is allocated.
   double maxTrackSeconds() const { return maxTrackSeconds_; }
   void setMaxTrackSeconds(double seconds) { maxTrackSeconds_ = seconds; }
+
+  // The channels and rate of the file last opened, before any down-mix or resampling.
+  const platform::AudioFormat& fileFormat() const { return fileFormat_; }
 
  protected:
   // Throws platform::AudioFileError when the path cannot be opened.
@@ -36,6 +46,7 @@ class ReaderTrackLoader : public TrackLoader {
   OpenedTrack openTrack(const std::string& path);
 
   double maxTrackSeconds_ = 3600.0;
+  platform::AudioFormat fileFormat_;
 };
 
 }  // namespace dojo::analysis

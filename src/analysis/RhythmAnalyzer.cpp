@@ -273,15 +273,20 @@ void RhythmAnalyzer::PrepareTrack() {
 
 bool RhythmAnalyzer::LoadFromCache() {
   const std::filesystem::path folder = cacheFolder();
-  const std::filesystem::path path = AnalysisCache::PathFor(folder, clipName());
+  const std::filesystem::path path = AnalysisCache::PathFor(folder, clipName(), clip_->source);
   if (!platform::FileSystem::exists(path)) return false;
-  auto record = AnalysisCache::Read(folder, clipName());
+  auto record = AnalysisCache::Read(path, AnalysisCache::MaxFileBytes(totalFrames_, analyses_.size()));
   if (!record) {
+    // The pass that follows writes a sound file over it.
     platform::log::warning("Analysis cache " + path.string() + " cannot be read (" + record.error() +
                            "); analysing the track");
     return false;
   }
   if (record->length != totalFrames_) return false;
+  if (record->source != clip_->source) {
+    platform::log::info("Analysis cache " + path.string() + " belongs to another file; analysing the track");
+    return false;
+  }
   if (record->sampleHash != sampleHash_) {
     platform::log::info("Analysis cache " + path.string() + " belongs to other samples; analysing the track");
     return false;
@@ -377,7 +382,8 @@ void RhythmAnalyzer::CompleteAnalysis() {
   if (precalculate_ && storeAnalyses_) {
     std::vector<const AnalysisData*> data;
     for (auto& analysis : analyses_) data.push_back(&analysis->analysis());
-    const AnalysisCache cache(data, clipName(), totalFrames_, beatTracker_, *segmenter_, sampleHash_);
+    const AnalysisCache cache(data, clipName(), clip_->source, totalFrames_, beatTracker_, *segmenter_,
+                              sampleHash_);
     if (platform::Status saved = cache.Write(cacheFolder()); !saved) {
       platform::log::warning("Analysis cache for " + clipName() + " not saved: " + saved.error());
     }

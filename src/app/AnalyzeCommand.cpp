@@ -84,13 +84,32 @@ Loudness loudnessOf(const analysis::AnalysisData& all, int totalFrames) {
   return l;
 }
 
+bool isUtf8(const std::string& text) {
+  try {
+    (void)nlohmann::json(text).dump();
+    return true;
+  } catch (const nlohmann::json::type_error&) {
+    return false;
+  }
+}
+
+std::string hexOf(const std::string& bytes) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string hex;
+  for (const unsigned char c : bytes) {
+    hex += kDigits[c >> 4];
+    hex += kDigits[c & 15];
+  }
+  return hex;
+}
+
 }  // namespace
 
 int runAnalyze(const AnalyzeRequest& request, std::ostream& out, std::ostream& err) {
   const Clock::time_point decodeStart = Clock::now();
   std::shared_ptr<platform::AudioClip> clip;
+  analysis::AudioFileTrackLoader loader;
   try {
-    analysis::AudioFileTrackLoader loader;
     clip = loader.Load(request.file);
   } catch (const std::exception& e) {
     // Loader errors read "<file>: <reason>" already.
@@ -136,7 +155,7 @@ int runAnalyze(const AnalyzeRequest& request, std::ostream& out, std::ostream& e
     nlohmann::ordered_json changes = nlohmann::ordered_json::array();
     for (const auto& [index, value] : analyzer.changes())
       changes.push_back({{"index", index}, {"value", value}});
-    const nlohmann::ordered_json result = {
+    nlohmann::ordered_json result = {
         {"file", request.file},
         {"sampleRate", clip->sampleRate},
         {"channels", clip->channels},
@@ -153,14 +172,29 @@ int runAnalyze(const AnalyzeRequest& request, std::ostream& out, std::ostream& e
         {"magnitude", {{"avg", loudness.avg}, {"min", loudness.min}, {"max", loudness.max}}},
         {"seconds", {{"decode", decodeSeconds}, {"analysis", analysisSeconds}}},
     };
-    out << result.dump() << "\n";
+    // A name that is not UTF-8 (Latin-1 from an old archive) is shown with U+FFFD where a byte
+    // does not fit; fileBytes holds the exact name.
+    if (!isUtf8(request.file)) result["fileBytes"] = hexOf(request.file);
+    const platform::AudioFormat& file = loader.fileFormat();
+    if (file.sampleRate != clip->sampleRate || file.channels != clip->channels) {
+      result["fileFormat"] = {{"sampleRate", file.sampleRate}, {"channels", file.channels}};
+    }
+    out << result.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
   } else {
     const double length = clip->lengthSeconds();
+    const platform::AudioFormat& file = loader.fileFormat();
+    std::string decodedFrom;
+    if (file.sampleRate != clip->sampleRate)
+      decodedFrom += "resampled from " + std::to_string(file.sampleRate) + " Hz";
+    if (file.channels != clip->channels) {
+      decodedFrom += (decodedFrom.empty() ? "" : ", ") + std::string("mixed down from ") +
+                     std::to_string(file.channels) + " channels";
+    }
     out << request.file << "\n"
-        << "  " << clip->sampleRate << " Hz, " << clip->channels << " channel(s), "
-        << static_cast<int>(length) / 60 << ":" << std::setw(2) << std::setfill('0')
-        << static_cast<int>(length) % 60 << std::setfill(' ') << " (" << analyzer.totalFrames()
-        << " frames)\n"
+        << "  " << clip->sampleRate << " Hz, " << clip->channels << " channel(s)"
+        << (decodedFrom.empty() ? "" : " (" + decodedFrom + ")") << ", " << static_cast<int>(length) / 60
+        << ":" << std::setw(2) << std::setfill('0') << static_cast<int>(length) % 60 << std::setfill(' ')
+        << " (" << analyzer.totalFrames() << " frames)\n"
         << "  tempo " << bpm << " BPM, " << analyzer.beats().count() << " beats\n"
         << "  onsets: low " << analyzer.low().onsets.count() << ", mid " << analyzer.mid().onsets.count()
         << ", high " << analyzer.high().onsets.count() << ", all " << analyzer.all().onsets.count() << "\n"

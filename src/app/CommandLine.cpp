@@ -60,6 +60,9 @@ int runCommandLine(int argc, char** argv) {
   } catch (const CLI::ParseError& e) {
     std::cerr << "downbeat: " << e.what() << "\nRun 'downbeat --help' for the options.\n";
     return 2;
+  } catch (...) {
+    // Whatever else escapes a tool: one line and exit 2, never an abort.
+    return reportEscapedException(cli, std::cerr);
   }
   if (!cli.get_subcommands().empty()) return 0;
   return runGame(options);

@@ -50,14 +50,14 @@ int check(const CheckRequest& request, std::ostream& out, std::ostream& err) {
   // Names and messages quote the files: a report prints them escaped, whatever they hold.
   using platform::terminalSafe;
   const std::string file = terminalSafe(request.file);
-  const auto text = platform::AtomicFile::readWhole(request.file, platform::dataFileMaxBytes);
+  const auto text = platform::AtomicFile::readText(request.file, platform::dataFileMaxBytes);
   if (!text) {
     err << "downbeat levelset check: cannot read " << file << ": " << terminalSafe(text.error()) << "\n";
     return 2;
   }
   std::optional<platform::Result<std::string>> chunkText;
   if (!request.chunks.empty()) {
-    chunkText = platform::AtomicFile::readWhole(request.chunks, platform::dataFileMaxBytes);
+    chunkText = platform::AtomicFile::readText(request.chunks, platform::dataFileMaxBytes);
     if (!*chunkText) {
       err << "downbeat levelset check: cannot read " << terminalSafe(request.chunks) << ": "
           << terminalSafe(chunkText->error()) << "\n";

@@ -2,9 +2,29 @@
 
 #include <CLI/CLI.hpp>
 
+#include <exception>
+#include <ostream>
 #include <sstream>
 
 namespace dojo::app {
+
+int reportEscapedException(const CLI::App& app, std::ostream& err) {
+  std::string what;
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    what = e.what();
+  } catch (...) {
+    what = "unknown error";
+  }
+  for (char& c : what) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = ' ';
+  }
+  std::string tool = "downbeat";
+  if (const auto chosen = app.get_subcommands(); !chosen.empty()) tool += " " + chosen.front()->get_name();
+  err << tool << ": " << what << "\n" << std::flush;
+  return 2;
+}
 
 CommandOutcome runSubcommand(SubcommandRegistrationTo add, const std::vector<std::string>& args) {
   std::ostringstream out;
@@ -22,6 +42,8 @@ CommandOutcome runSubcommand(SubcommandRegistrationTo add, const std::vector<std
   } catch (const CLI::ParseError& e) {
     app.exit(e, out, err);
     outcome.exitCode = 2;  // as the command line answers what it cannot understand
+  } catch (...) {
+    outcome.exitCode = reportEscapedException(app, err);
   }
   outcome.output = out.str();
   outcome.errors = err.str();

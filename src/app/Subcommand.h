@@ -25,6 +25,12 @@ struct CommandOutcome {
   std::string errors;  // what went to stderr
 };
 
+// What escapes a tool besides its CLI::RuntimeError (any exception: a bug, a library's refusal)
+// becomes one line "downbeat <tool>: <what>" on `err`, control characters shown as spaces, and
+// exit code 2, for the command line and runSubcommand alike, never an abort. Call it only from
+// inside a catch block.
+int reportEscapedException(const CLI::App& app, std::ostream& err);
+
 // Parses args (without the program name) with only this tool added and returns what it
 // printed and its exit code, as the program would answer (2 for arguments it cannot understand).
 CommandOutcome runSubcommand(SubcommandRegistrationTo add, const std::vector<std::string>& args);

@@ -7,10 +7,12 @@
 #include <cmath>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "platform/audio/AudioClip.h"
 #include "platform/helpers/Log.h"
 #include "platform/storage/AtomicFile.h"
 #include "platform/storage/FileSystem.h"
@@ -29,6 +31,15 @@ std::tuple<int, float, int> fields(const Onset& o) { return {o.index, o.strength
 std::tuple<int, float, float> fields(const Beat& b) { return {b.index, b.length, b.bpm}; }
 float fields(float value) { return value; }
 
+std::filesystem::path cacheFile(const std::filesystem::path& folder, const platform::AudioClip& clip) {
+  return AnalysisCache::PathFor(folder, clip.name, clip.source);
+}
+
+platform::Result<AnalysisCache> readCache(const std::filesystem::path& folder,
+                                          const platform::AudioClip& clip) {
+  return AnalysisCache::Read(cacheFile(folder, clip), platform::AtomicFile::kDefaultMaxBytes);
+}
+
 template <class K, class V>
 auto entries(const ReadOnlyMap<K, V>& map) {
   std::vector<std::pair<K, decltype(fields(std::declval<V>()))>> out;
@@ -44,7 +55,7 @@ TEST(AnalysisCache, ReloadEqualsTheFreshAnalysisAndIsReadyInTheFrameOfLoading) {
   fresh.analyzer.AddAnalysis(5, 25, "onlyInFile");
   fresh.analyzer.NewSong(clip);
   ASSERT_TRUE(fresh.runUntilReady());
-  ASSERT_TRUE(platform::FileSystem::exists(folder / "song.rthm"));
+  ASSERT_TRUE(platform::FileSystem::exists(cacheFile(folder.path(), *clip)));
   ASSERT_GT(fresh.analyzer.beats().count(), 0u);
 
   AnalyzerScene reload(folder.path());
@@ -108,7 +119,7 @@ TEST(AnalysisCache, FilesThatDoNotFitTheTrackAreIgnoredAndReplaced) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     platform::test::TempFolder folder;
-    ASSERT_TRUE(platform::AtomicFile::writeBytes(folder / "song.rthm", c.bytes));
+    ASSERT_TRUE(platform::AtomicFile::writeBytes(cacheFile(folder.path(), *clip), c.bytes));
     platform::log::startCapture();
     AnalyzerScene scene(folder.path());
     scene.analyzer.NewSong(clip);
@@ -120,11 +131,172 @@ TEST(AnalysisCache, FilesThatDoNotFitTheTrackAreIgnoredAndReplaced) {
     }
     platform::log::stopCapture();
     EXPECT_GT(scene.analyzer.all().onsets.count(), 0u);
-    auto rewritten = AnalysisCache::Read(folder.path(), "song");
+    auto rewritten = readCache(folder.path(), *clip);
     ASSERT_TRUE(rewritten.ok()) << rewritten.error();
     EXPECT_EQ(rewritten->length, frames);
     EXPECT_EQ(rewritten->sampleHash, hash);
     EXPECT_EQ(rewritten->analyses.size(), 4u);
+  }
+}
+
+// A damaged file is refused whole, logged, and replaced by the pass with the same bytes a
+// fresh analysis writes: a flipped bit anywhere (header, checksum, names, curves, the grid), a
+// file of the old format, and a 1 GiB file, which is refused before it is read.
+TEST(AnalysisCache, DamagedFilesAreRefusedLoggedAndRewritten) {
+  const auto clip = clickClip("song", 120, 12);
+  clip->source = "/music/song.flac";
+  platform::test::TempFolder original;
+  AnalyzerScene first(original.path());
+  first.analyzer.NewSong(clip);
+  ASSERT_TRUE(first.runUntilReady());
+  const auto written = platform::AtomicFile::readBytes(cacheFile(original.path(), *clip));
+  ASSERT_TRUE(written.ok()) << written.error();
+  const std::vector<std::uint8_t>& good = *written;
+  const std::size_t n = good.size();
+
+  struct Case {
+    std::string what;
+    std::function<void(const std::filesystem::path&)> damage;
+    const char* logged;
+  };
+  std::vector<Case> cases;
+  for (const std::size_t at :
+       {std::size_t{0}, std::size_t{5}, std::size_t{9}, std::size_t{20}, std::size_t{24}, std::size_t{40},
+        n / 5, n / 3, n / 2, 2 * n / 3, n - 40, n - 9, n - 1}) {
+    for (const int bit : {0, 7}) {
+      cases.push_back({"bit " + std::to_string(bit) + " of byte " + std::to_string(at),
+                       [&good, at, bit](const std::filesystem::path& file) {
+                         std::vector<std::uint8_t> bytes = good;
+                         bytes[at] ^= static_cast<std::uint8_t>(1u << bit);
+                         ASSERT_TRUE(platform::AtomicFile::writeBytes(file, bytes));
+                       },
+                       "cannot be read"});
+    }
+  }
+  cases.push_back({"format 2 (no header)",
+                   [&good](const std::filesystem::path& file) {
+                     ASSERT_TRUE(platform::AtomicFile::writeBytes(
+                         file, std::vector<std::uint8_t>(good.begin() + 24, good.end())));
+                   },
+                   "not an analysis cache file"});
+  cases.push_back({"1 GiB",
+                   [&good](const std::filesystem::path& file) {
+                     ASSERT_TRUE(platform::AtomicFile::writeBytes(file, good));
+                     std::filesystem::resize_file(file, std::uintmax_t{1} << 30);  // sparse
+                   },
+                   "larger than the limit"});
+
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    platform::test::TempFolder folder;
+    const auto file = cacheFile(folder.path(), *clip);
+    c.damage(file);
+    platform::log::startCapture();
+    AnalyzerScene scene(folder.path());
+    scene.analyzer.NewSong(clip);
+    scene.frame();
+    EXPECT_FALSE(scene.analyzer.isReady());  // a pass runs instead
+    ASSERT_TRUE(scene.runUntilReady());
+    EXPECT_TRUE(platform::log::capturedContains(c.logged));
+    platform::log::stopCapture();
+    EXPECT_EQ(platform::AtomicFile::readBytes(file).valueOr({}), good);
+  }
+}
+
+// Files whose checksum holds but whose content no analysis makes are refused on decoding.
+TEST(AnalysisCache, ImplausibleContentIsRefused) {
+  const auto plausible = [] {
+    AnalysisCache cache;
+    cache.name = "song";
+    cache.length = 4;
+    StoredAnalysis& band = cache.analyses.emplace_back();
+    band.name = "all";
+    band.magnitude = band.flux = band.magnitudeSmooth = band.magnitudeAvg = {0, 1, 2, 3};
+    band.onsets.insertOrAssign(1, Onset{1, 0.5f, 1});
+    cache.beatIndices = {0, 2};
+    cache.beats.insertOrAssign(0, Beat{2, 120, 0});
+    cache.beats.insertOrAssign(2, Beat{2, 120, 2});
+    cache.changeIndices = {3};
+    cache.changes.insertOrAssign(3, 0.5f);
+    return cache;
+  };
+  ASSERT_TRUE(AnalysisCache::Decode(plausible().Encode()).ok());
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  const std::vector<std::pair<const char*, std::function<void(AnalysisCache&)>>> cases = {
+      {"a NaN magnitude", [&](AnalysisCache& c) { c.analyses[0].magnitude[2] = nan; }},
+      {"an infinite flux", [&](AnalysisCache& c) { c.analyses[0].flux[0] = -inf; }},
+      {"an onset past the end",
+       [](AnalysisCache& c) {
+         c.analyses[0].onsets.insertOrAssign(4, Onset{4, 1, 1});
+       }},
+      {"an onset before the start",
+       [](AnalysisCache& c) {
+         c.analyses[0].onsets.insertOrAssign(-1, Onset{-1, 1, 1});
+       }},
+      {"an onset of NaN strength",
+       [&](AnalysisCache& c) {
+         c.analyses[0].onsets.insertOrAssign(2, Onset{2, nan, 1});
+       }},
+      {"beat indices out of order",
+       [](AnalysisCache& c) {
+         c.beatIndices = {2, 0};
+       }},
+      {"a beat index past the end", [](AnalysisCache& c) { c.beatIndices.push_back(7); }},
+      {"a beat past the end",
+       [](AnalysisCache& c) {
+         c.beats.insertOrAssign(9, Beat{2, 120, 9});
+       }},
+      {"a tempo of 250 BPM",
+       [](AnalysisCache& c) {
+         c.beats.insertOrAssign(2, Beat{2, 250, 2});
+       }},
+      {"a negative tempo",
+       [](AnalysisCache& c) {
+         c.beats.insertOrAssign(2, Beat{2, -1, 2});
+       }},
+      {"a NaN tempo",
+       [&](AnalysisCache& c) {
+         c.beats.insertOrAssign(2, Beat{2, nan, 2});
+       }},
+      {"an infinite beat length",
+       [&](AnalysisCache& c) {
+         c.beats.insertOrAssign(2, Beat{inf, 120, 2});
+       }},
+      {"a change past the end", [](AnalysisCache& c) { c.changeIndices.push_back(4); }},
+      {"a NaN change", [&](AnalysisCache& c) { c.changes.insertOrAssign(3, nan); }},
+  };
+  for (const auto& [what, spoil] : cases) {
+    SCOPED_TRACE(what);
+    AnalysisCache cache = plausible();
+    spoil(cache);
+    const auto decoded = AnalysisCache::Decode(cache.Encode());
+    EXPECT_FALSE(decoded.ok());
+  }
+}
+
+// Tracks of one file name from different files, or one name with two extensions, keep a cache
+// file each: loading one after the other reloads both without a pass.
+TEST(AnalysisCache, SameFileNameFromTwoSourcesDoesNotEvict) {
+  platform::test::TempFolder folder;
+  const std::vector<std::pair<std::string, std::string>> sources = {{"01 Track", "/music/a/01 Track.mp3"},
+                                                                    {"01 Track", "/music/b/01 Track.mp3"},
+                                                                    {"x", "/music/x.mp3"},
+                                                                    {"x", "/music/x.wav"}};
+  std::vector<std::shared_ptr<platform::AudioClip>> clips;
+  for (std::size_t i = 0; i < sources.size(); ++i) {
+    clips.push_back(clickClip(sources[i].first, 100 + 10 * static_cast<double>(i), 6));
+    clips.back()->source = sources[i].second;
+    AnalyzerScene scene(folder.path());
+    scene.analyzer.NewSong(clips.back());
+    ASSERT_TRUE(scene.runUntilReady());
+  }
+  for (const auto& clip : clips) {
+    SCOPED_TRACE(clip->source);
+    AnalyzerScene scene(folder.path());
+    scene.analyzer.NewSong(clip);
+    scene.frame();
+    EXPECT_TRUE(scene.analyzer.isReady());  // from its own file, with no pass
   }
 }
 
@@ -181,10 +353,10 @@ TEST(AnalysisCache, EncodingKeepsEveryBitAndTheFileStaysInItsFolder) {
   EXPECT_EQ(decoded->name, "../../escape");
 
   platform::test::TempFolder folder;
-  const auto path = AnalysisCache::PathFor(folder / "cache", cache.name);
+  const auto path = AnalysisCache::PathFor(folder / "cache", cache.name, cache.source);
   EXPECT_EQ(path.parent_path(), folder / "cache");
   ASSERT_TRUE(cache.Write(folder / "cache").ok());
-  EXPECT_TRUE(AnalysisCache::Read(folder / "cache", cache.name).ok());
+  EXPECT_TRUE(AnalysisCache::Read(path, platform::AtomicFile::kDefaultMaxBytes).ok());
 }
 
 }  // namespace

@@ -139,6 +139,18 @@ const BadCase kCases[] = {
        return file;
      },
      Outcome::Error, 0, Outcome::Error, "not a known audio format"},
+    {"EightChannelsAt192kHzDecodeToStereoAt44100",
+     [](test::AudioFolderTest& t) {
+       return static_cast<BadInputTest&>(t).writeTone("surround.flac", 192'000, 8, 192'000,
+                                                      SoundFileType::Flac16);
+     },
+     Outcome::Clip, 44'100, Outcome::Clip, ""},
+    {"LongerThanTheLimitAt96kHz",
+     [](test::AudioFolderTest& t) {
+       return static_cast<BadInputTest&>(t).writeTone("long96.flac", 96'000 * 61, 1, 96'000,
+                                                      SoundFileType::Flac16);
+     },
+     Outcome::Error, 0, Outcome::Error, "longer than 1 minutes"},
     {"LongerThanTheLimit",
      [](test::AudioFolderTest& t) {
        return static_cast<BadInputTest&>(t).writeTone("long.flac", 44'100 * 61, 1, 44100,
@@ -171,6 +183,8 @@ TEST_P(BadInputTest, EndsInACleanClipOrAnErrorNamingTheFile) {
       EXPECT_EQ(clip->frames, c.frames);
     }
     EXPECT_GT(clip->frames, 0);
+    EXPECT_LE(clip->channels, 2);
+    EXPECT_EQ(clip->sampleRate, 44100);
     EXPECT_EQ(clip->samples.size(), static_cast<std::size_t>(clip->frames * clip->channels));
   }
 

@@ -29,7 +29,9 @@ void PrintTo(const FormatCase& c, std::ostream* os) { *os << c.fileName; }
 class TrackLoaderFormatTest : public test::AudioFolderTest,
                               public ::testing::WithParamInterface<FormatCase> {};
 
-TEST_P(TrackLoaderFormatTest, LoadGivesTheFilesFramesChannelsAndRate) {
+// Every clip is at 44.1 kHz: files at other rates are resampled to it, their length rounded to
+// the nearest frame at the new rate.
+TEST_P(TrackLoaderFormatTest, LoadGivesTheFilesChannelsAndLengthAt44100Hz) {
   const auto& param = GetParam();
   const auto file = writeTone(param.fileName, param.frames, param.channels, param.rate, param.type);
   platform::log::startCapture();
@@ -38,11 +40,12 @@ TEST_P(TrackLoaderFormatTest, LoadGivesTheFilesFramesChannelsAndRate) {
   platform::log::stopCapture();
   ASSERT_NE(clip, nullptr);
   EXPECT_EQ(clip->name, file.stem().string());
-  EXPECT_EQ(clip->frames, param.frames);  // exact for MP3 too: gapless decoding
+  const std::int64_t frames = (param.frames * 44100 + param.rate / 2) / param.rate;
+  EXPECT_EQ(clip->frames, frames);  // exact for MP3 too: gapless decoding
   EXPECT_EQ(clip->channels, param.channels);
-  EXPECT_EQ(clip->sampleRate, param.rate);
-  EXPECT_TRUE(
-      platform::log::capturedContains("Samples length: " + std::to_string(param.frames * param.channels)));
+  EXPECT_EQ(clip->sampleRate, 44100);
+  EXPECT_EQ(clip->source, file.string());
+  EXPECT_TRUE(platform::log::capturedContains("Samples length: " + std::to_string(frames * param.channels)));
   EXPECT_EQ(loader.clip(), nullptr);  // Load hands its result to the caller only
 }
 

@@ -53,7 +53,7 @@ TEST_F(UrlTrackLoaderTest, LoadsAFileWhoseNameNeedsEscapingAndRefusesOtherScheme
   loader.onLoadFailed.subscribe([&](const std::string& message) { failures.push_back(message); });
   loader.LoadSong(file.string());
   ASSERT_NE(loaded, nullptr);
-  EXPECT_EQ(loaded->frames, 8000);
+  EXPECT_EQ(loaded->frames, 44100);  // one second, at 44.1 kHz
   EXPECT_EQ(loaded, loader.clip());
 
   platform::log::startCapture();

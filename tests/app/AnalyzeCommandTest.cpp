@@ -8,12 +8,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/CommandLine.h"
-#include "platform/decoding/PcmStream.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/decoding/SoundFileWriter.h"
 #include "platform/storage/AtomicFile.h"
 #include "platform/storage/FileSystem.h"
 #include "support/TempFolder.h"
@@ -21,22 +23,25 @@
 namespace dojo::app {
 namespace {
 
-void writeClickWav(const std::filesystem::path& path, int bpm, int seconds) {
-  constexpr int rate = 44100;
-  std::vector<float> samples(static_cast<std::size_t>(rate) * seconds * 2, 0.0f);
-  for (long start = 0; start < rate * seconds; start += rate * 60 / bpm) {
-    for (int i = 0; i < rate * 15 / 1000 && start + i < rate * seconds; ++i) {
+// Clicks (15 ms of a decaying 1 kHz tone) at every beat, the same on every channel.
+platform::AudioClip clickClip(int bpm, int seconds, int rate, int channels) {
+  const std::int64_t frames = std::int64_t{rate} * seconds;
+  platform::AudioClip clip("clicks", frames, channels, rate);
+  const double beat = rate * 60.0 / bpm;
+  for (double start = 0; start < static_cast<double>(frames); start += beat) {
+    const auto first = static_cast<std::int64_t>(start);
+    for (std::int64_t i = 0; i < rate * 15 / 1000 && first + i < frames; ++i) {
       const double t = double(i) / rate;
-      samples[2 * (start + i)] = samples[2 * (start + i) + 1] =
-          static_cast<float>(0.8 * std::exp(-t * 200) * std::sin(2 * M_PI * 1000 * t));
+      const auto v = static_cast<float>(0.8 * std::exp(-t * 200) * std::sin(2 * M_PI * 1000 * t));
+      for (int c = 0; c < channels; ++c)
+        clip.samples[static_cast<std::size_t>((first + i) * channels + c)] = v;
     }
   }
-  platform::Pcm16Stream pcm;
-  pcm.format.channels = 2;
-  pcm.format.sampleRate = rate;
-  pcm.format.bitsPerSample = 16;
-  platform::appendPcm16(pcm.bytes, samples.data(), samples.size());
-  ASSERT_TRUE(platform::AtomicFile::writeBytes(path, platform::writeWav(pcm)).ok());
+  return clip;
+}
+
+void writeClickWav(const std::filesystem::path& path, int bpm, int seconds) {
+  platform::writeSoundFile(path, clickClip(bpm, seconds, 44100, 2), platform::SoundFileType::Wav16);
 }
 
 // Parses the command line with the analyze command added, as the program does.
@@ -85,7 +90,8 @@ TEST(AnalyzeCommand, PrintsTheAnalysisAsJsonAndKeepsTheCacheInTheDataFolder) {
     EXPECT_LE(out["magnitude"]["min"].get<double>(), out["magnitude"]["avg"].get<double>());
     EXPECT_LE(out["magnitude"]["avg"].get<double>(), out["magnitude"]["max"].get<double>());
     EXPECT_GE(out["seconds"]["decode"].get<double>(), 0);
-    EXPECT_EQ(platform::FileSystem::exists(folder / "data" / "cache" / "clicks.rthm"), !noCache);
+    const auto cache = folder / "data" / "cache";
+    EXPECT_EQ(platform::FileSystem::exists(cache) && !std::filesystem::is_empty(cache), !noCache);
   }
 }
 
@@ -106,6 +112,162 @@ TEST(AnalyzeCommand, FilesThatCannotBeDecodedExitWithTwoAndOneLine) {
     const std::string last = err.substr(err.rfind("downbeat analyze:"));
     EXPECT_NE(last.find(file.string()), std::string::npos) << err;
     EXPECT_EQ(std::count(last.begin(), last.end(), '\n'), 1) << err;
+  }
+}
+
+// Runs analyze --json --no-cache on `file`: the exit code, the parsed output (null when none) and
+// what went to stderr.
+struct Analysed {
+  int exitCode = 0;
+  nlohmann::json out;
+  std::string err;
+};
+
+Analysed analyse(const std::filesystem::path& file, const std::filesystem::path& dataDir) {
+  LaunchOptions options;
+  options.dataDir = dataDir.string();
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  Analysed result;
+  result.exitCode = run({"analyze", file.string(), "--json", "--no-cache"}, options);
+  const std::string out = testing::internal::GetCapturedStdout();
+  result.err = testing::internal::GetCapturedStderr();
+  if (!out.empty()) result.out = nlohmann::json::parse(out);
+  return result;
+}
+
+// Sets `bytes` bytes at `at` to the little-endian value, or ORs them in.
+void patch(const std::filesystem::path& file, std::size_t at, std::uint32_t value, int bytes,
+           bool orIn = false) {
+  std::vector<std::uint8_t> content = platform::AtomicFile::readBytes(file).value();
+  for (int i = 0; i < bytes; ++i) {
+    const auto byte = static_cast<std::uint8_t>(value >> (8 * i));
+    content[at + i] = orIn ? static_cast<std::uint8_t>(content[at + i] | byte) : byte;
+  }
+  ASSERT_TRUE(platform::AtomicFile::writeBytes(file, content));
+}
+
+// Hostile files through the command: each ends in JSON (exit 0) or one error line (exit 2),
+// never an abort; what is decoded has two channels at most, at 44.1 kHz, whatever the header.
+TEST(AnalyzeCommand, HostileFilesEndInJsonOrOneLineWithTheirExitCode) {
+  platform::test::TempFolder folder;
+  constexpr int kSeconds = 8;
+  const auto write = [&](const std::string& name, int rate, int channels, platform::SoundFileType type) {
+    const auto file = folder / name;
+    platform::writeSoundFile(file, clickClip(120, kSeconds, rate, channels), type);
+    return file;
+  };
+  using Type = platform::SoundFileType;
+  struct Case {
+    const char* what;
+    std::function<std::filesystem::path()> make;
+    int exitCode;
+    std::function<void(const std::filesystem::path&, const Analysed&)> check;
+  };
+  const auto decodedAt44100 = [](int channels) {
+    return [channels](const std::filesystem::path&, const Analysed& a) {
+      EXPECT_EQ(a.out["sampleRate"], 44100);
+      EXPECT_EQ(a.out["channels"], channels);
+      EXPECT_EQ(a.out["totalFrames"], kSeconds * 30);
+    };
+  };
+  const auto refused = [](const char* reason) {
+    return [reason](const std::filesystem::path& file, const Analysed& a) {
+      EXPECT_NE(a.err.find(file.string()), std::string::npos) << a.err;
+      EXPECT_NE(a.err.find(reason), std::string::npos) << a.err;
+      EXPECT_EQ(std::count(a.err.begin(), a.err.end(), '\n'), 1) << a.err;
+    };
+  };
+  const Case cases[] = {
+      {"a Latin-1 file name", [&] { return write("caf\xe9 \xbf.wav", 44100, 2, Type::Wav16); }, 0,
+       [](const std::filesystem::path& file, const Analysed& a) {
+         EXPECT_EQ(a.out["file"], (file.parent_path() / "caf\uFFFD \uFFFD.wav").string());
+         std::string hex;
+         for (const unsigned char c : file.string()) {
+           static constexpr char kDigits[] = "0123456789abcdef";
+           hex += {kDigits[c >> 4], kDigits[c & 15]};
+         }
+         EXPECT_EQ(a.out["fileBytes"], hex);
+         EXPECT_EQ(a.out["totalFrames"], kSeconds * 30);
+       }},
+      {"8 channels at 48 kHz", [&] { return write("surround.wav", 48000, 8, Type::Wav16); }, 0,
+       [&](const std::filesystem::path& file, const Analysed& a) {
+         decodedAt44100(2)(file, a);
+         EXPECT_EQ(a.out["fileFormat"]["sampleRate"], 48000);
+         EXPECT_EQ(a.out["fileFormat"]["channels"], 8);
+       }},
+      {"6 channels at 192 kHz", [&] { return write("hires.flac", 192000, 6, Type::Flac16); }, 0,
+       decodedAt44100(2)},
+      {"mono at 8 kHz", [&] { return write("phone.wav", 8000, 1, Type::Wav16); }, 0, decodedAt44100(1)},
+      {"a header claiming 3 MHz",
+       [&] {
+         const auto file = write("fast.wav", 44100, 2, Type::Wav16);
+         patch(file, 24, 3'000'000, 4);
+         return file;
+       },
+       2, refused("unsupported sample rate 3000000")},
+      {"a header claiming 1 Hz",
+       [&] {
+         const auto file = write("slow.wav", 44100, 2, Type::Wav16);
+         patch(file, 24, 1, 4);
+         return file;
+       },
+       2, refused("unsupported sample rate 1 Hz")},
+      {"a header claiming 65535 channels",
+       [&] {
+         const auto file = write("wide.wav", 44100, 2, Type::Wav16);
+         patch(file, 22, 0xffff, 2);
+         return file;
+       },
+       2, refused("wide.wav")},
+      {"a data chunk claiming 2 GiB",
+       [&] {
+         const auto file = write("long.wav", 44100, 2, Type::Wav16);
+         patch(file, 40, 0x7ffffff0u, 4);
+         patch(file, 4, 0x7ffffff0u, 4);
+         return file;
+       },
+       0, decodedAt44100(2)},
+      {"a FLAC header claiming billions of frames",
+       [&] {
+         const auto file = write("lying.flac", 96000, 2, Type::Flac16);
+         patch(file, 21, 0x0f, 1, true);  // STREAMINFO's 36-bit sample count
+         patch(file, 22, 0xffffffffu, 4);
+         return file;
+       },
+       0, decodedAt44100(2)},
+      {"random bytes named .flac",
+       [&] {
+         const auto file = folder / "noise.flac";
+         std::vector<std::uint8_t> noise(50'000);
+         for (std::size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<std::uint8_t>(i * 7919 >> 3);
+         EXPECT_TRUE(platform::AtomicFile::writeBytes(file, noise));
+         return file;
+       },
+       2, refused("noise.flac")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto file = c.make();
+    const Analysed a = analyse(file, folder / "data");
+    EXPECT_EQ(a.exitCode, c.exitCode) << a.err;
+    EXPECT_EQ(a.out.is_null(), c.exitCode != 0);
+    c.check(file, a);
+  }
+}
+
+// The analysis frame is 1,470 samples at 44.1 kHz whatever the file's rate: a 120 BPM click
+// reads 120 at every rate, over the same number of frames.
+TEST(AnalyzeCommand, ClickTempoIsTheSameAtEveryRate) {
+  platform::test::TempFolder folder;
+  for (const int rate : {22050, 32000, 44100, 48000, 88200, 96000}) {
+    SCOPED_TRACE(rate);
+    const auto file = folder / ("click" + std::to_string(rate) + ".flac");
+    platform::writeSoundFile(file, clickClip(120, 30, rate, 2), platform::SoundFileType::Flac16);
+    const Analysed a = analyse(file, folder / "data");
+    ASSERT_EQ(a.exitCode, 0) << a.err;
+    EXPECT_NEAR(a.out["bpm"].get<double>(), 120, 1);
+    EXPECT_EQ(a.out["totalFrames"], 30 * 30);
   }
 }
 

@@ -168,10 +168,10 @@ TEST_F(LevelSetCommand, ChecksTheNewFaultsAndRefusesWhatNoSetIs) {
   EXPECT_TRUE(contains(outcome.errors, "second root element <EnemySet>")) << outcome.errors;
   outcome = runLevelSetCommand({"levelset", "check", huge});
   EXPECT_EQ(outcome.exitCode, 2);
-  EXPECT_TRUE(contains(outcome.errors, "larger than the 32 MiB")) << outcome.errors;
+  EXPECT_TRUE(contains(outcome.errors, "larger than the limit of 32 MiB")) << outcome.errors;
   outcome = runLevelSetCommand({"levelset", "check", nan, "--chunks", huge});
   EXPECT_EQ(outcome.exitCode, 2);
-  EXPECT_TRUE(contains(outcome.errors, "larger than the 32 MiB")) << outcome.errors;
+  EXPECT_TRUE(contains(outcome.errors, "larger than the limit of 32 MiB")) << outcome.errors;
 }
 
 TEST_F(LevelSetCommand, WrongUsageExitsWithTwo) {

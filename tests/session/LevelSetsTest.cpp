@@ -258,7 +258,8 @@ TEST_F(LevelSetFiles, ASetAboveTheSizeCapIsRefusedUnread) {
   std::filesystem::resize_file(folder / "LevelSets" / "huge.xml", (std::uintmax_t{50} << 20));
   const auto huge = loadEnemySet("huge.xml", resources);
   ASSERT_FALSE(huge);
-  EXPECT_NE(huge.error().find("huge.xml is larger than the 32 MiB"), std::string::npos) << huge.error();
+  EXPECT_NE(huge.error().find("huge.xml is larger than the limit of 32 MiB"), std::string::npos)
+      << huge.error();
 }
 
 TEST(LevelSets, SaveWritesBelowTheDataFolderAndRefusesPathsThatLeaveIt) {

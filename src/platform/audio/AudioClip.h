@@ -12,6 +12,7 @@ namespace dojo::platform {
 
 struct AudioClip {
   std::string name;
+  std::string source;  // the file it was decoded from (absolute); empty for made clips
   int channels = 0;
   int sampleRate = 0;
   std::int64_t frames = 0;  // samples per channel

@@ -17,8 +17,10 @@ class AudioReader {
   AudioReader(const AudioReader&) = delete;
   AudioReader& operator=(const AudioReader&) = delete;
 
-  // The float view's format: bitsPerSample is 32.
+  // The float view's format: bitsPerSample is 32, one or two channels.
   virtual AudioFormat format() const = 0;
+  // The channels and rate the file itself holds, before a down-mix or resampling.
+  virtual AudioFormat fileFormat() const { return format(); }
   // The decoded length of the whole stream in bytes of the float view. Never taken blindly from
   // a header: it is either exact or bounded by what the file really holds.
   virtual std::int64_t lengthBytes() const = 0;

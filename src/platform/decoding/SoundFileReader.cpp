@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/decoding/AudioFileError.h"
+#include "platform/decoding/StereoDownMix.h"
 
 namespace dojo::platform {
 namespace {
@@ -30,16 +31,86 @@ bool isUncompressed(int format) {
   }
 }
 
+// Files name their channels in a map (WAVE_FORMAT_EXTENSIBLE, CAF...); without one the container's
+// usual order for the count is assumed.
+StereoDownMix downMixOf(SNDFILE* file, const SF_INFO& info) {
+  std::vector<int> map(static_cast<std::size_t>(info.channels));
+  if (sf_command(file, SFC_GET_CHANNEL_MAP_INFO, map.data(), static_cast<int>(map.size() * sizeof(int))) ==
+      SF_TRUE) {
+    StereoDownMix mix;
+    for (int position : map) {
+      switch (position) {
+        case SF_CHANNEL_MAP_LEFT:
+        case SF_CHANNEL_MAP_FRONT_LEFT:
+        case SF_CHANNEL_MAP_REAR_LEFT:
+        case SF_CHANNEL_MAP_FRONT_LEFT_OF_CENTER:
+        case SF_CHANNEL_MAP_SIDE_LEFT:
+        case SF_CHANNEL_MAP_TOP_FRONT_LEFT:
+        case SF_CHANNEL_MAP_TOP_REAR_LEFT:
+          mix.sides.push_back(StereoDownMix::Side::Left);
+          break;
+        case SF_CHANNEL_MAP_RIGHT:
+        case SF_CHANNEL_MAP_FRONT_RIGHT:
+        case SF_CHANNEL_MAP_REAR_RIGHT:
+        case SF_CHANNEL_MAP_FRONT_RIGHT_OF_CENTER:
+        case SF_CHANNEL_MAP_SIDE_RIGHT:
+        case SF_CHANNEL_MAP_TOP_FRONT_RIGHT:
+        case SF_CHANNEL_MAP_TOP_REAR_RIGHT:
+          mix.sides.push_back(StereoDownMix::Side::Right);
+          break;
+        default:
+          mix.sides.push_back(StereoDownMix::Side::Both);
+      }
+    }
+    return mix;
+  }
+  const bool vorbisOrder = (info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_OGG;
+  return StereoDownMix::ofLayout(info.channels,
+                                 vorbisOrder ? StereoDownMix::Order::Vorbis : StereoDownMix::Order::Wave);
+}
+
+// Frames per block when a file of more than two channels is read and mixed down.
+constexpr sf_count_t kMixBlockFrames = 4096;
+
 }  // namespace
 
 struct SoundFileReader::Impl {
   std::string name;
   SNDFILE* file = nullptr;
   SF_INFO info{};
+  int channels = 0;  // of the float view: the file's, or 2 when it has more
   std::int64_t lengthSamples = 0;
+  StereoDownMix downMix;       // used when the file has more than two channels
+  std::vector<float> scratch;  // one block of the file's frames before the mix
 
   ~Impl() {
     if (file != nullptr) sf_close(file);
+  }
+
+  [[noreturn]] void fail() const { throw AudioFileError(name, sf_strerror(file)); }
+
+  std::int64_t read(std::span<float> out) {
+    const auto frames = static_cast<sf_count_t>(out.size() / static_cast<std::size_t>(channels));
+    if (info.channels == channels) {
+      sf_count_t got = frames > 0 ? sf_readf_float(file, out.data(), frames) : 0;
+      if (got < 0) got = 0;
+      if (got < frames && sf_error(file) != SF_ERR_NO_ERROR) fail();
+      return static_cast<std::int64_t>(got) * channels;
+    }
+    sf_count_t done = 0;
+    while (done < frames) {
+      const sf_count_t want = std::min(kMixBlockFrames, frames - done);
+      sf_count_t got = sf_readf_float(file, scratch.data(), want);
+      if (got < 0) got = 0;
+      downMix.apply(std::span<const float>(scratch).first(static_cast<std::size_t>(got) * info.channels),
+                    out.subspan(static_cast<std::size_t>(done) * 2));
+      done += got;
+      if (got < want) {
+        if (sf_error(file) != SF_ERR_NO_ERROR) fail();
+        break;
+      }
+    }
+    return static_cast<std::int64_t>(done) * channels;
   }
 
   std::int64_t countFrames() {
@@ -68,7 +139,8 @@ std::unique_ptr<SoundFileReader> SoundFileReader::open(const std::filesystem::pa
   if (impl->file == nullptr) throw AudioFileError(impl->name, sf_strerror(nullptr));
   const auto& info = impl->info;
   if (info.channels < 1 || info.channels > 64 || info.samplerate <= 0) {
-    throw AudioFileError(impl->name, "unsupported channel count or sample rate");
+    throw AudioFileError(impl->name, "unsupported channel count (" + std::to_string(info.channels) +
+                                         ") or sample rate (" + std::to_string(info.samplerate) + " Hz)");
   }
   const bool uncompressed = isUncompressed(info.format);
   const std::int64_t plausibleSamples = fileBytes * (uncompressed ? 1 : kPlausibleSamplesPerByte);
@@ -76,27 +148,26 @@ std::unique_ptr<SoundFileReader> SoundFileReader::open(const std::filesystem::pa
   if ((frames <= 0 && !uncompressed) || frames > plausibleSamples / info.channels) {
     frames = impl->countFrames();
   }
-  impl->lengthSamples = std::max<std::int64_t>(0, frames) * info.channels;
+  impl->channels = std::min(info.channels, 2);
+  if (info.channels > 2) {
+    impl->downMix = downMixOf(impl->file, info);
+    impl->scratch.resize(static_cast<std::size_t>(kMixBlockFrames) * static_cast<std::size_t>(info.channels));
+  }
+  impl->lengthSamples = std::max<std::int64_t>(0, frames) * impl->channels;
   return std::unique_ptr<SoundFileReader>(new SoundFileReader(std::move(impl)));
 }
 
 AudioFormat SoundFileReader::format() const {
-  return AudioFormat{32, impl_->info.channels, impl_->info.samplerate};
+  return AudioFormat{32, impl_->channels, impl_->info.samplerate};
 }
 std::int64_t SoundFileReader::lengthBytes() const {
   return impl_->lengthSamples * std::int64_t{sizeof(float)};
 }
 const std::string& SoundFileReader::sourceName() const { return impl_->name; }
 
-std::int64_t SoundFileReader::read(std::span<float> out) {
-  const auto channels = static_cast<std::size_t>(impl_->info.channels);
-  const auto frames = static_cast<sf_count_t>(out.size() / channels);
-  sf_count_t got = frames > 0 ? sf_readf_float(impl_->file, out.data(), frames) : 0;
-  if (got < 0) got = 0;
-  if (got < frames && sf_error(impl_->file) != SF_ERR_NO_ERROR) {
-    throw AudioFileError(impl_->name, sf_strerror(impl_->file));
-  }
-  return static_cast<std::int64_t>(got) * static_cast<std::int64_t>(channels);
+std::int64_t SoundFileReader::read(std::span<float> out) { return impl_->read(out); }
+AudioFormat SoundFileReader::fileFormat() const {
+  return AudioFormat{32, impl_->info.channels, impl_->info.samplerate};
 }
 
 }  // namespace dojo::platform

@@ -1,4 +1,6 @@
 // Decodes WAV, FLAC, Ogg and the other container formats of libsndfile to interleaved floats.
+// A file of more than two channels (up to 64) is read as stereo, mixed down as StereoDownMix says,
+// with the file's channel map when it has one.
 #pragma once
 
 #include <filesystem>
@@ -18,6 +20,7 @@ class SoundFileReader final : public AudioReader {
   std::int64_t lengthBytes() const override;
   std::int64_t read(std::span<float> out) override;
   const std::string& sourceName() const override;
+  AudioFormat fileFormat() const override;
 
   struct Impl;
 

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -71,21 +72,21 @@ void syncFolder(const fs::path& target) {
   ::close(fd);
 }
 
-constexpr std::size_t unlimited = static_cast<std::size_t>(-1);
-
-std::string sizeText(std::size_t bytes) {
-  constexpr std::size_t mebibyte = std::size_t{1} << 20;
-  if (bytes >= mebibyte && bytes % mebibyte == 0) return std::to_string(bytes / mebibyte) + " MiB";
-  return std::to_string(bytes) + " bytes";
+// "32 MiB (33554432 bytes)" for whole mebibytes, else "4096 bytes".
+std::string sizeText(std::uint64_t bytes) {
+  constexpr std::uint64_t mebibyte = std::uint64_t{1} << 20;
+  const std::string exact = std::to_string(bytes) + " bytes";
+  if (bytes >= mebibyte && bytes % mebibyte == 0)
+    return std::to_string(bytes / mebibyte) + " MiB (" + exact + ")";
+  return exact;
 }
 
-Error tooLarge(const fs::path& path, std::size_t maxBytes) {
-  return Error{"not read: " + path.string() + " is larger than the " + sizeText(maxBytes) +
-               " such a file may be"};
+Error tooLarge(const fs::path& path, std::uint64_t maxBytes) {
+  return Error{"not read: " + path.string() + " is larger than the limit of " + sizeText(maxBytes)};
 }
 
 template <class Container>
-Result<Container> readAll(const fs::path& path, std::size_t maxBytes) {
+Result<Container> readWhole(const fs::path& path, std::uint64_t maxBytes) {
   // O_NONBLOCK so that a FIFO in place of the file cannot block the open; regular files ignore it.
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return systemError("cannot open", path, errno);
@@ -99,7 +100,7 @@ Result<Container> readAll(const fs::path& path, std::size_t maxBytes) {
     ::close(fd);
     return Error{"not a regular file: " + path.string()};
   }
-  if (static_cast<std::uintmax_t>(info.st_size) > maxBytes) {
+  if (static_cast<std::uint64_t>(info.st_size) > maxBytes) {
     ::close(fd);
     return tooLarge(path, maxBytes);
   }
@@ -107,8 +108,15 @@ Result<Container> readAll(const fs::path& path, std::size_t maxBytes) {
   content.resize(static_cast<std::size_t>(info.st_size));
   std::size_t filled = 0;
   for (;;) {
-    // Files may grow between fstat and read; keep reading until the end.
-    if (filled == content.size()) content.resize(content.size() + 4096);
+    // Files may grow between fstat and read; keep reading until the end, one byte past the cap
+    // at most, which is enough to tell that it was passed.
+    if (filled == content.size()) {
+      if (filled > maxBytes) {
+        ::close(fd);
+        return tooLarge(path, maxBytes);
+      }
+      content.resize(static_cast<std::size_t>(std::min<std::uint64_t>(filled + 4096, maxBytes + 1)));
+    }
     const ssize_t got = ::read(fd, content.data() + filled, content.size() - filled);
     if (got < 0) {
       if (errno == EINTR) continue;
@@ -124,6 +132,7 @@ Result<Container> readAll(const fs::path& path, std::size_t maxBytes) {
     }
   }
   ::close(fd);
+  if (filled > maxBytes) return tooLarge(path, maxBytes);
   content.resize(filled);
   return content;
 }
@@ -149,16 +158,12 @@ Status AtomicFile::writeText(const fs::path& path, std::string_view text) {
   return writeBytes(path, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
 }
 
-Result<std::string> AtomicFile::readText(const fs::path& path) {
-  return readAll<std::string>(path, unlimited);
+Result<std::string> AtomicFile::readText(const fs::path& path, std::uint64_t maxBytes) {
+  return readWhole<std::string>(path, maxBytes);
 }
 
-Result<std::string> AtomicFile::readWhole(const fs::path& path, std::size_t maxBytes) {
-  return readAll<std::string>(path, maxBytes);
-}
-
-Result<std::vector<std::uint8_t>> AtomicFile::readBytes(const fs::path& path) {
-  return readAll<std::vector<std::uint8_t>>(path, unlimited);
+Result<std::vector<std::uint8_t>> AtomicFile::readBytes(const fs::path& path, std::uint64_t maxBytes) {
+  return readWhole<std::vector<std::uint8_t>>(path, maxBytes);
 }
 
 }  // namespace dojo::platform

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/helpers/Result.h"
+#include "platform/storage/FileLimits.h"
 
 namespace dojo::platform {
 
@@ -22,12 +23,14 @@ class AtomicFile {
   static Status writeText(const std::filesystem::path& path, std::string_view text);
   static Status writeBytes(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
 
-  static Result<std::string> readText(const std::filesystem::path& path);
-  // As readText, but a file larger than maxBytes is refused before any of it is read (and one
-  // that grows past it while being read): the error names the file and the cap. Readers of
-  // files from outside use it, so a huge file cannot take the memory it claims.
-  static Result<std::string> readWhole(const std::filesystem::path& path, std::size_t maxBytes);
-  static Result<std::vector<std::uint8_t>> readBytes(const std::filesystem::path& path);
+  // Reads refuse a file larger than maxBytes before reading any of it (and one that grows past
+  // it while read), with an error naming the file and the cap: the size of an outside file never
+  // decides how much memory is taken. The default suits the game's own data files.
+  static constexpr std::uint64_t kDefaultMaxBytes = dataFileMaxBytes;
+  static Result<std::string> readText(const std::filesystem::path& path,
+                                      std::uint64_t maxBytes = kDefaultMaxBytes);
+  static Result<std::vector<std::uint8_t>> readBytes(const std::filesystem::path& path,
+                                                     std::uint64_t maxBytes = kDefaultMaxBytes);
 };
 
 }  // namespace dojo::platform

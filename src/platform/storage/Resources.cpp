@@ -125,7 +125,7 @@ Result<fs::path> Resources::resolve(std::string_view resourcePath,
 Result<std::string> Resources::loadText(std::string_view resourcePath) const {
   auto path = resolve(resourcePath, textExtensions());
   if (!path) return Error{path.error()};
-  return AtomicFile::readWhole(path.value(), dataFileMaxBytes);
+  return AtomicFile::readText(path.value(), dataFileMaxBytes);
 }
 
 Result<std::vector<std::uint8_t>> Resources::loadBytes(

@@ -7,8 +7,10 @@
 #include "platform/decoding/AudioFileProbe.h"
 #include "platform/decoding/Mp3Reader.h"
 #include "platform/decoding/PcmStream.h"
+#include "platform/decoding/ResamplingReader.h"
 #include "platform/decoding/SoundFileReader.h"
 #include "platform/decoding/SoundFileWriter.h"
+#include "platform/decoding/StereoDownMix.h"
 #include "support/AudioFixtures.h"
 
 namespace dojo::platform {
@@ -81,6 +83,114 @@ TEST_F(SoundFileWriterTest, EncodingInMemoryGivesTheBytesOfTheWrittenFile) {
   AudioClip shapeless = dojo::test::toneClip(100, 1, 48000);
   shapeless.channels = 0;
   EXPECT_THROW(encodeSoundFile(shapeless, SoundFileType::Wav16, "none.wav"), AudioFileError);
+}
+
+// A file of more than two channels reads as stereo: channel c holds the constant 0.1 × (c + 1),
+// and each side is the average of the channels that go to it (centre and LFE to both).
+using DownMixTest = AudioFolderTest;
+
+TEST_F(DownMixTest, MoreThanTwoChannelsReadAsAStereoDownMix) {
+  struct Case {
+    SoundFileType type;
+    const char* fileName;
+    int channels;
+    float left, right, tolerance;
+  };
+  const Case cases[] = {
+      {SoundFileType::Flac16, "three.flac", 3, 0.2f, 0.25f, 1e-3f},      // L R C
+      {SoundFileType::Wav16, "five-one.wav", 6, 0.325f, 0.375f, 1e-3f},  // L R C LFE BL BR
+      {SoundFileType::Flac16, "seven-one.flac", 8, 0.4f, 0.46f, 1e-3f},  // L R C LFE BL BR SL SR
+      {SoundFileType::Wav16, "ten.wav", 10, 0.5f, 0.6f, 1e-3f},          // even left, odd right
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fileName);
+    const std::int64_t frames = 20'000;
+    AudioClip clip("levels", frames, c.channels, 44100);
+    for (std::int64_t i = 0; i < frames; ++i) {
+      for (int ch = 0; ch < c.channels; ++ch)
+        clip.samples[static_cast<std::size_t>(i * c.channels + ch)] = 0.1f * static_cast<float>(ch + 1);
+    }
+    writeSoundFile(path(c.fileName), clip, c.type);
+    auto reader = SoundFileReader::open(path(c.fileName));
+    EXPECT_EQ(reader->format().channels, 2);
+    EXPECT_EQ(reader->fileFormat().channels, c.channels);
+    EXPECT_EQ(reader->lengthBytes(), frames * 2 * 4);
+    const auto samples = readAll(*reader);
+    ASSERT_EQ(std::ssize(samples), frames * 2);
+    for (std::int64_t i = frames / 4; i < frames * 3 / 4; i += 1001) {
+      EXPECT_NEAR(samples[2 * i], c.left, c.tolerance) << i;
+      EXPECT_NEAR(samples[2 * i + 1], c.right, c.tolerance) << i;
+    }
+  }
+  // Ogg Vorbis puts the centre second and the LFE last (its encoder leaks when a test writes
+  // such a file, so the order is checked here).
+  using Side = StereoDownMix::Side;
+  EXPECT_EQ(StereoDownMix::ofLayout(6, StereoDownMix::Order::Vorbis).sides,
+            (std::vector<Side>{Side::Left, Side::Both, Side::Right, Side::Left, Side::Right, Side::Both}));
+  std::vector<float> mixed(2);
+  StereoDownMix::ofLayout(6, StereoDownMix::Order::Vorbis)
+      .apply(std::vector<float>{.1f, .2f, .3f, .4f, .5f, .6f}, mixed);
+  EXPECT_NEAR(mixed[0], 0.325f, 1e-6f);
+  EXPECT_NEAR(mixed[1], 0.4f, 1e-6f);
+}
+
+using ResamplingReaderTest = AudioFolderTest;
+
+// A 1 kHz tone at each rate reads at 44.1 kHz as the same tone sampled at 44.1 kHz (pitch, level
+// and phase kept, no seam where the resampled segments meet), its length rounded to the nearest
+// frame, the same in small reads as in one; at 44.1 kHz the reader is the file's own.
+TEST_F(ResamplingReaderTest, ReadsAtTheTargetRateWithLengthPitchAndLevelKept) {
+  for (const int rate : {8000, 22050, 44100, 48000, 96000, 192000}) {
+    SCOPED_TRACE(rate);
+    const std::int64_t frames = std::int64_t{rate} * 7 / 2 + 7;
+    AudioClip tone("tone", frames, 2, rate);
+    for (std::int64_t i = 0; i < frames; ++i) {
+      const auto v = static_cast<float>(0.5 * std::sin(2 * M_PI * 1000.0 * double(i) / rate));
+      tone.samples[static_cast<std::size_t>(2 * i)] = tone.samples[static_cast<std::size_t>(2 * i + 1)] = v;
+    }
+    const auto file = path("tone" + std::to_string(rate) + ".wav");
+    writeSoundFile(file, tone, SoundFileType::Wav16);
+    std::unique_ptr<AudioReader> source = SoundFileReader::open(file);
+    const AudioReader* opened = source.get();
+    auto reader = ResamplingReader::wrap(std::move(source), 44100);
+    EXPECT_EQ(reader.get() == opened, rate == 44100);
+    EXPECT_EQ(reader->format().sampleRate, 44100);
+    EXPECT_EQ(reader->fileFormat().sampleRate, rate);
+    const std::int64_t expected = (frames * 44100 + rate / 2) / rate;
+    EXPECT_EQ(reader->lengthBytes(), expected * 2 * 4);
+    const auto samples = readAll(*reader);
+    ASSERT_EQ(std::ssize(samples), expected * 2);
+    double worst = 0;
+    for (std::int64_t i = 4410; i < expected - 4410; ++i) {
+      const double ideal = 0.5 * std::sin(2 * M_PI * 1000.0 * double(i) / 44100);
+      worst = std::max(worst, std::abs(samples[static_cast<std::size_t>(2 * i)] - ideal));
+      ASSERT_EQ(samples[static_cast<std::size_t>(2 * i)], samples[static_cast<std::size_t>(2 * i + 1)]);
+    }
+    EXPECT_LT(worst, 2e-3);
+
+    auto again = ResamplingReader::wrap(SoundFileReader::open(file), 44100);
+    std::vector<float> pieces;
+    std::vector<float> piece(2 * 999);
+    for (std::int64_t got = 1; got > 0;) {
+      got = again->read(piece);
+      pieces.insert(pieces.end(), piece.begin(), piece.begin() + got);
+    }
+    EXPECT_EQ(pieces, samples);
+  }
+}
+
+TEST_F(ResamplingReaderTest, RatesNoMusicHasAreRefusedNamingTheFile) {
+  for (const int rate : {1, 3999, 768'001, 3'000'000}) {
+    SCOPED_TRACE(rate);
+    const auto file = writeTone("odd.wav", 100, 1, rate, SoundFileType::Wav16);
+    try {
+      ResamplingReader::wrap(SoundFileReader::open(file), 44100);
+      ADD_FAILURE() << "opened";
+    } catch (const AudioFileError& error) {
+      EXPECT_NE(std::string(error.what()).find(file.string()), std::string::npos) << error.what();
+      EXPECT_NE(std::string(error.what()).find("unsupported sample rate"), std::string::npos) << error.what();
+    }
+  }
 }
 
 using Mp3ReaderTest = AudioFolderTest;

@@ -55,31 +55,40 @@ TEST(AtomicFile, FailuresAreReportedAndTouchNothing) {
   EXPECT_FALSE(AtomicFile::readBytes(folder / "fifo"));
 }
 
-TEST(AtomicFile, ReadWholeRefusesAFileAboveItsCapBeforeReadingIt) {
+// A file over the cap is refused before it is read, with an error naming the file and the cap;
+// one at the cap is read whole. The default cap refuses a 1 GiB file (sparse: nothing is written).
+TEST(AtomicFile, ReadsRefuseFilesOverTheirCap) {
   TempFolder folder;
-  const fs::path file = folder / "level.xml";
-  ASSERT_TRUE(AtomicFile::writeText(file, std::string(1000, 'x')));
   struct Case {
-    std::size_t cap;
-    bool reads;
-    const char* inError;
+    std::uintmax_t size;
+    std::uint64_t cap;
+    bool read;
   };
-  const Case cases[] = {
-      {1000, true, ""}, {4096, true, ""}, {999, false, "larger than the 999 bytes"}, {0, false, "level.xml"}};
+  const Case cases[] = {{0, 0, true},
+                        {1, 0, false},
+                        {10, 10, true},
+                        {11, 10, false},
+                        {5000, 4096, false},
+                        {5000, 5000, true},
+                        {std::uintmax_t{33} << 20, AtomicFile::kDefaultMaxBytes, false},
+                        {std::uintmax_t{1} << 30, AtomicFile::kDefaultMaxBytes, false}};
   for (const Case& c : cases) {
-    const auto text = AtomicFile::readWhole(file, c.cap);
-    EXPECT_EQ(text.ok(), c.reads) << c.cap;
-    if (c.reads) {
-      EXPECT_EQ(text.value().size(), 1000u);
+    SCOPED_TRACE(std::to_string(c.size) + " bytes, cap " + std::to_string(c.cap));
+    const fs::path file = folder / "data.bin";
+    ASSERT_TRUE(AtomicFile::writeText(file, ""));
+    fs::resize_file(file, c.size);
+    const auto bytes = AtomicFile::readBytes(file, c.cap);
+    const auto text = AtomicFile::readText(file, c.cap);
+    EXPECT_EQ(bytes.ok(), c.read) << bytes.error();
+    EXPECT_EQ(text.ok(), c.read) << text.error();
+    if (c.read) {
+      EXPECT_EQ(bytes->size(), c.size);
     } else {
-      EXPECT_NE(text.error().find(c.inError), std::string::npos) << text.error();
+      EXPECT_NE(bytes.error().find(file.string()), std::string::npos) << bytes.error();
+      EXPECT_NE(bytes.error().find(std::to_string(c.cap)), std::string::npos) << bytes.error();
     }
   }
-  // A sparse gibibyte would take that much memory if read: refused at once.
-  fs::resize_file(file, std::uintmax_t{1} << 30);
-  const auto huge = AtomicFile::readWhole(file, std::size_t{32} << 20);
-  ASSERT_FALSE(huge);
-  EXPECT_NE(huge.error().find("level.xml is larger than the 32 MiB"), std::string::npos) << huge.error();
+  EXPECT_FALSE(AtomicFile::readText(folder / "data.bin"));  // the default cap, on the 1 GiB file
 }
 
 // Readers during the writes, and the file after the writer is killed at some moment, see the

@@ -66,7 +66,8 @@ TEST_F(ResourcesTest, TextAboveTheDataCapIsRefusedUnread) {
   fs::resize_file(first / "scenes/Battle.json", (std::uintmax_t{32} << 20) + 1);
   const auto huge = resources.loadText("scenes/Battle");
   ASSERT_FALSE(huge);
-  EXPECT_NE(huge.error().find("Battle.json is larger than the 32 MiB"), std::string::npos) << huge.error();
+  EXPECT_NE(huge.error().find("Battle.json is larger than the limit of 32 MiB"), std::string::npos)
+      << huge.error();
 }
 
 TEST(Resources, StandardRootsAreExistingFoldersWithTheSourceData) {
