@@ -2,11 +2,13 @@
 
 #include <future>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "analysis/RhythmAnalyzer.h"
+#include "analysis/RhythmEventProvider.h"
 #include "app/BattleControls.h"
 #include "app/BattleHud.h"
 #include "app/BattleSceneData.h"
@@ -266,6 +268,8 @@ void assembleBattle(platform::Scene& scene, BattleServices& services, const Batt
       .setOutputGroup(platform::MixerGroup::Music);
   auto& analyzer = directors.addComponent<analysis::RhythmAnalyzer>();
   if (!services.analysisCache.empty()) analyzer.setCacheFolder(services.analysisCache);
+  // The detected beats the director keeps a custom track's clock in step with.
+  directors.addComponent<analysis::RhythmEventProvider>();
   auto& director = directors.addComponent<LevelDirector>();
   if (game != nullptr) director.setup = game->levelSetup();
   director.preferences = &services.preferences;
@@ -294,6 +298,10 @@ void assembleBattle(platform::Scene& scene, BattleServices& services, const Batt
   spawner.parrySlowFactor = data.parrySlowFactor;
   spawner.missSlowFactor = data.missSlowFactor;
   spawner.pushBackBeats = data.pushBackBeats;
+  spawner.averageMagnitudeAhead = [] {
+    const LevelDirector* d = LevelDirector::instance();
+    return d != nullptr ? d->averageMagnitudeAhead() : std::nullopt;
+  };
   spawner.display.showDifficulty = [text = hud.intensityText, format = data.hud.texts.intensity](int id) {
     std::string shown = format;
     if (const auto at = shown.find("{level}"); at != std::string::npos)

@@ -182,11 +182,15 @@ void SpawnDirector::chooseChunkByMagnitude() {
     nextSequenceChunk();
     return;
   }
-  if (averageMagnitudeAhead) {
-    const float m = averageMagnitudeAhead();
+  const std::optional<float> ahead = averageMagnitudeAhead ? averageMagnitudeAhead() : std::nullopt;
+  if (ahead) {
+    const float m = *ahead;
     platform::log::info("Current avg mag: " + platform::xml::formatFloat(m));
+    // The loudness bands are written into the level's set when the track is ready, after this
+    // director copied its set at scene start: the level director's set holds them.
+    const session::EnemySet& set = setup != nullptr && setup->enemySet ? *setup->enemySet : enemySetSlot;
     // A later matching level overrides an earlier one: a shared band boundary picks the higher band.
-    for (const session::MobLevel& level : enemySetSlot.mobLevels) {
+    for (const session::MobLevel& level : set.mobLevels) {
       if (!level.contains(m)) continue;
       if (auto chunk = level.randomChunk()) currentChunk = std::move(chunk);
       platform::log::info("Setting spawn chunk custom. Difficulty: " + std::to_string(level.difficultyId));

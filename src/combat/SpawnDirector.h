@@ -50,8 +50,8 @@ class SpawnDirector : public platform::SceneSingleton<SpawnDirector> {
   float pushBackBeats = 0;  // length of the push-back slide, in beats
   SpawnDisplay display;
   // The music's loudness over the next analysis frames, from the custom-track synchronisation;
-  // without it custom tracks keep their chunk.
-  std::function<float()> averageMagnitudeAhead;
+  // without it (or without a value: no frame left ahead) custom tracks keep their chunk.
+  std::function<std::optional<float>()> averageMagnitudeAhead;
 
   // Run-time state.
   EnemyList leftEnemies;  // front (nearest the fighter) first

@@ -56,6 +56,7 @@ LevelSetup GameSession::levelSetup() const {
   setup.cover = track.cover;
   setup.avgMagnitude = track.avgMagnitude;
   setup.maxMagnitude = track.maxMagnitude;
+  setup.analysis = track.analysis;
   setup.levelName = levelName;
   setup.levelTitle = levelDescription;
   setup.startedFrom = startedFrom;

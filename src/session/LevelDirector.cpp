@@ -5,7 +5,9 @@
 #include <string>
 #include <utility>
 
+#include "analysis/Beat.h"
 #include "analysis/RhythmAnalyzer.h"
+#include "analysis/RhythmEventProvider.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/Mixer.h"
@@ -35,6 +37,16 @@ constexpr int slowdownSteps = 50;
 constexpr double slowdownStepSeconds = 0.04;
 constexpr float metronomeVolume = 0.8f;
 constexpr float songEndSpawnStopSeconds = 4;
+// Custom tracks: a detected beat this near a beat of the clock (either side, in beats) agrees.
+constexpr float agreementWindow = 0.2f;
+constexpr int agreeGain = 1;
+constexpr int disagreeLoss = 3;
+// A streak above this leaves the clock alone; at or below it a resynchronisation is armed.
+constexpr int trustedStreak = 7;
+constexpr int resyncCooldownBeats = 10;
+constexpr int lookAheadFrames = 30;
+// The animation plays at its designed pace at this tempo.
+constexpr float animationBpm = 125;
 
 // An empty display hook is a part the scene does not have.
 template <class Hook, class... Args>
@@ -75,18 +87,20 @@ void LevelDirector::start() {
     platform::log::error("The level cannot run: the director's object has no rhythm analyzer");
     return;
   }
+  eventProvider = object().getComponent<analysis::RhythmEventProvider>();
   musicVolume = analyzer->volume();
   introRunning = true;
 
   if (setup.isCustomTrack) {
     info("Custom level loading");
     info("Loading custom music");
+    analysis = setup.analysis;
     loadClip(setup.clip);
   } else {
     info("Manual level loading");
     bpm = setup.bpm;
     beatDuration = bpm > 0 ? 60 / bpm : 0;
-    if (combat.setFighterAnimationSpeed) combat.setFighterAnimationSpeed(bpm / 125);
+    if (combat.setFighterAnimationSpeed) combat.setFighterAnimationSpeed(bpm / animationBpm);
     loadClip(setup.clip);
   }
 
@@ -141,6 +155,7 @@ platform::Sequence LevelDirector::prepareLevel() {
   if (setup.isCustomTrack) {
     bpm = setup.bpm;
     beatDuration = bpm > 0 ? 60 / bpm : 0;
+    if (combat.setFighterAnimationSpeed) combat.setFighterAnimationSpeed(bpm / animationBpm);
     if (setup.isTournament) {
       if (spawner.nextSequenceChunk) spawner.nextSequenceChunk();
     } else {
@@ -150,6 +165,7 @@ platform::Sequence LevelDirector::prepareLevel() {
   }
   if (setup.tutorial) analyzer->suppressEndOfSong = true;
   songTime = 0;
+  if (isCustomTrack()) listenForBeats();
   analyzer->Play();
   startSequence(startPause());
   startMainTimer();
@@ -168,6 +184,72 @@ void LevelDirector::computeLoudnessBands() {
     info("Difficulty \u2116" + std::to_string(i) + " interval: " + formatFloat(level.minMagnitude) + " - " +
          formatFloat(level.maxMagnitude));
   }
+}
+
+void LevelDirector::listenForBeats() {
+  resyncArmed = false;
+  beatsSinceSnap_ = 0;
+  if (!eventProvider) return;
+  eventProvider->onBeat.clear();
+  eventProvider->onBeat.add([this](analysis::Beat beat) { checkBeatAgreement(beat); });
+}
+
+bool LevelDirector::isClockBeat(const analysis::Beat& beat) {
+  const int index = beatsSinceSnap_++;
+  // The player halved the detected tempo: the detections come twice per beat of the clock.
+  const bool halved = bpm > 0 && std::abs(beat.bpm / bpm - 2) < 0.1f;
+  return !halved || index % 2 == 0;
+}
+
+void LevelDirector::checkBeatAgreement(const analysis::Beat& beat) {
+  lastBeatOnClock_ = isClockBeat(beat);
+  const float d = beatDuration;
+  if (!lastBeatOnClock_ || d <= 0) return;
+  ++detectedBeats;
+  if (beatTimer < agreementWindow * d || beatTimer > (1 - agreementWindow) * d) {
+    ++agreeingBeats;
+    syncStreak += agreeGain;
+  } else {
+    syncStreak = std::max(0, syncStreak - disagreeLoss);
+  }
+}
+
+void LevelDirector::armResync() {
+  if (!eventProvider || syncStreak > trustedStreak || resyncArmed || resyncCooldown != 0) return;
+  resyncArmed = true;
+  eventProvider->onBeat.add([this](analysis::Beat beat) { resyncToBeat(beat); });
+}
+
+void LevelDirector::resyncToBeat(const analysis::Beat& beat) {
+  if (!resyncArmed || !lastBeatOnClock_) return;
+  const float d = beatDuration;
+  info("====Beat Sync Moment: " + formatFloat(beatTimer) + " (beatDur: " + formatFloat(d * 1000) +
+       ") BPM: " + formatFloat(beat.bpm));
+  beatResynced = true;
+  beatTimer = 0;
+  if (metronome) metronome->play();
+  actionsThisBeat = 0;
+  ++resyncs;
+  // Drops this handler too: the next snap waits for the next arming.
+  listenForBeats();
+  beatsSinceSnap_ = 1;  // this beat was the first of the new count
+  resyncCooldown = resyncCooldownBeats;
+}
+
+std::optional<float> LevelDirector::averageMagnitudeAhead() const {
+  if (!analyzer) return std::nullopt;
+  const int total = analyzer->totalFrames();
+  const int from = analyzer->currentFrame();
+  const int to = std::min(from + lookAheadFrames, total - 1);
+  info("Analyzing volume data from " + std::to_string(from) + " to " + std::to_string(to) +
+       " frame... (total " + std::to_string(total) + ")");
+  if (!analysis) return std::nullopt;
+  const auto& values = analysis->magnitudeSmooth;
+  const int end = std::min(to, static_cast<int>(values.size()));
+  if (from < 0 || from >= end) return std::nullopt;
+  float sum = 0;
+  for (int i = from; i < end; ++i) sum += values[static_cast<std::size_t>(i)];
+  return sum / static_cast<float>(end - from);
 }
 
 int LevelDirector::startPauseLength() const {
@@ -334,6 +416,7 @@ void LevelDirector::beatTick() {
     ++startPauseTicks;
     return;
   }
+  if (isCustomTrack()) armResync();
   ++beatCount;
   if (combat.strikeRangeBeat) combat.strikeRangeBeat();
   if (combat.fighterBeat) combat.fighterBeat();
@@ -521,7 +604,10 @@ void LevelDirector::restartLevel() {
   setPauseMenuShown(false);
   stopAllSequences();
   slowdownSequence = {};
+  if (eventProvider) eventProvider->onBeat.clear();
+  if (isCustomTrack()) listenForBeats();
   syncStreak = 0;
+  detectedBeats = agreeingBeats = resyncs = 0;
   finishing_ = false;
   runSummary_.reset();
   resultsShown = false;

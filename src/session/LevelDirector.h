@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/AnalysisData.h"
 #include "platform/objects/SingletonComponent.h"
 #include "platform/sequences/Sequence.h"
 #include "platform/sequences/SequenceRunner.h"
@@ -32,7 +33,9 @@ struct AudioClip;
 
 namespace dojo::analysis {
 class RhythmAnalyzer;
-}
+class RhythmEventProvider;
+struct Beat;
+}  // namespace dojo::analysis
 
 namespace dojo::session {
 
@@ -63,6 +66,10 @@ class LevelDirector : public platform::SceneSingleton<LevelDirector> {
 
   // --- Clock and session state ---
   analysis::RhythmAnalyzer* analyzer = nullptr;  // found on this object at scene start
+  // The analyzer's detected beats arrive here (custom tracks); found with the analyzer.
+  analysis::RhythmEventProvider* eventProvider = nullptr;
+  // A custom track's All-band analysis, taken from the setup at scene start (the look-ahead).
+  std::optional<analysis::AnalysisData> analysis;
   float musicVolume = 1;  // the music's volume at scene start, restored after a slowdown
 
   float bpm = 0;
@@ -81,7 +88,12 @@ class LevelDirector : public platform::SceneSingleton<LevelDirector> {
   bool paused = false;
   bool beatResynced = false;
   int resyncCooldown = 0;
-  int syncStreak = 0;  // agreement of detected beats with the clock (custom tracks)
+  int syncStreak = 0;        // agreement of detected beats with the clock (custom tracks)
+  bool resyncArmed = false;  // the next detected beat snaps the clock
+  // Of the run (custom tracks): detected beats weighed, those that agreed, and snaps.
+  int detectedBeats = 0;
+  int agreeingBeats = 0;
+  int resyncs = 0;
 
   bool warmUpActive = false;
   int warmUpHits = 0;
@@ -133,6 +145,15 @@ class LevelDirector : public platform::SceneSingleton<LevelDirector> {
   void submitLocalScore();
 
   void loadClip(std::shared_ptr<const platform::AudioClip> clip);
+
+  // Custom tracks: weighs a detected beat against the clock (the streak), and snaps the clock to
+  // the first detected beat after a resynchronisation was armed. At half the detected tempo only
+  // every second detected beat, counted from the last snap, is a beat of the clock.
+  void checkBeatAgreement(const analysis::Beat& beat);
+  void resyncToBeat(const analysis::Beat& beat);
+  // Mean smoothed loudness of the next 30 analysis frames (fewer near the end); none when no
+  // frame is left ahead or there is no analysis.
+  std::optional<float> averageMagnitudeAhead() const;
   void updateMultiplier();
   // Beats of this level's start pause: custom tracks outside the tutorial count in longer.
   int startPauseLength() const;
@@ -170,12 +191,22 @@ class LevelDirector : public platform::SceneSingleton<LevelDirector> {
   void setPauseMenuShown(bool shown);
   void startFinish(RunEndReason reason);
   void computeLoudnessBands();
+  void listenForBeats();
+  void armResync();
+  // Whether this detected beat falls on a beat of the clock (not so every second one when the
+  // clock runs at half the detected tempo); counts it.
+  bool isClockBeat(const analysis::Beat& beat);
   bool endPanelShown() const;
   RunSummary summarizeRun(RunEndReason reason) const;
   void takeFightNumbers(RunSummary& run) const;
 
   platform::SequenceHandle slowdownSequence;
   std::uint64_t readyHandler_ = 0;
+  // Detected beats since the last snap (or the clock's start), the snap's own beat being 0.
+  int beatsSinceSnap_ = 0;
+  // Whether the beat checkBeatAgreement last weighed was one of the clock; resyncToBeat, added
+  // after it, reads it for the same beat.
+  bool lastBeatOnClock_ = true;
   bool finishing_ = false;  // from the closing sequence's start until a restart
   std::optional<RunSummary> runSummary_;
 };

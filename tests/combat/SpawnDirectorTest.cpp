@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 
 #include "combat/Enemy.h"
 #include "combat/StrikeRange.h"
@@ -165,6 +166,32 @@ TEST(SpawnDirectorTest, TheDifficultySequenceIsWalkedAndItsLastChunkRepeats) {
   EXPECT_EQ(levels, (std::vector<int>{0, 0, 2, 2, 2}));
   EXPECT_EQ(shown, (std::vector<int>{0, 0, 2}));  // past its end the sequence shows nothing new
   EXPECT_EQ(rig.spawner->sequenceIndex, 3);
+}
+
+TEST(SpawnDirectorTest, ACustomTrackChoosesTheChunkOfTheLoudnessBandAheadFromTheDirectorsSet) {
+  SpawnRig rig;
+  rig.director->setup.isCustomTrack = true;
+  // Bands written into the director's set after the spawner started, as on a ready track. Each
+  // chunk's entry carries its level in bonusAmount; 9 is the chunk in play before the choice.
+  session::EnemySet set;
+  set.mobLevels.push_back({false, 0, 1, 0, {chunkOf({{entry("Grunt", true, 0)}})}});
+  set.mobLevels.push_back({false, 1, 2, 1, {chunkOf({{entry("Grunt", true, 1)}})}});
+  rig.director->setup.enemySet = set;
+  struct Case {
+    std::optional<float> ahead;
+    int chunk;
+  };
+  const Case cases[] = {{0.5f, 0}, {1.0f, 1}, {1.5f, 1}, {5.0f, 9}, {std::nullopt, 9}};
+  for (const Case& c : cases) {
+    rig.play(chunkOf({{entry("Grunt", true, 9)}}));
+    rig.spawner->beatIndex = 1;
+    rig.spawner->averageMagnitudeAhead = [&c] { return c.ahead; };
+    rig.spawner->chooseChunkByMagnitude();
+    ASSERT_TRUE(rig.spawner->currentChunk);
+    EXPECT_EQ(rig.spawner->currentChunk->beatSpawns[0].entries[0].bonusAmount, c.chunk)
+        << c.ahead.value_or(-1);
+    EXPECT_EQ(rig.spawner->beatIndex, 0);  // a kept chunk starts again from its first beat
+  }
 }
 
 TEST(SpawnDirectorTest, WalkingSpeedFollowsTheTempoAndBlastbeat) {

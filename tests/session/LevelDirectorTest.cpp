@@ -9,7 +9,9 @@
 #include <memory>
 #include <string>
 
+#include "analysis/Beat.h"
 #include "analysis/RhythmAnalyzer.h"
+#include "analysis/RhythmEventProvider.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSourceComponent.h"
 #include "platform/audio/HeadlessAudioDevice.h"
@@ -55,6 +57,9 @@ class LevelDirectorTest : public ::testing::Test {
           auto& analyzer = stage.addComponent<analysis::RhythmAnalyzer>();
           analyzer.setStoreAnalyses(false);
           analyzer.setCacheFolder(folder.path());
+          provider = &stage.addComponent<analysis::RhythmEventProvider>();
+          // Disabled, the analyzer sends it nothing: the test raises the detected beats itself.
+          provider->setEnabled(analyzerBeats);
           director = &stage.addComponent<LevelDirector>();
           director->setup.clip = clickTrack(bpm, songSeconds);
           director->setup.bpm = bpm;
@@ -79,6 +84,7 @@ class LevelDirectorTest : public ::testing::Test {
           };
           director->spawner.beatStep = [this] { ++beatSteps; };
           director->combat.setUpDownLocked = [this](bool locked) { upDownLocked = locked; };
+          director->combat.setFighterAnimationSpeed = [this](float speed) { animationSpeed = speed; };
         }});
     ASSERT_TRUE(engine.scenes().loadScene(SceneNames::battle));
     dojo::test::runFramesUntil([this] { engine.runFrame(frame); }, [this] { return director->timerRunning; });
@@ -145,8 +151,38 @@ class LevelDirectorTest : public ::testing::Test {
   std::vector<std::pair<bool, bool>> spawnStates;
   int beatSteps = 0;
   bool upDownLocked = false;
+  float animationSpeed = 0;
+  // Whether the analyzer's own detected beats reach the director (or only the test's).
+  bool analyzerBeats = false;
   platform::Engine engine;  // last: unloads the scene while everything it points at is alive
   LevelDirector* director = nullptr;
+  analysis::RhythmEventProvider* provider = nullptr;
+};
+
+// Custom tracks: a level at `bpm` past its start pause, detected beats raised by the test.
+class BeatSyncTest : public LevelDirectorTest {
+ protected:
+  void startCustom(float bpm) {
+    startLevel(bpm, 30, true);
+    runUntil([this] { return !director->introRunning; });
+  }
+  // The same level again from its start pause, for the next case of a table.
+  void restartCustom() {
+    director->restartLevel();
+    runUntil([this] { return !director->introRunning; });
+  }
+  // A detected beat of `bpm` arriving when the clock is `at` beats into its beat.
+  void detect(float at, float bpm) {
+    director->beatTimer = at * director->beatDuration;
+    provider->onBeat.raise(analysis::Beat{.length = 0, .bpm = bpm, .index = 0});
+  }
+  // A beat tick with the streak and cooldown given; whether it armed a resynchronisation.
+  bool tickArms(int streak, int cooldown) {
+    director->syncStreak = streak;
+    director->resyncCooldown = cooldown;
+    runToTick();
+    return director->resyncArmed;
+  }
 };
 
 TEST_F(LevelDirectorTest, StoredSettingsAreAppliedAtSceneStart) {
@@ -185,6 +221,11 @@ TEST_F(LevelDirectorTest, TheStartPauseOfACustomTrackCountsInEightBeats) {
   startLevel(120, 8, true);
   const double elapsed = static_cast<double>(runUntil([this] { return !director->introRunning; })) * frame;
   EXPECT_NEAR(elapsed, 4.0, frame);
+}
+
+TEST_F(LevelDirectorTest, ACustomTracksTempoSetsTheFightersAnimationSpeedWhenTheTrackIsReady) {
+  startLevel(100, 4, true);
+  EXPECT_FLOAT_EQ(animationSpeed, 0.8f);  // the designed pace is 125 bpm
 }
 
 TEST_F(LevelDirectorTest, MultiplierFollowsTheCombo) {
@@ -445,6 +486,144 @@ TEST_F(LevelDirectorTest, RestartReturnsToTheCountInWithTheWarmUp) {
   EXPECT_FALSE(resultsPanel);
   EXPECT_FALSE(director->resultsShown);
   EXPECT_TRUE(director->warmUpActive);
+}
+
+}  // namespace
+}  // namespace dojo::session
+
+namespace dojo::session {
+namespace {
+
+TEST_F(BeatSyncTest, ADetectedBeatNearTheClocksBeatAgreesAndOneBetweenLowersTheStreak) {
+  startCustom(120);
+  struct Case {
+    int streak;
+    float at;  // of a beat
+    int after;
+  };
+  const Case cases[] = {{4, 0.1f, 5}, {4, 0.9f, 5}, {4, 0.5f, 1}, {2, 0.5f, 0}, {0, 0.3f, 0}, {0, 0.7f, 0}};
+  for (const Case& c : cases) {
+    director->syncStreak = c.streak;
+    detect(c.at, 120);
+    EXPECT_EQ(director->syncStreak, c.after) << c.streak << " at " << c.at;
+  }
+  EXPECT_EQ(director->detectedBeats, 6);
+  EXPECT_EQ(director->agreeingBeats, 2);
+}
+
+TEST_F(BeatSyncTest, ATickArmsAResyncWhileTheStreakIsAtMostSevenAndTheCooldownHasRunOut) {
+  struct Case {
+    int streak;
+    int cooldown;  // before the tick, which counts it down first
+    bool arms;
+  };
+  const Case cases[] = {{7, 0, true}, {8, 0, false}, {0, 1, true}, {0, 2, false}};
+  startCustom(120);
+  for (const Case& c : cases) {
+    EXPECT_EQ(tickArms(c.streak, c.cooldown), c.arms) << c.streak << " cooldown " << c.cooldown;
+    EXPECT_EQ(provider->onBeat.handlerCount(), c.arms ? 2u : 1u);
+    restartCustom();
+  }
+}
+
+TEST_F(BeatSyncTest, TheSnapZeroesTheClockOnceAndItsBeatKeepsTheCombo) {
+  startCustom(120);
+  ASSERT_TRUE(tickArms(0, 0));
+  director->combo = 5;
+  director->actionsThisBeat = 2;
+  detect(0.5f, 120);
+  EXPECT_EQ(director->beatTimer, 0);
+  EXPECT_TRUE(director->beatResynced);
+  EXPECT_EQ(director->actionsThisBeat, 0);
+  EXPECT_EQ(director->resyncs, 1);
+  EXPECT_FALSE(director->resyncArmed);
+  EXPECT_EQ(director->resyncCooldown, 10);
+  EXPECT_EQ(provider->onBeat.handlerCount(), 1u);  // agreement only, until the next arming
+  detect(0.5f, 120);
+  EXPECT_EQ(director->beatTimer, 0.5f * director->beatDuration);  // no second snap
+  EXPECT_EQ(director->resyncs, 1);
+  runToTick();  // the snapped beat: no action, yet the combo holds
+  EXPECT_EQ(director->combo, 5);
+  EXPECT_FALSE(director->beatResynced);
+  runToTick();  // the next silent beat breaks it
+  EXPECT_EQ(director->combo, 1);
+}
+
+TEST_F(BeatSyncTest, TheAnalyzersFirstDetectedBeatAfterTheStartPauseSnapsTheClock) {
+  analyzerBeats = true;
+  startCustom(120);
+  runToTick();
+  EXPECT_TRUE(director->resyncArmed);  // the streak starts at 0
+  runUntil([this] { return director->resyncs == 1; }, 256);
+  EXPECT_EQ(director->resyncs, 1);
+  EXPECT_FALSE(director->resyncArmed);
+  EXPECT_GE(director->detectedBeats, 1);
+}
+
+TEST_F(BeatSyncTest, ARestartDropsTheArmedResyncAndTheStreak) {
+  startCustom(120);
+  ASSERT_TRUE(tickArms(0, 0));
+  director->syncStreak = 5;
+  director->restartLevel();
+  EXPECT_FALSE(director->resyncArmed);
+  EXPECT_EQ(director->syncStreak, 0);
+  EXPECT_EQ(provider->onBeat.handlerCount(), 1u);
+  detect(0.5f, 120);  // weighed, not snapped
+  EXPECT_EQ(director->resyncs, 0);
+  runUntil([this] { return !director->introRunning; });
+  EXPECT_TRUE(tickArms(0, 0));  // arms again after the new start pause
+}
+
+TEST_F(BeatSyncTest, AtHalfTheDetectedTempoEverySecondDetectedBeatCounts) {
+  struct Case {
+    float detectedBpm;
+    int streak;  // after beats at 0.05, 0.5, 0.95, 0.5 of the clock's beat
+    int weighed;
+  };
+  const Case cases[] = {{120, 2, 2}, {60, 0, 4}};
+  startCustom(60);
+  for (const Case& c : cases) {
+    for (float at : {0.05f, 0.5f, 0.95f, 0.5f}) detect(at, c.detectedBpm);
+    EXPECT_EQ(director->syncStreak, c.streak) << c.detectedBpm;
+    EXPECT_EQ(director->detectedBeats, c.weighed) << c.detectedBpm;
+    restartCustom();
+  }
+}
+
+TEST_F(BeatSyncTest, AtHalfTheDetectedTempoAResyncSnapsOnlyOntoTheClocksBeats) {
+  startCustom(60);
+  ASSERT_TRUE(tickArms(0, 0));
+  detect(0.3f, 120);  // the first detected beat: the count starts here
+  EXPECT_EQ(director->resyncs, 1);
+  ASSERT_TRUE(tickArms(0, 0));
+  detect(0.5f, 120);  // between two beats of the clock
+  EXPECT_EQ(director->resyncs, 1);
+  EXPECT_TRUE(director->resyncArmed);
+  detect(0.4f, 120);
+  EXPECT_EQ(director->resyncs, 2);
+}
+
+TEST_F(BeatSyncTest, TheLookAheadAveragesTheNextThirtyFramesAndFewerAtTheEnd) {
+  startLevel(120, 3, true);
+  const int total = director->analyzer->totalFrames();
+  std::vector<float> ramp(static_cast<std::size_t>(total));
+  for (int i = 0; i < total; ++i) ramp[static_cast<std::size_t>(i)] = static_cast<float>(i);
+  director->analysis = analysis::AnalysisData{.magnitudeSmooth = analysis::ListView<float>(ramp)};
+  // The mean of frames from ... to - 1 of the ramp.
+  const auto expected = [](int from, int to) { return static_cast<float>(from + to - 1) / 2; };
+
+  runSeconds(0.5);
+  int from = director->analyzer->currentFrame();
+  ASSERT_LT(from + 30, total - 1);
+  EXPECT_EQ(director->averageMagnitudeAhead(), expected(from, from + 30));
+
+  runUntil([&] { return director->analyzer->currentFrame() > total - 20; });
+  from = director->analyzer->currentFrame();
+  ASSERT_GT(from, total - 20);
+  EXPECT_EQ(director->averageMagnitudeAhead(), expected(from, total - 1));
+
+  director->analysis.reset();
+  EXPECT_EQ(director->averageMagnitudeAhead(), std::nullopt);
 }
 
 }  // namespace
