@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "platform/storage/AtomicFile.h"
 #include "platform/xml/Xml.h"
 #include "support/TempFolder.h"
+#include "support/Unprivileged.h"
 
 namespace dojo::content {
 namespace {
@@ -212,6 +214,26 @@ TEST(CustomTrackLibrary, RemoveDeletesTheFilesNamedAfterTheRecordFile) {
   EXPECT_TRUE(fs::exists(library.folder() / "Keep_Me.xml"));
   EXPECT_FALSE(library.removeCustomTrack("../Keep_Me").ok());
   EXPECT_FALSE(library.removeCustomTrack("").ok());
+}
+
+TEST(CustomTrackLibrary, AFailedWriteIsReportedAndKeepsTheOldRecordWhole) {
+  DOJO_EXPECT_UNPRIVILEGED([] {
+    TempFolder data;
+    const CustomTrackLibrary library(data.path());
+    ASSERT_TRUE(library.saveCustomTrack("Solo", sampleRecord("/s.mp3"), tinyPicture()).ok());
+    fs::permissions(library.folder(), fs::perms::owner_read | fs::perms::owner_exec);
+    CustomTrackRecord changed = sampleRecord("/s.mp3");
+    changed.bpm = 64;
+    const auto stored = library.saveCustomTrack("Solo", changed, tinyPicture());
+    fs::permissions(library.folder(), fs::perms::owner_all);
+    EXPECT_FALSE(stored.ok());
+    EXPECT_FALSE(stored.error().empty());
+    const CustomTrackListing listing = library.loadAllCustomTracks();
+    ASSERT_EQ(listing.tracks.size(), 1u);
+    EXPECT_EQ(listing.tracks[0].record.bpm, 128);
+    // Neither a temporary file nor anything else was left beside the two files.
+    EXPECT_EQ(std::distance(fs::directory_iterator(library.folder()), fs::directory_iterator()), 2);
+  });
 }
 
 TEST(CustomTrackLibrary, AMissingFolderListsNothingAndReadsNothing) {
