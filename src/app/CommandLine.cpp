@@ -12,6 +12,7 @@
 #include "app/Game.h"
 #include "app/IconCommand.h"
 #include "app/LevelSetCommand.h"
+#include "app/LibraryCommand.h"
 #include "app/Subcommand.h"
 
 namespace dojo::app {
@@ -20,7 +21,8 @@ namespace {
 
 // Every tool of the command line; a new one adds its line here (see Subcommand.h).
 constexpr SubcommandRegistration subcommands[] = {
-    addAnalyzeCommand, addAutoplayCommand, addCheckPngCommand, addIconCommand, addLevelSetCommand,
+    addAnalyzeCommand, addAutoplayCommand, addCheckPngCommand,
+    addIconCommand,    addLevelSetCommand, addLibraryCommand,
 };
 
 }  // namespace

@@ -1,0 +1,102 @@
+#include "app/LibraryCommand.h"
+
+#include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
+
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+#include <ostream>
+#include <string>
+
+#include "content/CustomTrackLibrary.h"
+#include "platform/storage/DataFolders.h"
+#include "platform/storage/FileSystem.h"
+#include "platform/xml/XmlValues.h"
+
+namespace dojo::app {
+
+namespace {
+
+struct ListRequest {
+  bool json = false;
+  std::string dataDir;
+};
+
+// The number as the record file holds it (0.4, not the double nearest the float, 0.4000000059604645).
+double asStored(float value) { return std::strtod(platform::xml::formatFloat(value).c_str(), nullptr); }
+
+nlohmann::ordered_json trackJson(const content::CustomTrackEntry& entry) {
+  const content::CustomTrackRecord& record = entry.record;
+  nlohmann::ordered_json track = {
+      {"fileName", record.fileName},
+      {"avgMagnitude", asStored(record.avgMagnitude)},
+      {"minMagnitude", asStored(record.minMagnitude)},
+      {"maxMagnitude", asStored(record.maxMagnitude)},
+      {"bpm", asStored(record.bpm)},
+      {"length", asStored(record.length)},
+      {"imagePath", record.imagePath},
+  };
+  track["sourcePath"] =
+      record.sourcePath ? nlohmann::ordered_json(*record.sourcePath) : nlohmann::ordered_json();
+  track["tempoScale"] = asStored(record.tempoScale);
+  track["recordFile"] = entry.recordFile.string();
+  track["missing"] = entry.missing;
+  return track;
+}
+
+int list(const ListRequest& request, std::ostream& out, std::ostream& err) {
+  const content::CustomTrackLibrary library(platform::DataFolders::resolve(request.dataDir).gameData);
+  if (platform::FileSystem::isDirectory(library.folder())) {
+    // Tell an unreadable folder apart from an empty library.
+    if (auto files = platform::FileSystem::listFiles(library.folder(), "*.xml"); !files) {
+      err << "downbeat library list: " << files.error() << "\n";
+      return 2;
+    }
+  }
+  const content::CustomTrackListing listing = library.loadAllCustomTracks();
+  if (request.json) {
+    nlohmann::ordered_json tracks = nlohmann::ordered_json::array();
+    for (const content::CustomTrackEntry& entry : listing.tracks) tracks.push_back(trackJson(entry));
+    const nlohmann::ordered_json result = {{"tracks", tracks}, {"skipped", listing.skipped}};
+    out << result.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
+    return 0;
+  }
+  out << library.folder().string() << ": " << listing.tracks.size() << " tracks, " << listing.skipped
+      << " unreadable\n";
+  for (const content::CustomTrackEntry& entry : listing.tracks) {
+    out << "  " << entry.record.fileName << "  " << entry.record.bpm * entry.record.tempoScale << " BPM  "
+        << entry.record.length << " s" << (entry.missing ? "  (music file missing)" : "") << "\n";
+  }
+  return 0;
+}
+
+}  // namespace
+
+void addLibraryCommand(CLI::App& app) { addLibraryCommand(app, std::cout, std::cerr); }
+
+void addLibraryCommand(CLI::App& app, std::ostream& out, std::ostream& err) {
+  CLI::App* library = app.add_subcommand("library", "The custom-track library: the player's own music");
+  library->require_subcommand(1);
+
+  auto request = std::make_shared<ListRequest>();
+  CLI::App* lister = library->add_subcommand("list", "List the stored tracks, sorted by file name");
+  lister->add_flag("--json", request->json, "Print one JSON object {\"tracks\":[...],\"skipped\":n}");
+  CLI::Option* ownDataDir = lister->add_option("--data-dir", request->dataDir, "The game's data folder");
+  lister->callback([request, ownDataDir, lister, &out, &err] {
+    // The data folder may also be given before the command, as the program's own option.
+    if (ownDataDir->count() == 0) {
+      if (const CLI::Option* dataDir = lister->get_parent()->get_parent()->get_option_no_throw("--data-dir");
+          dataDir != nullptr && dataDir->count() > 0) {
+        request->dataDir = dataDir->as<std::string>();
+      }
+    }
+    throw CLI::RuntimeError(list(*request, out, err));
+  });
+}
+
+CommandOutcome runLibraryCommand(const std::vector<std::string>& args) {
+  return runSubcommand(static_cast<SubcommandRegistrationTo>(addLibraryCommand), args);
+}
+
+}  // namespace dojo::app
