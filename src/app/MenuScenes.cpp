@@ -9,6 +9,7 @@
 #include "app/GameServices.h"
 #include "app/SceneData.h"
 #include "frontend/BeatPulse.h"
+#include "frontend/FileBrowser.h"
 #include "frontend/FocusClickSound.h"
 #include "frontend/GradientBackground.h"
 #include "frontend/MenuScreen.h"
@@ -121,11 +122,35 @@ void buildLevelSelect(platform::Scene& scene, GameServices& services, const Leve
   assembleMenuScreen(scene, services, data, std::move(actions));
 }
 
+// The file browser over the sandbox menu, which sleeps meanwhile so that one panel takes the
+// keys; a chosen file is named in the menu's notice line.
+void openSandboxBrowser(platform::Scene& scene, GameServices& services) {
+  platform::Object* ui = scene.find("Interface");
+  if (ui == nullptr || scene.find("FileBrowser") != nullptr) return;
+  auto* menu = ui->getComponent<frontend::MenuScreen>();
+  const platform::Rect screen{0, 0, services.screenWidth, services.screenHeight};
+  platform::Object& panel = scene.createObject("FileBrowser");
+  auto& browser = panel.addComponent<frontend::FileBrowser>(
+      services.input, screen, services.preferences, std::vector<std::string>{".mp3", ".wav", ".flac", ".ogg"},
+      menu->layout().theme);
+  auto close = [ui, &panel] {
+    panel.destroy();
+    ui->setActive(true);
+  };
+  browser.onClose = close;
+  browser.subscribeFileChosen([menu, close](const std::string& path) {
+    showNotice(*menu, "Chosen: " + path);
+    close();
+  });
+  ui->setActive(false);
+}
+
 void buildSandbox(platform::Scene& scene, GameServices& services) {
   platform::Engine& engine = services.engine;
   const MenuSceneData data = loadMenuSceneData(SceneNames::sandbox);
   assembleMenuScreen(scene, services, data,
-                     {{"Back", [&engine] { engine.scenes().loadScene(SceneNames::mainMenu); }}});
+                     {{"Back", [&engine] { engine.scenes().loadScene(SceneNames::mainMenu); }},
+                      {"Browse", [&scene, &services] { openSandboxBrowser(scene, services); }}});
   scene.createObject("BeatPulse")
       .addComponent<frontend::BeatPulse>(platform::Rect{0, 0, services.screenWidth, services.screenHeight},
                                          data.screen.theme, data.beatPulse);

@@ -13,6 +13,7 @@
 #include "app/BattleControls.h"
 #include "app/CommandLine.h"
 #include "frontend/BattleView.h"
+#include "frontend/FileBrowser.h"
 #include "frontend/FocusClickSound.h"
 #include "frontend/LeaderboardList.h"
 #include "frontend/MenuButton.h"
@@ -227,6 +228,44 @@ TEST(Game, FocusMovesTickAndPlayListsTheLevelsAndStartsTheChosenOne) {
   ASSERT_NE(session::GameSession::instance(), nullptr);
   EXPECT_EQ(session::GameSession::instance()->levelName, "Level2");
   EXPECT_EQ(session::GameSession::instance()->difficulty, session::Difficulty::Normal);
+}
+
+TEST(Game, SandboxBrowseOpensTheFileBrowserOverTheMenuAndNamesTheChosenFile) {
+  TempFolder folder;
+  const fs::path music = folder / "music";
+  fs::create_directories(music / "beats");
+  std::ofstream(music / "song.mp3") << "x";
+  LaunchOptions options = headless(folder, 0);
+  options.startScene = "Sandbox";
+  options.screenshot = (folder / "browser.png").string();  // draws in memory
+  ScriptedGame game(options);
+  ASSERT_TRUE(game.game);
+  game.game->services().preferences.setString(frontend::FileBrowser::preferenceKey, music.string());
+  platform::Object* ui = game.engine().scenes().find("Interface");
+  ASSERT_NE(ui, nullptr);
+
+  // Browse has the focus; the Return that opens the browser opens none of its rows.
+  game.script->tapKey(1, KeyCode::Return);
+  game.engine().runHeadless(GameHost::headlessFrameSeconds, 4);
+  platform::Object* panel = game.engine().scenes().find("FileBrowser");
+  ASSERT_NE(panel, nullptr);
+  auto* browser = panel->getComponent<frontend::FileBrowser>();
+  ASSERT_NE(browser, nullptr);
+  EXPECT_EQ(browser->currentDirectory(), music);
+  ASSERT_EQ(browser->rows().size(), 2u);
+  EXPECT_FALSE(ui->activeSelf());
+  EXPECT_EQ(game.game->saveScreenshot(options.screenshot), std::nullopt);
+  EXPECT_EQ(platform::checkPng(options.screenshot, 1280, 720), std::nullopt);
+
+  // Down past the folder to the song and choose it: the browser goes and the menu names it.
+  game.script->tapKey(5, KeyCode::DownArrow);
+  game.script->tapKey(7, KeyCode::Return);
+  game.engine().runHeadless(GameHost::headlessFrameSeconds, 5);
+  EXPECT_EQ(game.engine().scenes().find("FileBrowser"), nullptr);
+  EXPECT_TRUE(ui->activeSelf());
+  const auto* notice = dynamic_cast<const platform::Text*>(game.menu().canvas().root().find("Notice"));
+  ASSERT_NE(notice, nullptr);
+  EXPECT_EQ(notice->text, "Chosen: " + (music / "song.mp3").string());
 }
 
 TEST(Game, RealLoopRunsItsFramesAndStopsWhenTheMenuQuits) {

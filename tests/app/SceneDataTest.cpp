@@ -70,7 +70,7 @@ TEST(SceneData, TheMenuScenesDataNamesTheirButtons) {
   const Case cases[] = {
       {SceneNames::mainMenu, "Downbeat Dojo", {"Play", "QuickBattle", "Quit"}, ""},
       {SceneNames::levelSelect, "Choose a level", {"Back"}, "Back"},
-      {SceneNames::sandbox, "Sandbox", {"Back"}, "Back"},
+      {SceneNames::sandbox, "Sandbox", {"Browse", "Back"}, "Back"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.scene);
