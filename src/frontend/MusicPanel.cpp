@@ -156,6 +156,12 @@ void MusicPanel::update(bool spacePressed, bool backspacePressed, bool textField
     elapsed_ = clockText(double(source_.timeSamples()) / clip->sampleRate);
     return;
   }
+  // Paused from outside (a fight pauses the menu music): the song goes on where it was once
+  // the panel is back on screen; a song that played to its end is rewound and moves on.
+  if (clip && source_.timeSamples() > 0 && source_.timeSamples() < clip->frames) {
+    source_.unpause();
+    return;
+  }
   playing_ = tracking_ = false;
   next();
 }

@@ -107,6 +107,19 @@ TEST(MusicPanel, AnEndedSongMovesOnToTheNextWrappingAtTheEnd) {
   EXPECT_EQ(f.source.clip(), panel.songs()[0].clip);
 }
 
+TEST(MusicPanel, APauseFromOutsideResumesTheSameSongWhereItWas) {
+  Fixture f;
+  MusicPanel panel(f.source, threeSongs(), 1);
+  std::vector<float> out(2 * 1000);
+  f.mixer.render(out);
+  f.source.pause();  // as a fight does
+  f.mixer.render(out);
+  panel.update(false, false, false);
+  EXPECT_EQ(panel.current(), 1);
+  EXPECT_TRUE(f.source.isPlaying());
+  EXPECT_EQ(f.source.timeSamples(), 1000);
+}
+
 TEST(MusicPanel, SeekMovesTheAudioAndTheBarAndNeedsAClip) {
   Fixture f;
   std::vector<SongEntry> songs = threeSongs();
