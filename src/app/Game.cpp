@@ -127,6 +127,10 @@ std::unique_ptr<Game> Game::start(const LaunchOptions& options,
       new BattleServices{host.engine(), game->preferences_, host.input(), host.audio().mixer()});
   game->battle_->touchControls = &host.touchControls();
   registerBattleScenes(*game->battle_);
+  if (const auto catalog = session::loadLevelCatalog(); catalog && !catalog->levels.empty()) {
+    game->menuMusic_ = std::make_unique<MenuMusic>(catalog->levels);
+    game->services_->menuMusic = game->menuMusic_.get();
+  }
   LevelStarts starts = menuStarts(*game);
   std::function<platform::Status()> quickBattle = starts.quickBattle;
   registerMenuScenes(*game->services_, std::move(starts));

@@ -12,6 +12,7 @@
 #include "app/CommandLine.h"
 #include "app/GameHost.h"
 #include "app/GameServices.h"
+#include "app/MenuMusic.h"
 #include "platform/services/QualitySettings.h"
 #include "platform/storage/Preferences.h"
 #include "session/Difficulty.h"
@@ -53,6 +54,8 @@ class Game {
   LaunchOptions options_;
   platform::Preferences preferences_;
   platform::QualitySettings quality_;
+  // Outlives the host: the panel's source goes with the scenes, before the worker is joined.
+  std::unique_ptr<MenuMusic> menuMusic_;
   std::unique_ptr<GameHost> host_;
   std::unique_ptr<GameServices> services_;
   std::unique_ptr<BattleServices> battle_;

@@ -19,6 +19,8 @@ struct Rect;
 
 namespace dojo::app {
 
+class MenuMusic;
+
 struct GameServices {
   platform::Engine& engine;
   platform::Preferences& preferences;
@@ -32,6 +34,8 @@ struct GameServices {
   // Why the run's progress will not be saved (a read-only preferences file or data folder);
   // empty when it will be. The main menu shows it.
   std::string storageProblem;
+  // The menus' music panel; null in runs without one (no catalogue).
+  MenuMusic* menuMusic = nullptr;
 };
 
 }  // namespace dojo::app

@@ -7,17 +7,20 @@
 #include <string>
 
 #include "app/GameServices.h"
+#include "app/MenuMusic.h"
 #include "app/SceneData.h"
 #include "frontend/BeatPulse.h"
 #include "frontend/FileBrowser.h"
 #include "frontend/FocusClickSound.h"
 #include "frontend/GradientBackground.h"
 #include "frontend/MenuScreen.h"
+#include "frontend/MusicPanelView.h"
 #include "platform/helpers/Log.h"
 #include "platform/objects/Engine.h"
 #include "platform/objects/Object.h"
 #include "platform/objects/Scene.h"
 #include "platform/ui/Text.h"
+#include "session/MenuAudio.h"
 #include "session/SceneNames.h"
 
 namespace dojo::app {
@@ -92,6 +95,24 @@ std::function<void()> startOrExplain(platform::Scene& scene, std::function<platf
   };
 }
 
+// The run's music panel on this scene, playing through the menu music source (made with the first
+// menu that shows the panel and kept for the run).
+void showMusicPanel(platform::Scene& scene, GameServices& services, const frontend::MenuScreen& menu,
+                    const frontend::MusicPanelLayout& layout) {
+  if (!layout.shown || services.menuMusic == nullptr) return;
+  session::MenuAudio* audio = session::MenuAudio::instance();
+  if (audio == nullptr)
+    audio =
+        &scene.createObject("MenuAudio").addComponent<session::MenuAudio>(services.mixer, nullptr, nullptr);
+  MenuMusic& music = *services.menuMusic;
+  auto& view = scene.createObject("MusicPanel")
+                   .addComponent<frontend::MusicPanelView>(services.input, music.panel(audio->music()),
+                                                           layout, menu.layout().theme);
+  view.drawOrder = 10;
+  view.refresh = [&music] { music.collect(); };
+  view.textFieldFocused = [&menu] { return menu.canvas().isEditingText(); };
+}
+
 void buildMainMenu(platform::Scene& scene, GameServices& services, const LevelStarts& starts) {
   platform::Engine& engine = services.engine;
   Actions actions{{"Play", [&engine] { engine.scenes().loadScene(SceneNames::levelSelect); }},
@@ -101,6 +122,7 @@ void buildMainMenu(platform::Scene& scene, GameServices& services, const LevelSt
   const MenuSceneData data = loadMenuSceneData(SceneNames::mainMenu);
   frontend::MenuScreen& menu = assembleMenuScreen(scene, services, data, std::move(actions));
   if (!services.storageProblem.empty()) showStorageNotice(menu, data.storageNotice, services.storageProblem);
+  showMusicPanel(scene, services, menu, data.musicPanel);
 }
 
 // One button per catalogue level above the data's own buttons.

@@ -154,6 +154,20 @@ MenuSceneData parseMenuSceneData(std::string_view text, const std::string& sourc
     noticeFields.read("size", data.storageNotice.size);
   }
 
+  if (const json* panel = fields.object("musicPanel")) {
+    FieldReader panelFields(*panel, source);
+    frontend::MusicPanelLayout& layout = data.musicPanel;
+    layout.shown = true;
+    panelFields.read("x", layout.x);
+    panelFields.read("y", layout.y);
+    panelFields.read("width", layout.width);
+    panelFields.read("height", layout.height);
+    panelFields.read("rowHeight", layout.rowHeight);
+    panelFields.read("titleSize", layout.titleSize);
+    panelFields.read("rowSize", layout.rowSize);
+    panelFields.read("showSeconds", layout.showSeconds);
+  }
+
   if (const json* pulse = fields.object("beatPulse")) {
     FieldReader pulseFields(*pulse, source);
     frontend::BeatPulseLayout& layout = data.beatPulse;

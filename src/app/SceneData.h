@@ -9,13 +9,15 @@
 #include "app/StorageNoticeData.h"
 #include "frontend/BeatPulse.h"
 #include "frontend/MenuScreenLayout.h"
+#include "frontend/MusicPanelLayout.h"
 
 namespace dojo::app {
 
 struct MenuSceneData {
   frontend::MenuScreenLayout screen;
-  frontend::BeatPulseLayout beatPulse;  // only the sandbox has one
-  StorageNoticeData storageNotice;      // only the main menu shows it
+  frontend::BeatPulseLayout beatPulse;    // only the sandbox has one
+  StorageNoticeData storageNotice;        // only the main menu shows it
+  frontend::MusicPanelLayout musicPanel;  // only the main menu has one
 };
 
 // From JSON text; `source` names it in log lines.

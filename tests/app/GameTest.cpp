@@ -8,6 +8,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "app/BattleControls.h"
@@ -18,7 +19,11 @@
 #include "frontend/LeaderboardList.h"
 #include "frontend/MenuButton.h"
 #include "frontend/MenuScreen.h"
+#include "frontend/MusicPanel.h"
+#include "frontend/MusicPanelView.h"
 #include "frontend/ResultsScreen.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/drawing/DrawList.h"
 #include "platform/drawing/PngCheck.h"
 #include "platform/helpers/Log.h"
 #include "platform/input/ScriptedInput.h"
@@ -34,6 +39,7 @@
 #include "session/LevelCatalog.h"
 #include "session/LevelDirector.h"
 #include "session/LocalLeaderboard.h"
+#include "session/MenuAudio.h"
 #include "session/ResultsPanel.h"
 #include "session/SceneNames.h"
 #include "support/RunUntil.h"
@@ -502,6 +508,83 @@ TEST(Game, EscapeGoesBackFromTheMenuLists) {
     runFrames(game, 3);
     EXPECT_EQ(game.sceneName(), SceneNames::mainMenu);
   }
+}
+
+frontend::MusicPanelView* musicPanelView(ScriptedGame& game) {
+  platform::Object* object = game.engine().scenes().find("MusicPanel");
+  return object != nullptr ? object->getComponent<frontend::MusicPanelView>() : nullptr;
+}
+
+platform::Point centreOf(const platform::Rect& r) { return {r.x + r.w / 2, r.y + r.h / 2}; }
+
+// The main menu's music panel plays the catalogue songs rendered on a worker, answers the mouse,
+// the keys and the pad, and is the same panel (same song) when the menu opens again.
+TEST(Game, TheMainMenuMusicPanelPlaysTheCatalogueByMouseKeysAndPadAndOutlivesTheScene) {
+  TempFolder folder;
+  ScriptedGame game(headless(folder, 0));
+  ASSERT_TRUE(game.game);
+  frontend::MusicPanelView* view = musicPanelView(game);
+  ASSERT_NE(view, nullptr);
+  ASSERT_NE(session::MenuAudio::instance(), nullptr);
+  const auto catalog = session::loadLevelCatalog();
+  ASSERT_TRUE(catalog.ok());
+  using Control = frontend::MusicPanelView::Control;
+  platform::AudioSource& music = session::MenuAudio::instance()->music();
+
+  auto nowPlaying = [&] {
+    // The first text on the view's drawing is the now-playing line.
+    platform::DrawList list;
+    musicPanelView(game)->draw(list);
+    for (const auto& command : list.commands)
+      if (const auto* text = std::get_if<platform::TextCommand>(&command)) return text->text;
+    return std::string{};
+  };
+  const std::string first = nowPlaying();
+  game.script->tapButton(game.script->frame() + 1, ControllerButton::RightShoulder);
+  runFrames(game, 2);
+  EXPECT_NE(nowPlaying(), first);
+  // The song plays once the worker has rendered it; the menu runs its frames meanwhile.
+  ASSERT_TRUE(dojo::test::runFramesUntil([&] { runFrames(game, 1); }, [&] { return music.isPlaying(); }));
+
+  struct Step {
+    const char* name;
+    std::function<void()> act;
+    bool playing;
+  };
+  const Step steps[] = {
+      {"Space pauses", [&] { game.script->tapKey(game.script->frame() + 1, KeyCode::Space); }, false},
+      {"Space resumes", [&] { game.script->tapKey(game.script->frame() + 1, KeyCode::Space); }, true},
+      {"the pad's North pauses",
+       [&] { game.script->tapButton(game.script->frame() + 1, ControllerButton::North); }, false},
+      {"a click on play resumes",
+       [&] { game.script->click(game.script->frame() + 1, centreOf(view->controlRect(Control::PlayPause))); },
+       true},
+      {"Backspace stops", [&] { game.script->tapKey(game.script->frame() + 1, KeyCode::Backspace); }, false},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    step.act();
+    runFrames(game, 3);
+    EXPECT_EQ(music.isPlaying(), step.playing);
+  }
+  EXPECT_EQ(music.timeSamples(), 0);
+
+  // The list's rows are the catalogue's titles; clicking the last row selects its song.
+  const int last = static_cast<int>(catalog->levels.size()) - 1;
+  game.script->click(game.script->frame() + 1, centreOf(view->rowRect(last)));
+  runFrames(game, 3);
+  EXPECT_EQ(nowPlaying().rfind("Downbeat Dojo - " + catalog->levels[last].title, 0), 0u) << nowPlaying();
+
+  // Play opens the level list (the panel's scene unloads) and Escape comes back to the same song.
+  game.script->click(game.script->frame() + 1, game.centreOf("Play"));
+  runFrames(game, 3);
+  ASSERT_EQ(game.sceneName(), SceneNames::levelSelect);
+  EXPECT_EQ(musicPanelView(game), nullptr);
+  game.script->tapKey(game.script->frame() + 1, KeyCode::Escape);
+  runFrames(game, 3);
+  ASSERT_EQ(game.sceneName(), SceneNames::mainMenu);
+  ASSERT_NE(musicPanelView(game), nullptr);
+  EXPECT_EQ(nowPlaying().rfind("Downbeat Dojo - " + catalog->levels[last].title, 0), 0u) << nowPlaying();
 }
 
 TEST(Game, TheSceneOptionOpensTheNamedSceneAndRefusesAnUnknownOne) {

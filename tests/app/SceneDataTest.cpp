@@ -20,7 +20,7 @@ TEST(SceneData, ReadsTheFieldsAndKeepsDefaultsForWhatIsWrong) {
       "theme": {"accent": "#10203040", "text": "#ABCDEF", "button": "red", "mutedText": 7},
       "title": "Downbeat Dojo", "titleSize": "big", "buttonsY": 1e300, "backgroundBands": 12.7,
       "buttons": [{"label": "Play", "action": "Play"}, 3, {"label": "Quit"}],
-      "beatPulse": {"bpm": 140}})",
+      "beatPulse": {"bpm": 140}, "musicPanel": {"x": 900, "rowHeight": "tall"}})",
                                                 "test.json");
   platform::log::stopCapture();
   const frontend::MenuScreenLayout defaults;
@@ -37,6 +37,10 @@ TEST(SceneData, ReadsTheFieldsAndKeepsDefaultsForWhatIsWrong) {
   EXPECT_EQ(data.screen.buttons[1].label, "Quit");
   EXPECT_EQ(data.screen.buttons[1].action, "");
   EXPECT_EQ(data.beatPulse.bpm, 140);
+  EXPECT_TRUE(data.musicPanel.shown);
+  EXPECT_EQ(data.musicPanel.x, 900);
+  EXPECT_EQ(data.musicPanel.rowHeight, frontend::MusicPanelLayout{}.rowHeight);
+  EXPECT_TRUE(platform::log::capturedContains("test.json: \"rowHeight\" is not a number"));
   EXPECT_TRUE(platform::log::capturedContains("test.json: \"button\" is not a colour"));
   EXPECT_TRUE(platform::log::capturedContains("test.json: \"titleSize\" is not a number"));
   EXPECT_TRUE(platform::log::capturedContains("test.json: a button that is not an object is left out"));
@@ -51,6 +55,7 @@ TEST(SceneData, MalformedOrMissingFilesGiveTheDefaults) {
   const MenuSceneData missing = loadMenuSceneData("NoSuchScene");
   platform::log::stopCapture();
   EXPECT_EQ(broken.screen.title, "");
+  EXPECT_FALSE(list.musicPanel.shown);  // no entry, no panel
   EXPECT_TRUE(list.screen.buttons.empty());
   EXPECT_TRUE(missing.screen.buttons.empty());
   EXPECT_TRUE(platform::log::capturedContains("broken.json cannot be read"));
