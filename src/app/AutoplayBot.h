@@ -6,10 +6,14 @@
 // Main thread (polled at the start of every frame).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
+#include <string_view>
+#include <utility>
 #include <vector>
 
+#include "platform/helpers/EnumNames.h"
 #include "platform/helpers/Random.h"
 #include "platform/input/InputSource.h"
 #include "platform/input/KeyCode.h"
@@ -47,3 +51,15 @@ class AutoplayBot final : public platform::InputSource {
 std::optional<BotAction> perfectBotAction();
 
 }  // namespace dojo::app
+
+namespace dojo::platform {
+
+// The names the command line and the golden table use.
+template <>
+struct EnumNames<app::BotKind> {
+  using B = app::BotKind;
+  static constexpr std::array<std::pair<B, std::string_view>, 3> values{
+      {{B::Perfect, "perfect"}, {B::Random, "random"}, {B::Idle, "idle"}}};
+};
+
+}  // namespace dojo::platform

@@ -5,7 +5,6 @@
 
 #include <cmath>
 #include <iostream>
-#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -29,14 +28,12 @@ struct AutoplayOptions {
   bool timings = false;
 };
 
-std::vector<std::string> difficultyNames() {
+template <class E>
+std::vector<std::string> namesOf() {
   std::vector<std::string> names;
-  for (const auto& [value, name] : platform::EnumNames<session::Difficulty>::values) names.emplace_back(name);
+  for (const auto& [value, name] : platform::EnumNames<E>::values) names.emplace_back(name);
   return names;
 }
-
-const std::map<std::string, BotKind> bots{
-    {"perfect", BotKind::Perfect}, {"random", BotKind::Random}, {"idle", BotKind::Idle}};
 
 void printSummary(std::ostream& out, const AutoplayRequest& request, const std::string& bot,
                   const AutoplayResults& r) {
@@ -64,9 +61,9 @@ double rounded(double value, double per) { return std::round(value * per) / per;
 
 int play(const AutoplayOptions& options, std::ostream& out, std::ostream& err) {
   AutoplayRequest request = options.request;
-  // The option's check took only names of the enumeration.
+  // The options' checks took only names of the enumerations.
   request.difficulty = platform::enumFromName<session::Difficulty>(options.difficulty).value();
-  request.bot = bots.at(options.bot);
+  request.bot = platform::enumFromName<BotKind>(options.bot).value();
   request.screenshots.assign(options.screenshots.begin(), options.screenshots.end());
   request.audio = options.audio;
   const AutoplayOutcome outcome = runAutoplay(request);
@@ -151,9 +148,9 @@ void addAutoplayCommand(CLI::App& app, std::ostream& out, std::ostream& err) {
       "autoplay", "A bot plays a catalogue level headless; prints the results the panel shows");
   autoplay->add_option("--level", options->request.level, "Catalogue level number")->required();
   autoplay->add_option("--difficulty", options->difficulty, "Practice, Normal (default), Hard or Expert")
-      ->check(CLI::IsMember(difficultyNames()));
+      ->check(CLI::IsMember(namesOf<session::Difficulty>()));
   autoplay->add_option("--bot", options->bot, "perfect (default), random or idle")
-      ->check(CLI::IsMember({"perfect", "random", "idle"}));
+      ->check(CLI::IsMember(namesOf<BotKind>()));
   autoplay->add_option("--seed", options->request.seed,
                        "Seed of the game's and the random bot's draws (default 1)");
   autoplay->add_option("--data-dir", options->request.dataDir,

@@ -37,7 +37,7 @@ std::filesystem::path cacheFile(const std::filesystem::path& folder, const platf
 
 platform::Result<AnalysisCache> readCache(const std::filesystem::path& folder,
                                           const platform::AudioClip& clip) {
-  return AnalysisCache::Read(cacheFile(folder, clip), platform::AtomicFile::kDefaultMaxBytes);
+  return AnalysisCache::Read(cacheFile(folder, clip), platform::dataFileMaxBytes);
 }
 
 template <class K, class V>
@@ -356,7 +356,7 @@ TEST(AnalysisCache, EncodingKeepsEveryBitAndTheFileStaysInItsFolder) {
   const auto path = AnalysisCache::PathFor(folder / "cache", cache.name, cache.source);
   EXPECT_EQ(path.parent_path(), folder / "cache");
   ASSERT_TRUE(cache.Write(folder / "cache").ok());
-  EXPECT_TRUE(AnalysisCache::Read(path, platform::AtomicFile::kDefaultMaxBytes).ok());
+  EXPECT_TRUE(AnalysisCache::Read(path, platform::dataFileMaxBytes).ok());
 }
 
 }  // namespace

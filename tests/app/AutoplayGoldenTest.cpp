@@ -9,7 +9,6 @@
 #include <nlohmann/json.hpp>
 
 #include <fstream>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -35,11 +34,7 @@ const std::vector<nlohmann::json>& goldenRuns() {
   return runs;
 }
 
-BotKind botNamed(const std::string& name) {
-  static const std::map<std::string, BotKind> bots{
-      {"perfect", BotKind::Perfect}, {"random", BotKind::Random}, {"idle", BotKind::Idle}};
-  return bots.at(name);
-}
+BotKind botNamed(const std::string& name) { return platform::enumFromName<BotKind>(name).value(); }
 
 session::Difficulty difficultyNamed(const std::string& name) {
   return platform::enumFromName<session::Difficulty>(name).value();

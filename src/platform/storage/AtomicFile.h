@@ -26,11 +26,10 @@ class AtomicFile {
   // Reads refuse a file larger than maxBytes before reading any of it (and one that grows past
   // it while read), with an error naming the file and the cap: the size of an outside file never
   // decides how much memory is taken. The default suits the game's own data files.
-  static constexpr std::uint64_t kDefaultMaxBytes = dataFileMaxBytes;
   static Result<std::string> readText(const std::filesystem::path& path,
-                                      std::uint64_t maxBytes = kDefaultMaxBytes);
+                                      std::uint64_t maxBytes = dataFileMaxBytes);
   static Result<std::vector<std::uint8_t>> readBytes(const std::filesystem::path& path,
-                                                     std::uint64_t maxBytes = kDefaultMaxBytes);
+                                                     std::uint64_t maxBytes = dataFileMaxBytes);
 };
 
 }  // namespace dojo::platform

@@ -70,8 +70,8 @@ TEST(AtomicFile, ReadsRefuseFilesOverTheirCap) {
                         {11, 10, false},
                         {5000, 4096, false},
                         {5000, 5000, true},
-                        {std::uintmax_t{33} << 20, AtomicFile::kDefaultMaxBytes, false},
-                        {std::uintmax_t{1} << 30, AtomicFile::kDefaultMaxBytes, false}};
+                        {std::uintmax_t{33} << 20, dataFileMaxBytes, false},
+                        {std::uintmax_t{1} << 30, dataFileMaxBytes, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.size) + " bytes, cap " + std::to_string(c.cap));
     const fs::path file = folder / "data.bin";
