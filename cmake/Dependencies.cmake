@@ -28,6 +28,12 @@ if(DOJO_BUILD_TESTS)
   include(GoogleTest)
   # FFTW serves only as a reference in tests and benchmarks, never in the game.
   pkg_check_modules(FFTW3F IMPORTED_TARGET fftw3f)
+  # The MP3 decoding tests encode their own fixtures; the game never encodes MP3.
+  find_path(MP3LAME_INCLUDE_DIR lame/lame.h REQUIRED)
+  find_library(MP3LAME_LIBRARY mp3lame REQUIRED)
+  add_library(dojo_mp3lame INTERFACE)
+  target_include_directories(dojo_mp3lame INTERFACE "${MP3LAME_INCLUDE_DIR}")
+  target_link_libraries(dojo_mp3lame INTERFACE "${MP3LAME_LIBRARY}")
 endif()
 if(DOJO_BUILD_BENCH)
   find_package(benchmark CONFIG REQUIRED)

@@ -9,7 +9,7 @@ packages=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev
   libmpg123-dev libsndfile1-dev libsoxr-dev libxxhash-dev libpugixml-dev libsqlite3-dev
   libmsgpack-cxx-dev libcurl4-openssl-dev libcli11-dev nlohmann-json3-dev
-  libgtest-dev libgmock-dev libbenchmark-dev libfftw3-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libfftw3-dev libmp3lame-dev
   fonts-dejavu-core xvfb xauth
   desktop-file-utils appstream dpkg-dev
 )

@@ -7,19 +7,24 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <exception>
 #include <iomanip>
 #include <iostream>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <sstream>
 #include <thread>
 
 #include "analysis/AudioFileTrackLoader.h"
 #include "analysis/RhythmAnalyzer.h"
 #include "app/CommandLine.h"
+#include "app/MusicFiles.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSourceComponent.h"
 #include "platform/audio/HeadlessAudioDevice.h"
+#include "platform/helpers/WorkerPool.h"
 #include "platform/objects/Engine.h"
 #include "platform/objects/Object.h"
 #include "platform/objects/Scene.h"
@@ -207,21 +212,102 @@ int runAnalyze(const AnalyzeRequest& request, std::ostream& out, std::ostream& e
   return 0;
 }
 
+namespace {
+
+// What one file of a batch printed, kept until every file before it has been printed.
+struct BatchResult {
+  std::string out;
+  std::string err;
+  int exitCode = 0;
+  bool done = false;
+};
+
+std::size_t doneCount(const std::vector<BatchResult>& results) {
+  return static_cast<std::size_t>(
+      std::count_if(results.begin(), results.end(), [](const BatchResult& r) { return r.done; }));
+}
+
+void drawBatchProgress(std::ostream& err, std::size_t done, std::size_t total) {
+  constexpr int width = 40;
+  const int filled = static_cast<int>(width * done / std::max<std::size_t>(total, 1));
+  err << "\ranalysing [" << std::string(filled, '#') << std::string(width - filled, '.') << "] " << done
+      << "/" << total << std::flush;
+}
+
+}  // namespace
+
+int runAnalyzeBatch(const AnalyzeBatch& batch, std::ostream& out, std::ostream& err) {
+  std::error_code error;
+  if (batch.inputs.size() == 1 && !std::filesystem::is_directory(batch.inputs.front(), error)) {
+    AnalyzeRequest request = batch.each;
+    request.file = batch.inputs.front();
+    return runAnalyze(request, out, err);
+  }
+  const MusicFileSearch found = findMusicFiles(batch.inputs);
+  for (const std::string& problem : found.problems) err << "downbeat analyze: " << problem << "\n";
+  if (found.files.empty()) {
+    err << "downbeat analyze: no music files found\n";
+    return 1;
+  }
+
+  std::vector<BatchResult> results(found.files.size());
+  std::mutex mutex;
+  std::condition_variable finished;
+  {
+    platform::WorkerPool pool(std::min(batch.jobs, found.files.size()));
+    for (std::size_t i = 0; i < found.files.size(); ++i) {
+      pool.submit([&, i] {
+        AnalyzeRequest request = batch.each;
+        request.file = found.files[i];
+        request.progress = false;  // one bar for the whole batch
+        std::ostringstream fileOut;
+        std::ostringstream fileErr;
+        const int exitCode = runAnalyze(request, fileOut, fileErr);
+        const std::lock_guard lock(mutex);
+        results[i] = {fileOut.str(), fileErr.str(), exitCode, true};
+        finished.notify_one();
+      });
+    }
+    // Printed in the order given as soon as each file and all before it are done.
+    std::size_t printed = 0;
+    std::size_t done = 0;
+    std::unique_lock lock(mutex);
+    while (printed < results.size()) {
+      finished.wait(lock, [&] { return results[printed].done || done < doneCount(results); });
+      done = doneCount(results);
+      while (printed < results.size() && results[printed].done) {
+        if (batch.each.progress) err << "\r\033[K";
+        out << results[printed].out << std::flush;
+        err << results[printed].err << std::flush;
+        ++printed;
+      }
+      if (batch.each.progress && printed < results.size()) drawBatchProgress(err, done, results.size());
+    }
+  }
+  if (batch.each.progress) err << "\r\033[K" << std::flush;
+  const auto failed = static_cast<std::size_t>(
+      std::count_if(results.begin(), results.end(), [](const BatchResult& r) { return r.exitCode != 0; }));
+  if (failed > 0) err << "downbeat analyze: " << failed << " of " << results.size() << " files failed\n";
+  return failed > 0 || !found.problems.empty() ? 1 : 0;
+}
+
 void addAnalyzeCommand(CLI::App& app) {
-  auto request = std::make_shared<AnalyzeRequest>();
-  CLI::App* command =
-      app.add_subcommand("analyze", "Analyse a music file: tempo, beat grid, onsets, loudness");
-  command->add_option("FILE", request->file, "The music file (MP3, WAV, FLAC or Ogg)")->required();
-  command->add_flag("--json", request->json, "Print one JSON object");
-  command->add_flag("--no-cache", request->noCache, "Neither read nor write the analysis cache");
+  auto batch = std::make_shared<AnalyzeBatch>();
+  CLI::App* command = app.add_subcommand(
+      "analyze", "Analyse music files: tempo, beat grid, onsets, loudness (folders are searched)");
+  command->add_option("FILE", batch->inputs, "Music files (MP3, WAV, FLAC or Ogg) or folders")->required();
+  command->add_flag("--json", batch->each.json, "Print one JSON object a file, one a line");
+  command->add_flag("--no-cache", batch->each.noCache, "Neither read nor write the analysis cache");
+  command->add_option("--jobs", batch->jobs, "Files analysed at once (default: one per core)")
+      ->check(CLI::Range(1, 1024));
   command->fallthrough();  // --data-dir may follow the command too
-  command->callback([request, command] {
+  command->callback([batch, command] {
     // The data folder is the program's own option, parsed by the parent.
     if (const CLI::Option* dataDir = command->get_parent()->get_option_no_throw("--data-dir")) {
-      request->dataDir = dataDir->count() > 0 ? dataDir->as<std::string>() : std::string();
+      batch->each.dataDir = dataDir->count() > 0 ? dataDir->as<std::string>() : std::string();
     }
-    request->progress = isatty(STDERR_FILENO) != 0;
-    if (const int exitCode = runAnalyze(*request, std::cout, std::cerr); exitCode != 0) {
+    batch->each.progress = isatty(STDERR_FILENO) != 0;
+    if (const int exitCode = runAnalyzeBatch(*batch, std::cout, std::cerr); exitCode != 0) {
       throw CLI::RuntimeError(exitCode);
     }
   });

@@ -273,3 +273,56 @@ TEST(AnalyzeCommand, ClickTempoIsTheSameAtEveryRate) {
 
 }  // namespace
 }  // namespace dojo::app
+
+namespace dojo::app {
+namespace {
+
+// Folders and files together: each music file once, in the order given (a folder's files by
+// path, other files and symbolic links to folders left out), one JSON line each, the same
+// analysis as a single file; a bad file is reported and the rest analysed, exit 1.
+TEST(AnalyzeCommand, ABatchAnalysesEveryFileInOrderAndGoesOnPastBadOnes) {
+  platform::test::TempFolder folder;
+  const auto music = folder / "music";
+  std::filesystem::create_directories(music / "b");
+  writeClickWav(music / "b" / "two.WAV", 100, 30);
+  writeClickWav(music / "one.wav", 120, 30);
+  writeClickWav(folder / "loose.wav", 140, 30);
+  ASSERT_TRUE(
+      platform::AtomicFile::writeBytes(music / "b" / "broken.mp3", std::vector<std::uint8_t>(3000, 0x5a)));
+  ASSERT_TRUE(platform::AtomicFile::writeText(music / "notes.txt", "not music"));
+  std::filesystem::create_directory_symlink(music, music / "b" / "loop");
+
+  LaunchOptions options;
+  options.dataDir = (folder / "data").string();
+  for (const char* jobs : {"1", "3"}) {
+    SCOPED_TRACE(jobs);
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(run({"analyze", (folder / "loose.wav").string(), music.string(), "--json", "--no-cache",
+                   "--jobs", jobs},
+                  options),
+              1);
+    std::istringstream lines(testing::internal::GetCapturedStdout());
+    const std::string err = testing::internal::GetCapturedStderr();
+    std::vector<nlohmann::json> results;
+    for (std::string line; std::getline(lines, line);) results.push_back(nlohmann::json::parse(line));
+    ASSERT_EQ(results.size(), 3u);
+    const std::filesystem::path expected[] = {folder / "loose.wav", music / "b" / "two.WAV",
+                                              music / "one.wav"};
+    const double bpms[] = {140, 100, 120};
+    for (std::size_t i = 0; i < 3; ++i) {
+      EXPECT_EQ(results[i]["file"], expected[i].string());
+      EXPECT_NEAR(results[i]["bpm"].get<double>(), bpms[i], 4);  // the grid quantises the tempo
+    }
+    EXPECT_NE(err.find((music / "b" / "broken.mp3").string()), std::string::npos) << err;
+    EXPECT_NE(err.find("1 of 4 files failed"), std::string::npos) << err;
+
+    Analysed single = analyse(music / "one.wav", folder / "data");
+    single.out.erase("seconds");
+    results[2].erase("seconds");
+    EXPECT_EQ(results[2], single.out);
+  }
+}
+
+}  // namespace
+}  // namespace dojo::app
