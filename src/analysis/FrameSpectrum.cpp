@@ -10,7 +10,9 @@ FrameSpectrum::FrameSpectrum(int channels)
     : channels_(std::max(channels, 1)),
       sampleBuffer_(static_cast<std::size_t>(channels_) * kFftWindowSize),
       monoBuffer_(kFftWindowSize),
-      magnitudeBuffer_(kFftWindowSize / 2) {}
+      magnitudeBuffer_(kFftWindowSize / 2) {
+  fft_.Initialize(kFftWindowSize / 2);
+}
 
 long long FrameSpectrum::WindowStart(int frame) {
   return std::max(static_cast<long long>(frame) * kFrameSize - kFftWindowSize, 0LL);
@@ -30,7 +32,7 @@ std::span<const float> FrameSpectrum::Compute(std::span<const float> samples, in
     window = sampleBuffer_;
   }
   SignalUtil::ToMono(window, monoBuffer_, channels_);
-  SignalUtil::RealFftForward(monoBuffer_);
+  fft_.RealFft(monoBuffer_, true);
   SignalUtil::Magnitudes(monoBuffer_, magnitudeBuffer_);
   return magnitudeBuffer_;
 }

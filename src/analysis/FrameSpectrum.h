@@ -1,11 +1,14 @@
 // The magnitude spectrum of one analysis frame: the 2,048 sample frames before the frame's first
 // sample (the first 2,048 for frames 0 and 1), mixed to mono, transformed and reduced to
 // magnitudes. The buffers are allocated once, at construction; a window that lies wholly inside
-// the track is mixed straight from it.
+// the track is mixed straight from it. Each has its own transform, so spectra of different frames
+// can be computed on several threads at once, one FrameSpectrum each.
 #pragma once
 
 #include <span>
 #include <vector>
+
+#include "analysis/Fft.h"
 
 namespace dojo::analysis {
 
@@ -27,6 +30,7 @@ class FrameSpectrum {
  private:
   int channels_;
   std::vector<float> sampleBuffer_, monoBuffer_, magnitudeBuffer_;
+  Fft fft_;
 };
 
 }  // namespace dojo::analysis

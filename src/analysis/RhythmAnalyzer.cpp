@@ -4,6 +4,7 @@
 #include <cmath>
 #include <mutex>
 #include <optional>
+#include <thread>
 
 #include "analysis/AnalysisCache.h"
 #include "analysis/FrameSpectrum.h"
@@ -15,6 +16,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSourceComponent.h"
 #include "platform/helpers/Log.h"
+#include "platform/helpers/ParallelFor.h"
 #include "platform/objects/Messages.h"
 #include "platform/objects/Object.h"
 #include "platform/objects/Time.h"
@@ -28,8 +30,8 @@ namespace {
 constexpr OnsetType kStandardBands[] = {OnsetType::Low, OnsetType::Mid, OnsetType::High, OnsetType::All};
 constexpr int kHalfFrame = RhythmAnalyzer::frameSize / 2;  // 735
 
-// The signal helpers share one unlocked FFT; analyzers on several threads (two worker passes,
-// or one pass and another analyzer's analysis ahead) take turns per frame.
+// The analyzer's own spectrum buffers serve its frame-by-frame work on the main thread and the
+// late bands' catch-up; they take turns per frame.
 std::mutex& spectrumLock() {
   static std::mutex lock;
   return lock;
@@ -328,19 +330,43 @@ platform::Sequence RhythmAnalyzer::analysisRoutine(int frames) {
 
 void RhythmAnalyzer::AnalyzeSamples(int frames, std::span<OnsetAnalysis* const> bands) {
   const std::span<const float> samples = clipSamples();
-  for (int f = 0; f < frames; ++f) {
-    AnalyzeFrame(samples, f, bands);
-    if (trackChangePending_.load(std::memory_order_relaxed)) return;
+  // The spectra, most of a frame's cost and independent of each other, are computed a block at a
+  // time on all cores; the bands, the beat tracker and the segmenter then take them in order,
+  // so the results are those of a frame-by-frame pass.
+  constexpr int kBlockFrames = 512;
+  constexpr std::size_t kBins = FrameSpectrum::kFftWindowSize / 2;
+  const std::size_t threads = std::max(1u, std::thread::hardware_concurrency());
+  std::vector<std::unique_ptr<FrameSpectrum>> spectra(threads);
+  for (auto& spectrum : spectra) spectrum = std::make_unique<FrameSpectrum>(channels_);
+  std::vector<float> block(static_cast<std::size_t>(kBlockFrames) * kBins);
+  for (int first = 0; first < frames; first += kBlockFrames) {
+    const int count = std::min(kBlockFrames, frames - first);
+    const std::size_t slices = std::min<std::size_t>(threads, static_cast<std::size_t>(count));
+    platform::parallelFor(slices, slices, [&](std::size_t slice) {
+      FrameSpectrum& spectrum = *spectra[slice];
+      for (int i = static_cast<int>(slice); i < count; i += static_cast<int>(slices)) {
+        const std::span<const float> magnitudes = spectrum.Compute(samples, first + i);
+        std::copy(magnitudes.begin(), magnitudes.end(),
+                  block.begin() + static_cast<std::ptrdiff_t>(i * kBins));
+      }
+    });
+    for (int i = 0; i < count; ++i) {
+      FeedFrame(std::span<const float>(block).subspan(static_cast<std::size_t>(i) * kBins, kBins), first + i,
+                bands);
+      if (trackChangePending_.load(std::memory_order_relaxed)) return;
+    }
   }
 }
 
 void RhythmAnalyzer::AnalyzeFrame(std::span<const float> samples, int f,
                                   std::span<OnsetAnalysis* const> bands) {
-  {
-    std::lock_guard lock(spectrumLock());
-    const std::span<const float> magnitudes = spectrum_->Compute(samples, f);
-    for (OnsetAnalysis* band : bands) band->Analyze(magnitudes, f);
-  }
+  std::lock_guard lock(spectrumLock());
+  FeedFrame(spectrum_->Compute(samples, f), f, bands);
+}
+
+void RhythmAnalyzer::FeedFrame(std::span<const float> magnitudes, int f,
+                               std::span<OnsetAnalysis* const> bands) {
+  for (OnsetAnalysis* band : bands) band->Analyze(magnitudes, f);
   // Through `bands`, not analyses_: the main thread may append to analyses_ during a pass.
   if (trackBeat_ && f >= 10)
     beatTracker_.FeedFlux(bands[static_cast<int>(OnsetType::All)]->analysis().flux[f - 10]);

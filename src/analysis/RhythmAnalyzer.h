@@ -150,6 +150,8 @@ class RhythmAnalyzer : public platform::Component {
   bool LoadFromCache();
   void AnalyzeSamples(int frames, std::span<OnsetAnalysis* const> bands);
   void AnalyzeFrame(std::span<const float> samples, int f, std::span<OnsetAnalysis* const> bands);
+  // One frame's spectrum through the bands, the beat tracker and the segmenter, in frame order.
+  void FeedFrame(std::span<const float> magnitudes, int f, std::span<OnsetAnalysis* const> bands);
   void AnalyzeAhead();
   void CompleteAnalysis();
   void CatchUpLateBands();

@@ -24,8 +24,9 @@ namespace {
 
 using platform::Renderer;
 
-// The real loop never runs faster than this, even where vsync does not hold it back.
-constexpr double minimumFrameSeconds = 1.0 / 300.0;
+// Where vsync does not hold the loop back, frames are paced to the display; a display that does
+// not say its rate is taken for the usual one.
+constexpr int defaultRefreshRate = 60;
 
 const platform::Color clearColor{0, 0, 0, 255};
 
@@ -148,7 +149,11 @@ std::int64_t GameHost::run(std::optional<std::int64_t> maxFrames) {
   if (options_.headless) return engine_->runHeadless(headlessFrameSeconds, limit);
   platform::SteadyClock clock;
   std::int64_t ran = 0;
-  return engine_->runRealtime(clock, minimumFrameSeconds, [&ran, limit] { return ++ran >= limit; });
+  const int rate = window_ ? window_->refreshRate() : 0;
+  const double frameSeconds = 1.0 / (rate > 0 ? rate : defaultRefreshRate);
+  platform::log::info("Frames paced to " + std::to_string(rate > 0 ? rate : defaultRefreshRate) +
+                      " a second");
+  return engine_->runRealtime(clock, frameSeconds, [&ran, limit] { return ++ran >= limit; });
 }
 
 }  // namespace dojo::app

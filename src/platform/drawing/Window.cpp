@@ -103,4 +103,11 @@ int Window::height() const {
   return h;
 }
 
+int Window::refreshRate() const {
+  const int display = SDL_GetWindowDisplayIndex(sdl(window_));
+  SDL_DisplayMode mode;
+  if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0;
+  return mode.refresh_rate;
+}
+
 }  // namespace dojo::platform

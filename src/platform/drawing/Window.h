@@ -34,6 +34,8 @@ class Window {
   int width() const;
   int height() const;
   bool vsync() const { return vsync_; }
+  // Frames a second of the display the window is on; 0 when the driver does not say.
+  int refreshRate() const;
 
   // Set by the player closing the window (or quitting the application) and by requestClose.
   // It is noticed whenever SDL's events are pumped, whoever pumps them.
