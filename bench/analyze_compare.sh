@@ -2,10 +2,13 @@
 # Side-by-side figures for `downbeat analyze` on real music: 2-3 tracks of 2 minutes or more
 # found in Debian game-data packages, converted to 44.1 kHz stereo MP3 with lame in a temporary
 # folder (no audio is ever committed). Per file it reports
-#   - analyze --json --no-cache vs. `mpg123 -q -t` (decoding alone)   target <= 2.0
-#   - analyze vs. `aubio tempo`                                        target <= 0.5
-#   - analysis after decoding vs. real time                            target >= 1000x
-#   - peak memory of analyze vs. the decoded float size                target <= 2.2x
+#   - analyze --json --no-cache vs. `mpg123 -q -t` (decoding alone), on all cores   target <= 0.6
+#     and on two cores (taskset -c 0,1)                                              target <= 1.2
+#   - analyze vs. `aubio tempo`                                                      target <= 0.15
+#   - analysis after decoding vs. real time
+#   - peak memory of analyze vs. the decoded stereo float size
+# then `analyze DIR` of a folder of 24 tracks (the files above, copied) vs. the sum of
+# `aubio tempo` over the same files                                                 target <= 0.03
 #
 #   bench/analyze_compare.sh [path/to/downbeat]     (default: build/release/src/app/downbeat)
 # Build it first: cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release && cmake --build build/release
@@ -56,23 +59,37 @@ done
 # Wall seconds and peak resident kilobytes of a command (output discarded unless redirected).
 measure() { /usr/bin/time -f '%e %M' -o "$work/time" "$@" >"$work/out" 2>/dev/null; cat "$work/time"; }
 
-printf '%-28s %7s %8s %8s %8s %7s %7s %9s %7s\n' file length analyze mpg123 aubio "/mpg123" "/aubio" "x realtime" memory
+echo "threads: $(nproc)"
+printf '%-28s %7s %8s %8s %8s %8s %7s %7s %7s %9s %7s\n' file length analyze "2 cores" mpg123 aubio "/mpg123" "2c/mpg" "/aubio" "x realtime" memory
+aubio_sum=0
 for mp3 in "$work"/*.mp3; do
   read -r analyze_s analyze_kb < <(measure "$downbeat" --data-dir "$work/data" analyze --json --no-cache "$mp3")
-  json="$work/out"
-  cp "$json" "$work/analysis.json"
+  cp "$work/out" "$work/analysis.json"
+  read -r two_s _ < <(measure taskset -c 0,1 "$downbeat" --data-dir "$work/data" analyze --json --no-cache "$mp3")
   read -r mpg123_s _ < <(measure mpg123 -q -t "$mp3")
   read -r aubio_s _ < <(measure aubio tempo -i "$mp3")
-  python3 - "$work/analysis.json" "$mp3" "$analyze_s" "$analyze_kb" "$mpg123_s" "$aubio_s" <<'PY'
+  aubio_sum=$(python3 -c "print($aubio_sum + $aubio_s)")
+  python3 - "$work/analysis.json" "$mp3" "$analyze_s" "$analyze_kb" "$two_s" "$mpg123_s" "$aubio_s" <<'PY'
 import json, os, sys
-path, mp3, analyze, kb, mpg123, aubio = sys.argv[1], sys.argv[2], *map(float, sys.argv[3:])
+path, mp3, analyze, kb, two, mpg123, aubio = sys.argv[1], sys.argv[2], *map(float, sys.argv[3:])
 r = json.load(open(path))
 seconds = r["totalFrames"] * r["frameLength"]
 decoded = r["totalFrames"] * 1470 * r["channels"] * 4
 analysis = r["seconds"]["analysis"]
-print(f'{os.path.basename(mp3)[:28]:<28} {seconds:6.0f}s {analyze:7.2f}s {mpg123:7.2f}s {aubio:7.2f}s '
-      f'{analyze / max(mpg123, 0.01):6.2f}x {analyze / max(aubio, 0.01):6.2f}x '
+print(f'{os.path.basename(mp3)[:28]:<28} {seconds:6.0f}s {analyze:7.2f}s {two:7.2f}s {mpg123:7.2f}s {aubio:7.2f}s '
+      f'{analyze / max(mpg123, 0.01):6.2f}x {two / max(mpg123, 0.01):6.2f}x {analyze / max(aubio, 0.01):6.2f}x '
       f'{seconds / max(analysis, 1e-6):8.0f}x {kb * 1024 / decoded:6.2f}x   bpm {r["bpm"]:.0f}, '
-      f'decode {r["seconds"]["decode"]:.2f}s, analysis {analysis:.3f}s')
+      f'decode {r["seconds"]["decode"]:.3f}s, analysis {analysis:.3f}s')
 PY
 done
+
+# A folder of 24 tracks: the files above again and again under other names.
+mkdir -p "$work/folder"
+mapfile -t mp3s < <(ls "$work"/*.mp3)
+for i in $(seq 0 23); do cp "${mp3s[$((i % ${#mp3s[@]}))]}" "$work/folder/track$i.mp3"; done
+folder_aubio=$(python3 -c "print($aubio_sum * 24 / ${#mp3s[@]})")
+read -r folder_s folder_kb < <(measure "$downbeat" --data-dir "$work/data" analyze --json --no-cache "$work/folder")
+lines=$(wc -l < "$work/out")
+python3 -c "
+s, a, kb = $folder_s, $folder_aubio, $folder_kb
+print(f'folder of 24 tracks ($lines analysed): {s:.2f}s, aubio tempo over the same files {a:.2f}s: {s / a:.3f}x, peak {kb / 1024:.0f} MB')"
