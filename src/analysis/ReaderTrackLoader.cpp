@@ -28,6 +28,9 @@ struct ReaderTrackLoader::OpenedTrack {
   }
 };
 
+ReaderTrackLoader::ReaderTrackLoader() = default;
+ReaderTrackLoader::~ReaderTrackLoader() = default;
+
 ReaderTrackLoader::OpenedTrack ReaderTrackLoader::openTrack(const std::string& path) {
   OpenedTrack track;
   track.reader = OpenReader(path);
@@ -58,6 +61,32 @@ ClipPtr ReaderTrackLoader::Decode(const std::string& path) {
   // Decoded straight into the clip: one copy of the track in memory, not two.
   track.reader->read(clip->samples);
   return clip;
+}
+
+ClipPtr ReaderTrackLoader::Open(const std::string& path) {
+  auto track = std::make_unique<OpenedTrack>(openTrack(path));
+  if (track->lengthSamples <= 0) return nullptr;
+  platform::log::info("Samples length: " + std::to_string(track->lengthSamples));
+  openedClip_ = track->makeClip(path);
+  opened_ = std::move(track);
+  return openedClip_;
+}
+
+void ReaderTrackLoader::DecodeOpened(std::atomic<std::int64_t>& decodedFrames, std::int64_t blockFrames) {
+  if (!opened_ || !openedClip_) return;
+  const std::unique_ptr<OpenedTrack> track = std::move(opened_);
+  const ClipPtr clip = std::move(openedClip_);
+  const auto channels = static_cast<std::size_t>(track->format.channels);
+  const std::span<float> samples(clip->samples);
+  const std::size_t block = static_cast<std::size_t>(std::max<std::int64_t>(blockFrames, 1)) * channels;
+  for (std::size_t at = 0; at < samples.size(); at += block) {
+    const std::size_t count = std::min(block, samples.size() - at);
+    const std::int64_t got = track->reader->read(samples.subspan(at, count));
+    decodedFrames.store(static_cast<std::int64_t>((at + static_cast<std::size_t>(got)) / channels),
+                        std::memory_order_release);
+    if (static_cast<std::size_t>(got) < count) break;  // the stream ended early: the rest stays silent
+  }
+  decodedFrames.store(clip->frames, std::memory_order_release);
 }
 
 // The progressive routine: an initial block of chunks, then one 4,410-frame chunk per frame.

@@ -4,6 +4,8 @@
 // analysis, its cache and its playback share one rate. Main thread only, like every TrackLoader.
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -23,6 +25,9 @@ class ReaderTrackLoader : public TrackLoader {
   // Frames per progressive chunk: 0.1 s.
   static constexpr int kChunkFrames = 4410;
 
+  ReaderTrackLoader();
+  ~ReaderTrackLoader() override;
+
   // Longer tracks are refused with an error rather than decoded into gigabytes of memory. The
   // limit counts frames at kTrackRate, and the decoded size (at most two channels of that many
   // frames) is checked against it before the clip is allocated.
@@ -31,6 +36,14 @@ class ReaderTrackLoader : public TrackLoader {
 
   // The channels and rate of the file last opened, before any down-mix or resampling.
   const platform::AudioFormat& fileFormat() const { return fileFormat_; }
+
+  // For work that runs behind the decoding (an analysis pass): Open makes the clip at its full
+  // length with nothing decoded yet (none when the file holds no samples; throws as Load does),
+  // DecodeOpened then fills it front to back, in blocks of blockFrames, on whatever thread calls
+  // it, storing after each block how many frames are final (release order). The samples are
+  // those of Load. DecodeOpened throws platform::AudioFileError; the frames before stay final.
+  ClipPtr Open(const std::string& path);
+  void DecodeOpened(std::atomic<std::int64_t>& decodedFrames, std::int64_t blockFrames = 30 * kTrackRate);
 
  protected:
   // Throws platform::AudioFileError when the path cannot be opened.
@@ -46,6 +59,8 @@ class ReaderTrackLoader : public TrackLoader {
   OpenedTrack openTrack(const std::string& path);
 
   double maxTrackSeconds_ = 3600.0;
+  std::unique_ptr<OpenedTrack> opened_;
+  ClipPtr openedClip_;
   platform::AudioFormat fileFormat_;
 };
 

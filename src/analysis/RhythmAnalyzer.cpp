@@ -1,6 +1,7 @@
 #include "analysis/RhythmAnalyzer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <mutex>
 #include <optional>
@@ -258,7 +259,8 @@ void RhythmAnalyzer::PrepareTrack() {
   int frames = 0;
   if (precalculate_) {
     lead_ = minimumLead;
-    if (storeAnalyses_) {
+    if (storeAnalyses_ && (!decodedFrames_ || hasCacheFile())) {
+      waitForSamples(clip_->frames);
       sampleHash_ = AnalysisCache::HashSamples(clipSamples());
       if (LoadFromCache()) {
         SignalReady();
@@ -271,6 +273,16 @@ void RhythmAnalyzer::PrepareTrack() {
     storeAnalyses_ = false;
   }
   analysisRoutine_ = startSequence(analysisRoutine(frames));
+}
+
+bool RhythmAnalyzer::hasCacheFile() const {
+  return platform::FileSystem::exists(AnalysisCache::PathFor(cacheFolder(), clipName(), clip_->source));
+}
+
+void RhythmAnalyzer::waitForSamples(std::int64_t frames) const {
+  if (!decodedFrames_) return;
+  while (decodedFrames_() < frames && !trackChangePending_.load(std::memory_order_relaxed))
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
 }
 
 bool RhythmAnalyzer::LoadFromCache() {
@@ -341,6 +353,10 @@ void RhythmAnalyzer::AnalyzeSamples(int frames, std::span<OnsetAnalysis* const> 
   std::vector<float> block(static_cast<std::size_t>(kBlockFrames) * kBins);
   for (int first = 0; first < frames; first += kBlockFrames) {
     const int count = std::min(kBlockFrames, frames - first);
+    // A frame's spectrum window ends where the frame begins; the next block's first frame is
+    // the last one this block reads up to.
+    waitForSamples(std::min<std::int64_t>(
+        std::max(std::int64_t{first + count} * frameSize, std::int64_t{fftWindowSize}), clip_->frames));
     const std::size_t slices = std::min<std::size_t>(threads, static_cast<std::size_t>(count));
     platform::parallelFor(slices, slices, [&](std::size_t slice) {
       FrameSpectrum& spectrum = *spectra[slice];
@@ -406,6 +422,11 @@ void RhythmAnalyzer::AnalyzeAhead() {
 void RhythmAnalyzer::CompleteAnalysis() {
   if (trackBeat_) beatTracker_.FillEnd();
   if (precalculate_ && storeAnalyses_) {
+    // A clip analysed while it was decoded is hashed now, whole.
+    if (sampleHash_ == 0) {
+      waitForSamples(clip_->frames);
+      sampleHash_ = AnalysisCache::HashSamples(clipSamples());
+    }
     std::vector<const AnalysisData*> data;
     for (auto& analysis : analyses_) data.push_back(&analysis->analysis());
     const AnalysisCache cache(data, clipName(), clip_->source, totalFrames_, beatTracker_, *segmenter_,

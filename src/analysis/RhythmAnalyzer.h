@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -61,6 +62,13 @@ class RhythmAnalyzer : public platform::Component {
   // Where ".rthm" cache files live; empty (the default) means the persistent data folder of
   // platform::DataFolders::current().
   void setCacheFolder(std::filesystem::path folder) { cacheFolder_ = std::move(folder); }
+  // For a clip still being decoded (ReaderTrackLoader::Open): how many of its frames are final.
+  // The precalculated pass then analyses each block once its samples are there; with the cache
+  // on, a track with a cache file waits for the whole clip (the file is checked against a hash
+  // of the samples), any other hashes them when the pass is done. Unset: the clip is whole.
+  void setDecodedFrames(std::function<std::int64_t()> decodedFrames) {
+    decodedFrames_ = std::move(decodedFrames);
+  }
   std::filesystem::path cacheFolder() const;
 
   // --- Playback.
@@ -148,6 +156,9 @@ class RhythmAnalyzer : public platform::Component {
   void LoadClip(std::shared_ptr<const platform::AudioClip> clip);
   void PrepareTrack();
   bool LoadFromCache();
+  bool hasCacheFile() const;
+  // Returns once `frames` frames of the clip are final (at once for a whole clip).
+  void waitForSamples(std::int64_t frames) const;
   void AnalyzeSamples(int frames, std::span<OnsetAnalysis* const> bands);
   void AnalyzeFrame(std::span<const float> samples, int f, std::span<OnsetAnalysis* const> bands);
   // One frame's spectrum through the bands, the beat tracker and the segmenter, in frame order.
@@ -202,6 +213,7 @@ class RhythmAnalyzer : public platform::Component {
   float bpm_ = 0;
   float beatLength_ = 0;
   std::uint64_t sampleHash_ = 0;
+  std::function<std::int64_t()> decodedFrames_;
   std::uint64_t providerAddedId_ = 0;
 };
 

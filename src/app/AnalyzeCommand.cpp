@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
@@ -115,7 +116,7 @@ int runAnalyze(const AnalyzeRequest& request, std::ostream& out, std::ostream& e
   std::shared_ptr<platform::AudioClip> clip;
   analysis::AudioFileTrackLoader loader;
   try {
-    clip = loader.Load(request.file);
+    clip = loader.Open(request.file);
   } catch (const std::exception& e) {
     // Loader errors read "<file>: <reason>" already.
     err << "downbeat analyze: " << e.what() << "\n";
@@ -125,8 +126,11 @@ int runAnalyze(const AnalyzeRequest& request, std::ostream& out, std::ostream& e
     err << "downbeat analyze: " << request.file << ": no decodable samples\n";
     return 2;
   }
-  const double decodeSeconds = secondsSince(decodeStart);
 
+  // The analysis runs behind the decoding: each block of frames once its samples are there.
+  std::atomic<std::int64_t> decoded{0};
+  std::string decodeError;
+  double decodeSeconds = 0;
   const Clock::time_point analysisStart = Clock::now();
   platform::HeadlessAudioDevice device(clip->sampleRate);  // outlives the scene's audio source
   platform::Engine engine;
@@ -136,16 +140,33 @@ int runAnalyze(const AnalyzeRequest& request, std::ostream& out, std::ostream& e
   analyzer.setPrecalculate(true);
   analyzer.setStoreAnalyses(!request.noCache);
   analyzer.setCacheFolder(platform::DataFolders::resolve(request.dataDir).persistentData);
-  analyzer.NewSong(clip);
-  const double frameSeconds = 1.0 / 30.0;
-  while (!analyzer.isReady()) {
-    engine.runFrame(frameSeconds);
-    if (analyzer.isReady()) break;
-    if (request.progress && analyzer.totalFrames() > 0) {
-      drawProgress(err, double(analyzer.lastAnalyzedFrame()) / analyzer.totalFrames());
+  analyzer.setDecodedFrames([&decoded] { return decoded.load(std::memory_order_acquire); });
+  {
+    const std::jthread decoder([&] {
+      try {
+        loader.DecodeOpened(decoded);
+      } catch (const std::exception& e) {
+        decodeError = e.what();
+        decoded.store(clip->frames, std::memory_order_release);  // lets the analysis end
+      }
+      decodeSeconds = secondsSince(decodeStart);
+    });
+    analyzer.NewSong(clip);
+    const double frameSeconds = 1.0 / 30.0;
+    while (!analyzer.isReady()) {
+      engine.runFrame(frameSeconds);
+      if (analyzer.isReady()) break;
+      if (request.progress && analyzer.totalFrames() > 0) {
+        drawProgress(err, double(analyzer.lastAnalyzedFrame()) / analyzer.totalFrames());
+      }
+      // The pass runs on its worker; polling it needs no more than a millisecond's attention.
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    // The pass runs on its worker; polling it needs no more than a millisecond's attention.
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  if (!decodeError.empty()) {
+    if (request.progress) err << "\r\033[K";
+    err << "downbeat analyze: " << decodeError << "\n";
+    return 2;
   }
   const double analysisSeconds = secondsSince(analysisStart);
   if (request.progress) err << "\r\033[K" << std::flush;
