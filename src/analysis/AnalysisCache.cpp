@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "analysis/BeatTracker.h"
+#include "analysis/SampleHash.h"
 #include "analysis/Segmenter.h"
 #include "platform/storage/AtomicFile.h"
 #include "platform/storage/FileSystem.h"
@@ -387,42 +388,6 @@ platform::Result<AnalysisCache> AnalysisCache::Read(const std::filesystem::path&
   return Decode(*bytes);
 }
 
-namespace {
-
-constexpr std::uint64_t kPrime = 0x9e3779b97f4a7c15ULL;
-
-// Each step is a bijection of the lane for a fixed word and of the word for a fixed lane, so
-// any change to one word changes that lane's end state.
-std::uint64_t step(std::uint64_t lane, std::uint64_t word) { return std::rotl(lane ^ word, 31) * kPrime; }
-
-std::uint64_t finish(std::uint64_t h) {
-  h ^= h >> 33;
-  h *= 0xff51afd7ed558ccdULL;
-  h ^= h >> 33;
-  h *= 0xc4ceb9fe1a85ec53ULL;
-  h ^= h >> 33;
-  return h;
-}
-
-}  // namespace
-
-std::uint64_t AnalysisCache::HashSamples(std::span<const float> samples) {
-  // Four independent lanes of two samples each keep the multiplier busy instead of waiting on
-  // one chain.
-  std::array<std::uint64_t, 4> lanes{0x243f6a8885a308d3ULL, 0x13198a2e03707344ULL, 0xa4093822299f31d0ULL,
-                                     0x082efa98ec4e6c89ULL};
-  const std::size_t count = samples.size();
-  const auto* bytes = reinterpret_cast<const unsigned char*>(samples.data());
-  std::size_t i = 0;
-  for (; i + 8 <= count; i += 8) {
-    std::uint64_t words[4];
-    std::memcpy(words, bytes + i * sizeof(float), sizeof words);
-    for (std::size_t l = 0; l < 4; ++l) lanes[l] = step(lanes[l], words[l]);
-  }
-  std::uint64_t hash = std::uint64_t(count) * kPrime;
-  for (std::uint64_t lane : lanes) hash = step(hash, finish(lane));
-  for (; i < count; ++i) hash = step(hash, std::bit_cast<std::uint32_t>(samples[i]));
-  return finish(hash);
-}
+std::uint64_t AnalysisCache::HashSamples(std::span<const float> samples) { return SampleHash::of(samples); }
 
 }  // namespace dojo::analysis

@@ -6,8 +6,9 @@
 
 namespace dojo::analysis {
 
-FrameSpectrum::FrameSpectrum(int channels)
-    : channels_(std::max(channels, 1)),
+FrameSpectrum::FrameSpectrum(int channels, bool premixed)
+    : channels_(premixed ? 1 : std::max(channels, 1)),
+      premixed_(premixed),
       sampleBuffer_(static_cast<std::size_t>(channels_) * kFftWindowSize),
       monoBuffer_(kFftWindowSize),
       magnitudeBuffer_(kFftWindowSize / 2) {
@@ -31,7 +32,10 @@ std::span<const float> FrameSpectrum::Compute(std::span<const float> samples, in
     std::fill(sampleBuffer_.begin() + available, sampleBuffer_.end(), 0.0f);
     window = sampleBuffer_;
   }
-  SignalUtil::ToMono(window, monoBuffer_, channels_);
+  if (premixed_)
+    std::copy(window.begin(), window.end(), monoBuffer_.begin());
+  else
+    SignalUtil::ToMono(window, monoBuffer_, channels_);
   fft_.RealFft(monoBuffer_, true);
   SignalUtil::Magnitudes(monoBuffer_, magnitudeBuffer_);
   return magnitudeBuffer_;

@@ -17,7 +17,8 @@ class FrameSpectrum {
   static constexpr int kFrameSize = 1470;      // samples per analysis frame
   static constexpr int kFftWindowSize = 2048;  // samples per spectrum window
 
-  explicit FrameSpectrum(int channels);
+  // premixed: the samples are one channel already mixed as ToMono mixes (an analysis-only clip).
+  explicit FrameSpectrum(int channels, bool premixed = false);
 
   // Window start of `frame`, in sample frames.
   static long long WindowStart(int frame);
@@ -29,6 +30,7 @@ class FrameSpectrum {
 
  private:
   int channels_;
+  bool premixed_;
   std::vector<float> sampleBuffer_, monoBuffer_, magnitudeBuffer_;
   Fft fft_;
 };

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <filesystem>
 #include <span>
+#include <vector>
 
+#include "analysis/SampleHash.h"
+#include "analysis/SignalUtil.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/decoding/AudioFileError.h"
 #include "platform/decoding/AudioReader.h"
@@ -17,10 +20,11 @@ struct ReaderTrackLoader::OpenedTrack {
   platform::AudioFormat format;
   std::int64_t lengthSamples = 0;
 
-  ClipPtr makeClip(const std::string& path) const {
+  ClipPtr makeClip(const std::string& path, int channels = 0) const {
     const std::filesystem::path file(path);
-    auto clip = std::make_shared<platform::AudioClip>(file.stem().string(), lengthSamples / format.channels,
-                                                      format.channels, format.sampleRate);
+    auto clip =
+        std::make_shared<platform::AudioClip>(file.stem().string(), lengthSamples / format.channels,
+                                              channels > 0 ? channels : format.channels, format.sampleRate);
     std::error_code error;
     const std::filesystem::path absolute = std::filesystem::absolute(file, error);
     clip->source = (error ? file : absolute).lexically_normal().string();
@@ -63,11 +67,14 @@ ClipPtr ReaderTrackLoader::Decode(const std::string& path) {
   return clip;
 }
 
-ClipPtr ReaderTrackLoader::Open(const std::string& path) {
+ClipPtr ReaderTrackLoader::Open(const std::string& path, bool monoMix) {
   auto track = std::make_unique<OpenedTrack>(openTrack(path));
   if (track->lengthSamples <= 0) return nullptr;
   platform::log::info("Samples length: " + std::to_string(track->lengthSamples));
-  openedClip_ = track->makeClip(path);
+  monoMix_ = monoMix;
+  decodedChannels_ = track->format.channels;
+  decodedHash_ = 0;
+  openedClip_ = track->makeClip(path, monoMix ? 1 : 0);
   opened_ = std::move(track);
   return openedClip_;
 }
@@ -77,15 +84,32 @@ void ReaderTrackLoader::DecodeOpened(std::atomic<std::int64_t>& decodedFrames, s
   const std::unique_ptr<OpenedTrack> track = std::move(opened_);
   const ClipPtr clip = std::move(openedClip_);
   const auto channels = static_cast<std::size_t>(track->format.channels);
-  const std::span<float> samples(clip->samples);
-  const std::size_t block = static_cast<std::size_t>(std::max<std::int64_t>(blockFrames, 1)) * channels;
-  for (std::size_t at = 0; at < samples.size(); at += block) {
-    const std::size_t count = std::min(block, samples.size() - at);
-    const std::int64_t got = track->reader->read(samples.subspan(at, count));
-    decodedFrames.store(static_cast<std::int64_t>((at + static_cast<std::size_t>(got)) / channels),
+  const auto frames = static_cast<std::size_t>(clip->frames);
+  const std::size_t block = static_cast<std::size_t>(std::max<std::int64_t>(blockFrames, 1));
+  SampleHash hash;
+  std::vector<float> decoded(monoMix_ ? block * channels : 0);
+  for (std::size_t at = 0; at < frames; at += block) {
+    const std::size_t count = std::min(block, frames - at);
+    std::span<float> into = monoMix_
+                                ? std::span<float>(decoded).first(count * channels)
+                                : std::span<float>(clip->samples).subspan(at * channels, count * channels);
+    const auto got = static_cast<std::size_t>(std::max<std::int64_t>(0, track->reader->read(into)));
+    // What the stream does not hold stays silent, as in a clip decoded whole.
+    std::fill(into.begin() + static_cast<std::ptrdiff_t>(got), into.end(), 0.0f);
+    hash.add(into);
+    if (monoMix_)
+      SignalUtil::ToMono(into, std::span<float>(clip->samples).subspan(at, count),
+                         static_cast<int>(channels));
+    decodedFrames.store(static_cast<std::int64_t>(at + (got < into.size() ? got / channels : count)),
                         std::memory_order_release);
-    if (static_cast<std::size_t>(got) < count) break;  // the stream ended early: the rest stays silent
+    if (got < into.size()) {
+      const std::vector<float> silence(block * channels, 0.0f);
+      for (std::size_t rest = at + count; rest < frames; rest += block)
+        hash.add(std::span<const float>(silence).first(std::min(block, frames - rest) * channels));
+      break;
+    }
   }
+  decodedHash_ = hash.value();
   decodedFrames.store(clip->frames, std::memory_order_release);
 }
 

@@ -42,7 +42,14 @@ class ReaderTrackLoader : public TrackLoader {
   // DecodeOpened then fills it front to back, in blocks of blockFrames, on whatever thread calls
   // it, storing after each block how many frames are final (release order). The samples are
   // those of Load. DecodeOpened throws platform::AudioFileError; the frames before stay final.
-  ClipPtr Open(const std::string& path);
+  // With monoMix the clip holds one channel: each decoded block mixed as the analysis mixes its
+  // spectrum windows (SignalUtil::ToMono), for analysis-only work that needs no playback; it
+  // then takes half the memory or less, and decodedHash() is still the hash of the samples a
+  // full clip would hold, so the analysis cache stays shared with the game.
+  ClipPtr Open(const std::string& path, bool monoMix = false);
+  std::uint64_t decodedHash() const { return decodedHash_; }
+  // Channels of the samples decoded (before a mono mix).
+  int decodedChannels() const { return decodedChannels_; }
   void DecodeOpened(std::atomic<std::int64_t>& decodedFrames, std::int64_t blockFrames = 30 * kTrackRate);
 
  protected:
@@ -61,6 +68,9 @@ class ReaderTrackLoader : public TrackLoader {
   double maxTrackSeconds_ = 3600.0;
   std::unique_ptr<OpenedTrack> opened_;
   ClipPtr openedClip_;
+  bool monoMix_ = false;
+  int decodedChannels_ = 0;
+  std::uint64_t decodedHash_ = 0;
   platform::AudioFormat fileFormat_;
 };
 

@@ -251,7 +251,7 @@ void RhythmAnalyzer::PrepareTrack() {
   for (auto& analysis : analyses_) analysis->Init(totalFrames_);
   beatTracker_.Init(frameLength_);
   segmenter_->Init();
-  spectrum_ = std::make_unique<FrameSpectrum>(channels_);
+  spectrum_ = std::make_unique<FrameSpectrum>(channels_, static_cast<bool>(fullClipHash_));
   lastAnalyzedFrame_ = 0;
   analysisComplete_ = false;
   sampleHash_ = 0;
@@ -260,8 +260,7 @@ void RhythmAnalyzer::PrepareTrack() {
   if (precalculate_) {
     lead_ = minimumLead;
     if (storeAnalyses_ && (!decodedFrames_ || hasCacheFile())) {
-      waitForSamples(clip_->frames);
-      sampleHash_ = AnalysisCache::HashSamples(clipSamples());
+      sampleHash_ = hashSamples();
       if (LoadFromCache()) {
         SignalReady();
         return;
@@ -273,6 +272,11 @@ void RhythmAnalyzer::PrepareTrack() {
     storeAnalyses_ = false;
   }
   analysisRoutine_ = startSequence(analysisRoutine(frames));
+}
+
+std::uint64_t RhythmAnalyzer::hashSamples() const {
+  waitForSamples(clip_->frames);
+  return fullClipHash_ ? fullClipHash_() : AnalysisCache::HashSamples(clipSamples());
 }
 
 bool RhythmAnalyzer::hasCacheFile() const {
@@ -349,7 +353,8 @@ void RhythmAnalyzer::AnalyzeSamples(int frames, std::span<OnsetAnalysis* const> 
   constexpr std::size_t kBins = FrameSpectrum::kFftWindowSize / 2;
   const std::size_t threads = std::max(1u, std::thread::hardware_concurrency());
   std::vector<std::unique_ptr<FrameSpectrum>> spectra(threads);
-  for (auto& spectrum : spectra) spectrum = std::make_unique<FrameSpectrum>(channels_);
+  for (auto& spectrum : spectra)
+    spectrum = std::make_unique<FrameSpectrum>(channels_, static_cast<bool>(fullClipHash_));
   std::vector<float> block(static_cast<std::size_t>(kBlockFrames) * kBins);
   for (int first = 0; first < frames; first += kBlockFrames) {
     const int count = std::min(kBlockFrames, frames - first);
@@ -424,8 +429,7 @@ void RhythmAnalyzer::CompleteAnalysis() {
   if (precalculate_ && storeAnalyses_) {
     // A clip analysed while it was decoded is hashed now, whole.
     if (sampleHash_ == 0) {
-      waitForSamples(clip_->frames);
-      sampleHash_ = AnalysisCache::HashSamples(clipSamples());
+      sampleHash_ = hashSamples();
     }
     std::vector<const AnalysisData*> data;
     for (auto& analysis : analyses_) data.push_back(&analysis->analysis());

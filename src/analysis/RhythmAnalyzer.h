@@ -69,6 +69,12 @@ class RhythmAnalyzer : public platform::Component {
   void setDecodedFrames(std::function<std::int64_t()> decodedFrames) {
     decodedFrames_ = std::move(decodedFrames);
   }
+  // For an analysis-only clip of one channel mixed as the analysis mixes (ReaderTrackLoader's
+  // monoMix), with the hash of the samples the full clip would hold (asked once all frames are
+  // final): the same analysis and cache as the full clip.
+  void setPremixedMono(std::function<std::uint64_t()> fullClipHash) {
+    fullClipHash_ = std::move(fullClipHash);
+  }
   std::filesystem::path cacheFolder() const;
 
   // --- Playback.
@@ -159,6 +165,8 @@ class RhythmAnalyzer : public platform::Component {
   bool hasCacheFile() const;
   // Returns once `frames` frames of the clip are final (at once for a whole clip).
   void waitForSamples(std::int64_t frames) const;
+  // The cache's hash of the track's samples, once they are all final.
+  std::uint64_t hashSamples() const;
   void AnalyzeSamples(int frames, std::span<OnsetAnalysis* const> bands);
   void AnalyzeFrame(std::span<const float> samples, int f, std::span<OnsetAnalysis* const> bands);
   // One frame's spectrum through the bands, the beat tracker and the segmenter, in frame order.
@@ -214,6 +222,7 @@ class RhythmAnalyzer : public platform::Component {
   float beatLength_ = 0;
   std::uint64_t sampleHash_ = 0;
   std::function<std::int64_t()> decodedFrames_;
+  std::function<std::uint64_t()> fullClipHash_;  // set: the clip is premixed mono
   std::uint64_t providerAddedId_ = 0;
 };
 

@@ -116,7 +116,8 @@ int runAnalyze(const AnalyzeRequest& request, std::ostream& out, std::ostream& e
   std::shared_ptr<platform::AudioClip> clip;
   analysis::AudioFileTrackLoader loader;
   try {
-    clip = loader.Open(request.file);
+    // One mixed channel: the analysis needs no more, and it halves the memory of a stereo track.
+    clip = loader.Open(request.file, /*monoMix=*/true);
   } catch (const std::exception& e) {
     // Loader errors read "<file>: <reason>" already.
     err << "downbeat analyze: " << e.what() << "\n";
@@ -141,6 +142,7 @@ int runAnalyze(const AnalyzeRequest& request, std::ostream& out, std::ostream& e
   analyzer.setStoreAnalyses(!request.noCache);
   analyzer.setCacheFolder(platform::DataFolders::resolve(request.dataDir).persistentData);
   analyzer.setDecodedFrames([&decoded] { return decoded.load(std::memory_order_acquire); });
+  analyzer.setPremixedMono([&loader] { return loader.decodedHash(); });
   {
     const std::jthread decoder([&] {
       try {
@@ -171,6 +173,7 @@ int runAnalyze(const AnalyzeRequest& request, std::ostream& out, std::ostream& e
   const double analysisSeconds = secondsSince(analysisStart);
   if (request.progress) err << "\r\033[K" << std::flush;
 
+  const int channels = loader.decodedChannels();
   const float bpm = mostFrequentBpm(analyzer);
   const Loudness loudness = loudnessOf(analyzer.all(), analyzer.totalFrames());
   if (request.json) {
@@ -184,7 +187,7 @@ int runAnalyze(const AnalyzeRequest& request, std::ostream& out, std::ostream& e
     nlohmann::ordered_json result = {
         {"file", request.file},
         {"sampleRate", clip->sampleRate},
-        {"channels", clip->channels},
+        {"channels", channels},
         {"totalFrames", analyzer.totalFrames()},
         {"frameLength", analyzer.frameLength()},
         {"bpm", bpm},
@@ -202,7 +205,7 @@ int runAnalyze(const AnalyzeRequest& request, std::ostream& out, std::ostream& e
     // does not fit; fileBytes holds the exact name.
     if (!isUtf8(request.file)) result["fileBytes"] = hexOf(request.file);
     const platform::AudioFormat& file = loader.fileFormat();
-    if (file.sampleRate != clip->sampleRate || file.channels != clip->channels) {
+    if (file.sampleRate != clip->sampleRate || file.channels != channels) {
       result["fileFormat"] = {{"sampleRate", file.sampleRate}, {"channels", file.channels}};
     }
     out << result.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
@@ -212,12 +215,12 @@ int runAnalyze(const AnalyzeRequest& request, std::ostream& out, std::ostream& e
     std::string decodedFrom;
     if (file.sampleRate != clip->sampleRate)
       decodedFrom += "resampled from " + std::to_string(file.sampleRate) + " Hz";
-    if (file.channels != clip->channels) {
+    if (file.channels != channels) {
       decodedFrom += (decodedFrom.empty() ? "" : ", ") + std::string("mixed down from ") +
                      std::to_string(file.channels) + " channels";
     }
     out << request.file << "\n"
-        << "  " << clip->sampleRate << " Hz, " << clip->channels << " channel(s)"
+        << "  " << clip->sampleRate << " Hz, " << channels << " channel(s)"
         << (decodedFrom.empty() ? "" : " (" + decodedFrom + ")") << ", " << static_cast<int>(length) / 60
         << ":" << std::setw(2) << std::setfill('0') << static_cast<int>(length) % 60 << std::setfill(' ')
         << " (" << analyzer.totalFrames() << " frames)\n"
