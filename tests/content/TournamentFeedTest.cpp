@@ -101,6 +101,15 @@ TEST(TournamentFeed, ListsKeepOnlyNamesThatAreSafeInAnAddress) {
     EXPECT_FALSE(result.ok());
     EXPECT_FALSE(result.error().empty());
   }
+  // 100,000 nested elements (well-formed, within the size cap of an info) neither crash nor pass.
+  std::string open, close;
+  for (int i = 0; i < 100000; ++i) {
+    open += "<a>";
+    close += "</a>";
+  }
+  EXPECT_FALSE(
+      parseTournamentInfo("<TournamentInfo><eventName>" + open + close + "</eventName></TournamentInfo>")
+          .ok());
   // Entities a document declares are never expanded: the name stays "&x;", which is no name.
   const auto entity = parseTournamentList(
       "<!DOCTYPE l [<!ENTITY x "
