@@ -9,6 +9,7 @@
 #include "app/AnalyzeCommand.h"
 #include "app/AutoplayCommand.h"
 #include "app/CheckPngCommand.h"
+#include "app/EventsCommand.h"
 #include "app/Game.h"
 #include "app/IconCommand.h"
 #include "app/LevelSetCommand.h"
@@ -21,7 +22,7 @@ namespace {
 
 // Every tool of the command line; a new one adds its line here (see Subcommand.h).
 constexpr SubcommandRegistration subcommands[] = {
-    addAnalyzeCommand, addAutoplayCommand, addCheckPngCommand,
+    addAnalyzeCommand, addAutoplayCommand, addCheckPngCommand, addEventsCommand,
     addIconCommand,    addLevelSetCommand, addLibraryCommand,
 };
 
