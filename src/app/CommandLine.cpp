@@ -13,6 +13,7 @@
 #include "app/IconCommand.h"
 #include "app/LevelSetCommand.h"
 #include "app/LibraryCommand.h"
+#include "app/ShopCommand.h"
 #include "app/Subcommand.h"
 
 namespace dojo::app {
@@ -21,8 +22,8 @@ namespace {
 
 // Every tool of the command line; a new one adds its line here (see Subcommand.h).
 constexpr SubcommandRegistration subcommands[] = {
-    addAnalyzeCommand, addAutoplayCommand, addCheckPngCommand,
-    addIconCommand,    addLevelSetCommand, addLibraryCommand,
+    addAnalyzeCommand,  addAutoplayCommand, addCheckPngCommand, addIconCommand,
+    addLevelSetCommand, addLibraryCommand,  addShopCommand,
 };
 
 }  // namespace
@@ -46,6 +47,9 @@ int runCommandLine(int argc, char** argv) {
                  "Open this scene instead of the main menu (QuickBattle starts level 1 at Practice)")
       ->check(CLI::IsMember(scenes));
 
+  cli.add_option("--tap", options.taps,
+                 "With --headless: tap KEY on FRAME, as KEY@FRAME with the key bindings' names (Return, "
+                 "DownArrow, Escape...); repeat the option");
   for (SubcommandRegistration add : subcommands) add(cli);
 
   try {
