@@ -42,7 +42,8 @@ platform::Text& addText(platform::UiElement& parent, Rect rect, float size, plat
   return text;
 }
 
-// The words on as many lines as `lines` holds, each as wide as its text may be.
+// The words on as many lines as `lines` holds, each as wide as its text may be; what does not
+// fit on the last line is cut.
 void wrapInto(const std::vector<platform::Text*>& lines, const std::string& text) {
   std::istringstream words(text);
   std::string word;
@@ -52,10 +53,14 @@ void wrapInto(const std::vector<platform::Text*>& lines, const std::string& text
     platform::Text& current = *lines[line];
     const std::string before = current.text;
     current.text += (before.empty() ? "" : " ") + word;
-    if (!before.empty() && current.preferredWidth() > current.rect.w && line + 1 < lines.size()) {
-      current.text = before;
-      lines[++line]->text = word;
+    if (before.empty() || current.preferredWidth() <= current.rect.w) continue;
+    current.text = before;
+    if (line + 1 == lines.size()) {
+      // The last line ends where the room does.
+      current.text += "...";
+      return;
     }
+    lines[++line]->text = word;
   }
 }
 
@@ -73,6 +78,8 @@ void AbilityShopView::awake() {
   build();
   shop_.start();
   refresh();
+  // A list that cannot be read leaves only one thing to do.
+  if (!shop_.problem.empty()) canvas().setSelected(reset_);
 }
 
 void AbilityShopView::build() {
@@ -88,8 +95,6 @@ void AbilityShopView::build() {
       .text = layout_.texts.title;
   points_ = &addText(*main_, Rect{r.w / 2, margin + 10, r.w / 2 - margin, 34}, layout_.textSize + 6,
                      theme_.text, platform::TextAlign::Right);
-  notice_ = &addText(*main_, Rect{margin, layout_.gridY - 36, r.w - 2 * margin, 28}, layout_.textSize - 2,
-                     theme_.accent);
 
   const int columns = std::max(1, layout_.columns);
   const float gridWidth = columns * layout_.buttonWidth + (columns - 1) * layout_.spacing;
@@ -112,6 +117,12 @@ void AbilityShopView::build() {
       layout_.texts.activeBar;
   bar_ = &main_->add<platform::UiElement>(
       Rect{left, barY + 32, gridWidth, layout_.buttonHeight * layout_.barScale});
+  // What went wrong, on up to two lines under the bar.
+  for (int i = 0; i < 2; ++i) {
+    const float y = bar_->rect.y + bar_->rect.h + 6 + static_cast<float>(i) * (layout_.textSize + 2);
+    noticeLines_.push_back(
+        &addText(*main_, Rect{left, y, gridWidth, layout_.textSize}, layout_.textSize - 4, theme_.accent));
+  }
 
   const float buttonsY = r.h - margin / 2 - rowHeight;
   const float width = 240;
@@ -194,9 +205,9 @@ void AbilityShopView::click(const std::string& name) {
   const bool wasOn = shop_.stateOf(name) == AbilityState::Active;
   const std::size_t activeBefore = shop_.activeButtons.size();
   shop_.onAbilityClick(name);
-  notice_->text.clear();
+  setNotice({});
   if (!wasOn && shop_.stateOf(name) == AbilityState::Unlocked && shop_.activeButtons.size() == activeBefore)
-    notice_->text = filled(layout_.texts.tooMany, "{max}", std::to_string(maxActive_));
+    setNotice(filled(layout_.texts.tooMany, "{max}", std::to_string(maxActive_)));
   refresh();
   if (shop_.dialogShown()) {
     dialogLine_->text.clear();
@@ -208,8 +219,9 @@ void AbilityShopView::click(const std::string& name) {
 }
 
 void AbilityShopView::refresh() {
-  points_->text = layout_.texts.points + std::to_string(shop_.points);
-  if (!shop_.problem.empty()) notice_->text = filled(layout_.texts.unreadable, "{reason}", shop_.problem);
+  // Points of a list that cannot be read are not known.
+  points_->text = shop_.problem.empty() ? layout_.texts.points + std::to_string(shop_.points) : std::string{};
+  if (!shop_.problem.empty()) setNotice(filled(layout_.texts.unreadable, "{reason}", shop_.problem));
   for (std::size_t i = 0; i < grid_.size(); ++i) grid_[i]->setState(shop_.buttonStates[i]);
   rebuildBar();
   const bool open = shop_.dialogShown();
@@ -261,7 +273,12 @@ std::vector<AbilityButton*> AbilityShopView::barButtons() const {
 
 bool AbilityShopView::dialogVisible() const { return dialog_->visible; }
 const std::string& AbilityShopView::pointsText() const { return points_->text; }
-const std::string& AbilityShopView::noticeText() const { return notice_->text; }
+const std::string& AbilityShopView::noticeText() const { return notice_; }
+
+void AbilityShopView::setNotice(std::string text) {
+  notice_ = std::move(text);
+  wrapInto(noticeLines_, notice_);
+}
 const std::string& AbilityShopView::dialogLine() const { return dialogLine_->text; }
 
 void AbilityShopView::update() {

@@ -59,6 +59,7 @@ class AbilityShopView : public UiCanvasComponent {
   void buildDialog(platform::UiElement& root);
   void refresh();
   void rebuildBar();
+  void setNotice(std::string text);
   // Runs after the canvas update: an action rebuilds the bar, maybe the clicked copy itself.
   void later(std::function<void()> action) { pending_ = std::move(action); }
   void click(const std::string& name);
@@ -73,7 +74,8 @@ class AbilityShopView : public UiCanvasComponent {
   platform::CanvasGroup* main_ = nullptr;
   platform::CanvasGroup* dialog_ = nullptr;
   platform::Text* points_ = nullptr;
-  platform::Text* notice_ = nullptr;
+  std::string notice_;
+  std::vector<platform::Text*> noticeLines_;
   platform::UiElement* bar_ = nullptr;
   std::vector<AbilityButton*> grid_;
   MenuButton* reset_ = nullptr;

@@ -177,6 +177,8 @@ TEST(AbilityShopView, AnUnreadableListIsNamedAndResetStartsOver) {
   ShopViewRig rig("<AbilityProgress><records/></AbilityProgress>");
   rig.frames(1);
   EXPECT_NE(rig.view->noticeText().find("Unreadable: "), std::string::npos) << rig.view->noticeText();
+  EXPECT_EQ(rig.view->pointsText(), "") << "points of an unreadable list are not known";
+  EXPECT_EQ(rig.view->canvas().selected(), &rig.view->resetButton());
   rig.clickOn(*rig.view->gridButtons()[0]);
   EXPECT_FALSE(rig.view->dialogVisible());
   rig.clickOn(rig.view->resetButton());
