@@ -137,6 +137,18 @@ std::string runJson(const AutoplayRequest& request, const AutoplayResults& r) {
     }
     j["actions"] = std::move(actions);
   }
+  // Only runs with abilities (or asked to) carry these: the golden table's runs have none.
+  if (!r.abilities.empty() || request.reportLevelStart) {
+    j["abilities"] = r.abilities;
+    const AutoplayLevelStart& s = r.levelStart;
+    j["levelStart"] = {{"health", s.health},
+                       {"maxHealth", s.maxHealth},
+                       {"charges", s.charges},
+                       {"leftReach", rounded(s.leftReach, 100)},
+                       {"rightReach", rounded(s.rightReach, 100)},
+                       {"stageWidth", rounded(s.stageWidth, 100)},
+                       {"score", s.score}};
+  }
   return j.dump();
 }
 
@@ -169,6 +181,10 @@ void addAutoplayCommand(CLI::App& app, std::ostream& out, std::ostream& err) {
       "--audio", options->audio,
       "Write what the mixer played as a 48 kHz stereo WAV; with --json also \"actions\": "
       "every action the fighter took, its song time, kind, acceptance and offset from the beat");
+  autoplay->add_flag("--level-start", options->request.reportLevelStart,
+                     "With --json, also \"abilities\" and \"levelStart\" when no ability was applied (runs "
+                     "with abilities always carry them): the fighter's health, maxHealth, charges, both "
+                     "reaches, the stage width and the score as the start pause ends");
   autoplay->add_flag("--timings", options->timings,
                      "Also print the wall time of the level's start and frames to stderr");
   autoplay->callback([options, &out, &err] { throw CLI::RuntimeError(play(*options, out, err)); });

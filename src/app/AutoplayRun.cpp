@@ -13,9 +13,13 @@
 #include <thread>
 
 #include "analysis/RhythmAnalyzer.h"
+#include "app/AbilityAssembly.h"
 #include "app/BattleScene.h"
 #include "app/CatalogSongCache.h"
 #include "app/GameHost.h"
+#include "combat/AbilityManager.h"
+#include "combat/PlayerFighter.h"
+#include "combat/StrikeRange.h"
 #include "frontend/BattleView.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioDevice.h"
@@ -30,6 +34,7 @@
 #include "platform/storage/AtomicFile.h"
 #include "platform/storage/DataFolders.h"
 #include "platform/storage/Preferences.h"
+#include "platform/storage/Resources.h"
 #include "session/ExperienceStore.h"
 #include "session/GameSession.h"
 #include "session/LevelCatalog.h"
@@ -236,6 +241,17 @@ class SoundRecorder {
   std::int64_t frameStart_ = 0;
 };
 
+// The fighter and its reach once the start pause is over; false until then.
+bool noteLevelStart(AutoplayLevelStart& start) {
+  const session::LevelDirector* director = session::LevelDirector::instance();
+  const combat::PlayerFighter* fighter = combat::PlayerFighter::instance();
+  const combat::StrikeRange* range = combat::StrikeRange::instance();
+  if (director == nullptr || director->introRunning || fighter == nullptr || range == nullptr) return false;
+  start = {fighter->health,   fighter->maxHealth, fighter->charges, range->leftReach,
+           range->rightReach, range->stageWidth,  fighter->score};
+  return true;
+}
+
 AutoplayOutcome failed(int exitCode, std::string error) { return {std::nullopt, exitCode, std::move(error)}; }
 
 }  // namespace
@@ -299,6 +315,8 @@ AutoplayOutcome runAutoplay(const AutoplayRequest& request) {
   auto& game = first.createObject("GameSession").addComponent<session::GameSession>();
   game.difficulty = request.difficulty;
   const auto& store = first.createObject("Experience").addComponent<session::ExperienceStore>(preferences);
+  combat::AbilityManager* abilities = ensureAbilityManager(first, preferences, platform::Resources::shared());
+  if (abilities != nullptr) abilities->namesToApply = request.abilities;
   AutoplayResults results;
   results.expBefore = store.getExp();
 
@@ -312,7 +330,9 @@ AutoplayOutcome runAutoplay(const AutoplayRequest& request) {
       static_cast<std::int64_t>((level.songSeconds() + extraSeconds) / GameHost::headlessFrameSeconds);
   // The actions a frame took began their sounds with that frame's mix.
   std::size_t actionsSeen = 0;
+  bool levelStartNoted = false;
   auto afterFightFrame = [&] {
+    if (!levelStartNoted) levelStartNoted = noteLevelStart(results.levelStart);
     const session::LevelDirector* director = session::LevelDirector::instance();
     if (!sound || director == nullptr) return;
     const std::size_t now = director->actionTimings.size();
@@ -342,6 +362,7 @@ AutoplayOutcome runAutoplay(const AutoplayRequest& request) {
                          ? session::ExperienceStore::instance()->getExp()
                          : results.expBefore;
   results.actions = director->actionTimings;
+  if (abilities != nullptr) results.abilities = abilities->appliedNames;
   // A run whose experience did not reach the file has not done what it reports.
   if (platform::Status stored = preferences.flush(std::chrono::seconds(5)); !stored)
     return failed(1, "the run's experience is not stored: " + stored.error());

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/AutoplayBot.h"
+#include "app/AutoplayLevelStart.h"
 #include "app/AutoplayMoment.h"
 #include "session/ActionTiming.h"
 #include "session/Difficulty.h"
@@ -40,6 +41,10 @@ struct AutoplayRequest {
   std::vector<std::filesystem::path> screenshots;
   // Where what the mixer played goes, as a 48 kHz stereo WAV; empty: the sound is not mixed.
   std::filesystem::path audio;
+  // These abilities instead of the stored list's switched-on ones (a recorded run's).
+  std::optional<std::vector<std::string>> abilities;
+  // Report the level's start values even when no ability was applied.
+  bool reportLevelStart = false;
 };
 
 // The run's summary as the results panel shows it, with the experience before and after the run.
@@ -64,6 +69,9 @@ struct AutoplayResults {
   // nothing plays before).
   std::vector<std::int64_t> actionSoundFrames;
   std::int64_t soundFrames = 0;  // frames of the recording
+  // The names of the abilities applied at the level's start, in order.
+  std::vector<std::string> abilities;
+  AutoplayLevelStart levelStart;  // noted as the start pause ended
   // Wall time: the level's start (song synthesis included), and its frames to the results.
   double startSeconds = 0;
   double frameSeconds = 0;

@@ -9,12 +9,14 @@
 
 #include "analysis/RhythmAnalyzer.h"
 #include "analysis/RhythmEventProvider.h"
+#include "app/AbilityAssembly.h"
 #include "app/BattleControls.h"
 #include "app/BattleHud.h"
 #include "app/BattleSceneData.h"
 #include "app/CatalogSongCache.h"
 #include "app/EnemyPools.h"
 #include "app/FighterAssembly.h"
+#include "combat/AbilityManager.h"
 #include "combat/PlayerFighter.h"
 #include "combat/SpawnDirector.h"
 #include "combat/StrikeRange.h"
@@ -163,6 +165,15 @@ void bindCombat(LevelDirector& director, combat::PlayerFighter& fighter) {
   hooks.reportWeaponKills = [&fighter] { fighter.reportWeaponKills(); };
   hooks.fighterScore = [&fighter] { return fighter.score; };
   hooks.damageTaken = [&fighter] { return fighter.damageTaken; };
+  // The director asks for them after the fighter and the strike range took their start values
+  // (their objects start before the director's) and, on a restart, after both were reset.
+  hooks.prepareAbilities = [] {
+    if (auto* abilities = combat::AbilityManager::instance()) abilities->prepareLevel();
+  };
+  hooks.resetAbilities = hooks.prepareAbilities;
+  hooks.abilitiesBeat = [] {
+    if (auto* abilities = combat::AbilityManager::instance()) abilities->onBeat();
+  };
 }
 
 }  // namespace
@@ -170,6 +181,7 @@ void bindCombat(LevelDirector& director, combat::PlayerFighter& fighter) {
 void assembleBattle(platform::Scene& scene, BattleServices& services, const BattleSceneData& data) {
   if (session::ExperienceStore::instance() == nullptr)
     scene.createObject("Experience").addComponent<session::ExperienceStore>(services.preferences);
+  ensureAbilityManager(scene, services.preferences, resourcesOf(services));
 
   GameSession* game = GameSession::instance();
   if (game != nullptr) {

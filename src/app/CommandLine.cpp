@@ -14,17 +14,27 @@
 #include "app/IconCommand.h"
 #include "app/LevelSetCommand.h"
 #include "app/LibraryCommand.h"
+#include "app/ShopCommand.h"
 #include "app/Subcommand.h"
 
 namespace dojo::app {
 
 namespace {
 
-// Every tool of the command line; a new one adds its line here (see Subcommand.h).
+// Every tool of the command line; a new one adds its line here (see Subcommand.h), one a line
+// in name order so that tools added side by side merge without conflicts.
+// clang-format off
 constexpr SubcommandRegistration subcommands[] = {
-    addAnalyzeCommand, addAutoplayCommand, addCheckPngCommand, addEventsCommand,
-    addIconCommand,    addLevelSetCommand, addLibraryCommand,
+    addAnalyzeCommand,
+    addAutoplayCommand,
+    addCheckPngCommand,
+    addEventsCommand,
+    addIconCommand,
+    addLevelSetCommand,
+    addLibraryCommand,
+    addShopCommand,
 };
+// clang-format on
 
 }  // namespace
 
@@ -47,6 +57,9 @@ int runCommandLine(int argc, char** argv) {
                  "Open this scene instead of the main menu (QuickBattle starts level 1 at Practice)")
       ->check(CLI::IsMember(scenes));
 
+  cli.add_option("--tap", options.taps,
+                 "With --headless: tap KEY on FRAME, as KEY@FRAME with the key bindings' names (Return, "
+                 "DownArrow, Escape...); repeat the option");
   for (SubcommandRegistration add : subcommands) add(cli);
 
   try {

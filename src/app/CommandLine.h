@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace dojo::app {
 
@@ -18,6 +19,8 @@ struct LaunchOptions {
   // The scene the game opens with (one of startScenes); "QuickBattle" starts the main menu's
   // quick battle.
   std::string startScene = "MainMenu";
+  // Headless only: keys tapped on chosen frames, "KEY@FRAME" (screenshots of keyed screens).
+  std::vector<std::string> taps;
   // Waits for the display between frames; not an option: tests and tools switch it off.
   bool vsync = true;
 };

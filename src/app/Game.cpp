@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "app/MenuScenes.h"
+#include "app/ScriptedTaps.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/drawing/Renderer.h"
 #include "platform/helpers/Log.h"
@@ -164,7 +165,16 @@ std::optional<std::string> Game::saveScreenshot(const std::filesystem::path& pat
 }
 
 int runGame(const LaunchOptions& options) {
-  std::unique_ptr<Game> game = Game::start(options);
+  std::unique_ptr<platform::InputSource> input;
+  if (!options.taps.empty()) {
+    auto taps = scriptedTaps(options.taps);
+    if (!options.headless || !taps) {
+      platform::log::error(!taps ? taps.error() : "--tap needs --headless");
+      return 2;
+    }
+    input = std::move(*taps);
+  }
+  std::unique_ptr<Game> game = Game::start(options, std::move(input));
   if (!game) return 1;
   const std::int64_t ran = game->run();
   platform::log::info("downbeat: ran " + std::to_string(ran) + " frames");

@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "app/AbilityAssembly.h"
+#include "app/AbilityShopPanel.h"
 #include "app/GameServices.h"
 #include "app/MenuMusic.h"
 #include "app/SceneData.h"
@@ -19,6 +21,7 @@
 #include "platform/objects/Engine.h"
 #include "platform/objects/Object.h"
 #include "platform/objects/Scene.h"
+#include "platform/storage/Resources.h"
 #include "platform/ui/Text.h"
 #include "session/MenuAudio.h"
 #include "session/SceneNames.h"
@@ -117,9 +120,11 @@ void buildMainMenu(platform::Scene& scene, GameServices& services, const LevelSt
   platform::Engine& engine = services.engine;
   Actions actions{{"Play", [&engine] { engine.scenes().loadScene(SceneNames::levelSelect); }},
                   {"Quit", [&engine] { engine.requestQuit(); }}};
+  actions.emplace("Abilities", [&scene, &services] { openAbilityShop(scene, services); });
   if (starts.quickBattle)
     actions.emplace("QuickBattle", startOrExplain(scene, starts.quickBattle, "The quick battle"));
   const MenuSceneData data = loadMenuSceneData(SceneNames::mainMenu);
+  ensureAbilityManager(scene, services.preferences, platform::Resources::shared());
   frontend::MenuScreen& menu = assembleMenuScreen(scene, services, data, std::move(actions));
   if (!services.storageProblem.empty()) showStorageNotice(menu, data.storageNotice, services.storageProblem);
   showMusicPanel(scene, services, menu, data.musicPanel);

@@ -561,8 +561,10 @@ void SpawnDirector::restart() {
   enemySpeedFactor = 1;
   spawningStopped = false;
   if (FighterTarget* target = fighter()) target->resetForRestart();
-  if (session::LevelDirector* director = session::LevelDirector::instance()) director->restartLevel();
+  // The ranges are back to their start values before the director's restart applies the
+  // abilities again: resetting them afterwards would wipe every reach ability.
   if (StrikeRange* range = StrikeRange::instance()) range->resetRanges();
+  if (session::LevelDirector* director = session::LevelDirector::instance()) director->restartLevel();
 }
 
 std::string_view SpawnDirector::exitScene() const {

@@ -73,7 +73,7 @@ TEST(SceneData, TheMenuScenesDataNamesTheirButtons) {
     std::string backAction;  // what Escape does
   };
   const Case cases[] = {
-      {SceneNames::mainMenu, "Downbeat Dojo", {"Play", "QuickBattle", "Quit"}, ""},
+      {SceneNames::mainMenu, "Downbeat Dojo", {"Play", "QuickBattle", "Abilities", "Quit"}, ""},
       {SceneNames::levelSelect, "Choose a level", {"Back"}, "Back"},
       {SceneNames::sandbox, "Sandbox", {"Browse", "Back"}, "Back"},
   };
