@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cctype>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "app/LevelSetCommand.h"
 #include "app/LibraryCommand.h"
 #include "app/Subcommand.h"
+#include "frontend/LocalizationManager.h"
 
 namespace dojo::app {
 
@@ -45,6 +47,18 @@ int runCommandLine(int argc, char** argv) {
   cli.add_option("--scene", options.startScene,
                  "Open this scene instead of the main menu (QuickBattle starts level 1 at Practice)")
       ->check(CLI::IsMember(scenes));
+
+  cli.add_option("--language", options.language,
+                 "Store this language as the player's choice, then start (a code such as en or de)")
+      ->transform([](std::string code) {
+        for (char& c : code) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return code;
+      })
+      ->check([](const std::string& code) -> std::string {
+        for (const frontend::LanguageInfo& language : frontend::LocalizationManager::availableLanguages())
+          if (language.code == code) return {};
+        return "not an available language: " + code;
+      });
 
   for (SubcommandRegistration add : subcommands) add(cli);
 

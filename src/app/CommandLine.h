@@ -18,6 +18,8 @@ struct LaunchOptions {
   // The scene the game opens with (one of startScenes); "QuickBattle" starts the main menu's
   // quick battle.
   std::string startScene = "MainMenu";
+  // A language code to store as the player's choice before the start ("DE"); empty: as stored.
+  std::string language;
   // Waits for the display between frames; not an option: tests and tools switch it off.
   bool vsync = true;
 };

@@ -1,6 +1,7 @@
 #include "app/MenuMusic.h"
 
 #include "content/CatalogSongs.h"
+#include "frontend/LocalizationManager.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/helpers/Random.h"
 #include "synth/SongSynthesizer.h"
@@ -36,7 +37,8 @@ frontend::MusicPanel& MenuMusic::panel(platform::AudioSource& source) {
   if (!panel_) {
     std::vector<frontend::SongEntry> songs;
     for (const session::CatalogLevel& level : levels_)
-      songs.push_back({"Downbeat Dojo", level.title, nullptr});
+      songs.push_back(
+          {"Downbeat Dojo", frontend::LocalizationManager::getText(level.title, "Levels"), nullptr});
     panel_ = std::make_unique<frontend::MusicPanel>(source, std::move(songs), start_);
     collect();
   }

@@ -23,6 +23,8 @@ class MusicPanel {
 
   // Minutes wrap at an hour: the panel's space fits "m:ss" only.
   static std::string clockText(double seconds);
+  // "Duration \nm:ss", the first word in the player's language.
+  static std::string durationText(double seconds);
 
   bool enabled() const { return !songs_.empty(); }
   void select(int index);
