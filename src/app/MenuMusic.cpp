@@ -33,6 +33,12 @@ MenuMusic::~MenuMusic() {
   worker_.join();
 }
 
+void MenuMusic::retitle() {
+  if (!panel_) return;
+  for (std::size_t i = 0; i < levels_.size(); ++i)
+    panel_->setTitle(static_cast<int>(i), frontend::LocalizationManager::getText(levels_[i].title, "Levels"));
+}
+
 frontend::MusicPanel& MenuMusic::panel(platform::AudioSource& source) {
   if (!panel_) {
     std::vector<frontend::SongEntry> songs;

@@ -76,11 +76,15 @@ void showStorageNotice(frontend::MenuScreen& menu, const StorageNoticeData& data
   notice.name = "StorageNotice";
   notice.align = platform::TextAlign::Center;
   notice.color = menu.layout().theme.accent;
-  notice.text = LocalizationManager::formatText(data.text, {{"reason", reason}});
-  notice.size = data.size;
-  // A long path would run off the screen: the line shrinks to fit, down to a readable size.
-  if (const float width = notice.preferredWidth(); width > notice.rect.w)
-    notice.size = std::max(12.0f, notice.size * notice.rect.w / width);
+  auto say = [&notice, data, reason] {
+    notice.text = LocalizationManager::formatText(data.text, {{"reason", reason}});
+    notice.size = data.size;
+    // A long path would run off the screen: the line shrinks to fit, down to a readable size.
+    if (const float width = notice.preferredWidth(); width > notice.rect.w)
+      notice.size = std::max(12.0f, notice.size * notice.rect.w / width);
+  };
+  say();
+  menu.onMessage(std::string(LocalizationManager::changedLanguageMessage), say);
 }
 
 // Runs a start and, when it is refused, says why on the scene's menu.
@@ -113,6 +117,7 @@ void showMusicPanel(platform::Scene& scene, GameServices& services, const fronte
                                                            layout, menu.layout().theme);
   view.drawOrder = 10;
   view.refresh = [&music] { music.collect(); };
+  view.languageChanged = [&music] { music.retitle(); };
   view.textFieldFocused = [&menu] { return menu.canvas().isEditingText(); };
 }
 

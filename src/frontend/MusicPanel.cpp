@@ -131,6 +131,15 @@ bool MusicPanel::filter(const std::string& text) {
   return true;
 }
 
+void MusicPanel::setTitle(int songIndex, std::string title) {
+  if (songIndex < 0 || songIndex >= static_cast<int>(songs_.size())) return;
+  SongEntry& song = songs_[songIndex];
+  song.title = std::move(title);
+  for (SongRow& row : rows_)
+    if (row.songIndex == songIndex) row.name = song.artist + " - " + song.title;
+  if (songIndex == current_) nowPlaying_ = song.artist + " - " + song.title;
+}
+
 void MusicPanel::sortByName() {
   std::stable_sort(rows_.begin(), rows_.end(),
                    [](const SongRow& a, const SongRow& b) { return lowered(a.name) < lowered(b.name); });

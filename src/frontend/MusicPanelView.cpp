@@ -50,6 +50,12 @@ MusicPanelView::MusicPanelView(const platform::Input& input, MusicPanel& panel, 
       theme_(theme),
       opening_(panel.listShown() ? 1.0f : 0.0f) {}
 
+void MusicPanelView::awake() {
+  onMessage(std::string(LocalizationManager::changedLanguageMessage), [this] {
+    if (languageChanged) languageChanged();
+  });
+}
+
 Rect MusicPanelView::controlRect(Control control) const {
   const int i = static_cast<int>(control);
   const float y = layout_.y + 68;

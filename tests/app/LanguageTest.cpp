@@ -8,15 +8,18 @@
 #include "app/BattleSceneData.h"
 #include "app/CommandLine.h"
 #include "app/Game.h"
+#include "app/MenuMusic.h"
 #include "frontend/LocalizationManager.h"
 #include "frontend/MenuButton.h"
 #include "frontend/MenuScreen.h"
+#include "frontend/MusicPanel.h"
 #include "platform/input/InputSource.h"
 #include "platform/objects/Engine.h"
 #include "platform/objects/Object.h"
 #include "platform/storage/Preferences.h"
 #include "platform/storage/Resources.h"
 #include "platform/ui/Text.h"
+#include "session/MenuAudio.h"
 #include "support/TempFolder.h"
 
 namespace dojo::app {
@@ -77,6 +80,40 @@ TEST(Languages, MenusReadInTheLanguageGivenOnTheCommandLineAndItIsKept) {
   }
   EXPECT_EQ(run({"--headless", "--frames", "1", "--language", "pt"}), 2);
   EXPECT_EQ(run({"--headless", "--frames", "1", "--language", "../EN"}), 2);
+}
+
+// A switch while the main menu is open reaches its labels and the music panel's song titles.
+TEST(Languages, TheOpenMainMenuFollowsASwitch) {
+  TempFolder folder;
+  LaunchOptions options;
+  options.dataDir = (folder / "run").string();
+  options.headless = true;
+  options.language = "EN";
+  std::unique_ptr<Game> game = Game::start(options);
+  ASSERT_TRUE(game);
+  platform::Engine& engine = game->host().engine();
+  engine.runHeadless(1.0 / 60, 2);
+  auto* menu = engine.scenes().find("Interface")->getComponent<frontend::MenuScreen>();
+  ASSERT_NE(game->services().menuMusic, nullptr);
+  ASSERT_NE(session::MenuAudio::instance(), nullptr);
+  const frontend::MusicPanel& songs =
+      game->services().menuMusic->panel(session::MenuAudio::instance()->music());
+  struct Case {
+    std::string language;
+    std::string play;
+    std::string firstSong;
+  };
+  for (const Case& c : {Case{"DE", "Spielen", "Downbeat Dojo - Papierlaternen"},
+                        Case{"EN", "Play", "Downbeat Dojo - Paper Lanterns"}}) {
+    ASSERT_TRUE(LocalizationManager::setLanguage(c.language));
+    engine.runHeadless(1.0 / 60, 1);
+    EXPECT_EQ(menu->button("Play")->label().text, c.play);
+    for (const frontend::SongRow& row : songs.rows()) {
+      if (row.songIndex == 0) {
+        EXPECT_EQ(row.name, c.firstSong);
+      }
+    }
+  }
 }
 
 // The fight's texts come from the tables too: none is left a key or a marker.
