@@ -17,10 +17,12 @@
 #include "app/BattleScene.h"
 #include "app/CatalogSongCache.h"
 #include "app/GameHost.h"
+#include "app/LanguageChoice.h"
 #include "combat/AbilityManager.h"
 #include "combat/PlayerFighter.h"
 #include "combat/StrikeRange.h"
 #include "frontend/BattleView.h"
+#include "frontend/LocalizationManager.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/HeadlessAudioDevice.h"
@@ -293,6 +295,10 @@ AutoplayOutcome runAutoplay(const AutoplayRequest& request) {
                                std::make_unique<AutoplayBot>(request.bot, request.seed));
   if (!host) return failed(1, "the headless host cannot start");
   platform::Engine& engine = host->engine();
+  chooseLanguage({}, preferences, engine.scenes());
+  struct LanguageDetach {
+    ~LanguageDetach() { frontend::LocalizationManager::setup({}); }
+  } detach;
   host->drawFramesWhen([&moments] { return moments.pictureDue(); });
   // Added after the host's own hooks: the frame's sound is mixed and its picture drawn by now.
   engine.addHook(platform::FrameHook::Draw,

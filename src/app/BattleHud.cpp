@@ -6,6 +6,7 @@
 #include "frontend/BannerPicture.h"
 #include "frontend/CountInDancer.h"
 #include "frontend/LeaderboardList.h"
+#include "frontend/LocalizationManager.h"
 #include "frontend/MenuButton.h"
 #include "frontend/MenuTheme.h"
 #include "platform/ui/CanvasGroup.h"
@@ -83,6 +84,7 @@ platform::Selectable* buttons(UiElement& parent, const HudLayout& layout, std::s
   platform::Selectable* first = nullptr;
   for (const HudButtonData& data : entries) {
     auto& button = parent.add<frontend::MenuButton>(r, theme, data.label, layout.font);
+    button.name = data.action;
     if (first == nullptr) first = &button;
     button.onClick = [onAction, action = data.action] { onAction(action); };
     r.x += step.x;
@@ -102,22 +104,26 @@ void buildResults(UiElement& root, const HudLayout& layout, BattleHud& hud,
   view.outline = &plate(results, layout.rect("resultsOutline"), layout.accent);
   view.titleText = &text(results, layout, "resultsTitle", "", layout.font * 1.6f, layout.text);
   hud.resultsReason = &text(results, layout, "resultsReason", "", layout.font * 0.85f, layout.text);
+  hud.resultsReason->wrap = true;
 
   // Label and value rows, one below the other from the first row's rectangle. The line under
   // the last row is kept free for the timing figures of the run.
   const platform::Rect first = layout.rect("resultsRows");
   struct Row {
-    const char* label;
+    const char* labelKey;
     Text** value;
   };
   const Row rows[] = {
-      {"Level", &view.levelNameText}, {"Difficulty", &view.difficultyText}, {"Tempo", &view.tempoText},
-      {"Score", &view.scoreText},     {"Kills", &view.killsText},           {"Misses", &view.missesText},
-      {"Beats", &view.beatsText},     {"Damage taken", &view.damageText},   {"Max combo", &view.maxComboText},
-      {"Timing", &view.timingText},   {"Final score", &view.finalScoreText}};
+      {"results_level", &view.levelNameText},       {"results_difficulty", &view.difficultyText},
+      {"results_tempo", &view.tempoText},           {"results_score", &view.scoreText},
+      {"results_kills", &view.killsText},           {"results_misses", &view.missesText},
+      {"results_beats", &view.beatsText},           {"results_damage", &view.damageText},
+      {"results_max_combo", &view.maxComboText},    {"results_timing", &view.timingText},
+      {"results_final_score", &view.finalScoreText}};
   float y = first.y;
   for (const Row& row : rows) {
-    Text& label = results.add<Text>(platform::Rect{first.x, y, first.w / 2, first.h}, row.label);
+    Text& label = results.add<Text>(platform::Rect{first.x, y, first.w / 2, first.h},
+                                    frontend::LocalizationManager::getText(row.labelKey));
     label.size = layout.font * 0.8f;
     label.color = layout.mutedText;
     Text& value = results.add<Text>(platform::Rect{first.x + first.w / 2, y, first.w / 2, first.h});
@@ -259,7 +265,8 @@ BattleHud buildBattleHud(UiElement& root, const HudLayout& layout,
   hud.holdLabel->color = layout.text;
   hud.holdLabel->align = platform::TextAlign::Center;
   UiElement& hold = panel(root, layout, "holdOverlay", layout.panel);
-  text(hold, layout, "holdOverlayText", layout.holdOverlayText, layout.font * 0.8f, layout.text);
+  // Some languages need two lines for it.
+  text(hold, layout, "holdOverlayText", layout.holdOverlayText, layout.font * 0.8f, layout.text).wrap = true;
   hud.holdOverlay = &hold;
 
   UiElement& pause = panel(root, layout, "pauseMenu", layout.panel);

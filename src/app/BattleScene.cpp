@@ -23,9 +23,11 @@
 #include "frontend/BattleCamera.h"
 #include "frontend/BattleView.h"
 #include "frontend/CountInDancer.h"
+#include "frontend/DifficultyText.h"
 #include "frontend/IntroCountdown.h"
 #include "frontend/LeaderboardList.h"
 #include "frontend/LevelHud.h"
+#include "frontend/LocalizationManager.h"
 #include "frontend/ResultsScreen.h"
 #include "frontend/ScreenDistortion.h"
 #include "platform/audio/AudioSourceComponent.h"
@@ -204,6 +206,9 @@ void assembleBattle(platform::Scene& scene, BattleServices& services, const Batt
   panel.victoryColor = data.hud.victoryColor;
   panel.defeatColor = data.hud.defeatColor;
   panel.timingTexts = data.view.timing.texts;
+  panel.rankText = frontend::LocalizationManager::getText("results_rank");
+  for (const auto& [difficulty, name] : platform::EnumNames<session::Difficulty>::values)
+    panel.difficultyNames.at(static_cast<std::size_t>(difficulty)) = frontend::difficultyText(difficulty);
   panel.animator.addState(
       {std::string(session::ResultsPanel::rankUpState),
        {std::string(session::ResultsPanel::rankUpState), session::ResultsPanel::rankUpSeconds, false},
@@ -360,7 +365,7 @@ platform::Status startCatalogQuickBattle(BattleServices& services, CatalogSongCa
   if (auto loaded = game->loadSets(level.enemySetFileFor(game->difficulty), level.chunkSetFile); !loaded)
     return loaded;
   game->levelName = level.levelName;
-  game->levelDescription = level.title;
+  game->levelDescription = frontend::LocalizationManager::getText(level.title, "Levels");
   game->leaderboardName = level.leaderboardName;
   game->expReward = level.expReward;
   return game->startQuickBattle(songs.clipFor(level), level.bpm);

@@ -9,6 +9,7 @@
 #include "combat/Enemy.h"
 #include "combat/MoveTable.h"
 #include "frontend/BannerPicture.h"
+#include "frontend/LocalizationManager.h"
 #include "platform/helpers/Log.h"
 #include "platform/storage/Resources.h"
 #include "session/RunEndReason.h"
@@ -75,6 +76,8 @@ class Node {
     if (!value_.is_string()) throw BadField(path_ + " is not a text");
     return value_.get<std::string>();
   }
+  // A text the player reads: the field holds its key in the Interface sheet.
+  std::string localized() const { return frontend::LocalizationManager::getText(text()); }
   // "#rrggbb" or "#rrggbbaa".
   platform::Color color() const {
     const std::string s = text();
@@ -326,12 +329,12 @@ FighterData readFighter(const Node& f) {
 frontend::TimingFeedbackLayout readTiming(const Node& t) {
   frontend::TimingFeedbackLayout timing;
   session::TimingTexts& texts = timing.texts;
-  texts.early = t["early"].text();
-  texts.late = t["late"].text();
-  texts.onBeat = t["onBeat"].text();
-  texts.offBeat = t["offBeat"].text();
-  texts.results = t["results"].text();
-  texts.noActions = t["noActions"].text();
+  texts.early = t["early"].localized();
+  texts.late = t["late"].localized();
+  texts.onBeat = t["onBeat"].localized();
+  texts.offBeat = t["offBeat"].localized();
+  texts.results = t["results"].localized();
+  texts.noActions = t["noActions"].localized();
   texts.offBeatMs = t["offBeatMs"].number();
   timing.popupSeconds = t["popupSeconds"].number();
   timing.popupHeight = t["popupHeight"].number();
@@ -339,8 +342,8 @@ frontend::TimingFeedbackLayout readTiming(const Node& t) {
   timing.popupSize = t["popupSize"].number();
   timing.strip = t["strip"].rect();
   timing.stripRangeMs = t["stripRangeMs"].number();
-  timing.earlySide = t["earlySide"].text();
-  timing.lateSide = t["lateSide"].text();
+  timing.earlySide = t["earlySide"].localized();
+  timing.lateSide = t["lateSide"].localized();
   timing.stripBack = t["stripBack"].color();
   timing.stripBand = t["stripBand"].color();
   timing.early = t["earlyColor"].color();
@@ -355,7 +358,7 @@ frontend::TimingFeedbackLayout readTiming(const Node& t) {
 std::vector<HudButtonData> readButtons(const Node& buttons) {
   std::vector<HudButtonData> read;
   for (std::size_t i = 0; i < buttons.size(); ++i)
-    read.push_back({buttons.at(i)["label"].text(), buttons.at(i)["action"].text()});
+    read.push_back({buttons.at(i)["label"].localized(), buttons.at(i)["action"].text()});
   return read;
 }
 
@@ -373,20 +376,20 @@ std::string picture(const Node& node) {
 
 HudTexts readHudTexts(const Node& t) {
   HudTexts texts;
-  texts.scoreLabel = t["scoreLabel"].text();
-  texts.beatsLabel = t["beatsLabel"].text();
-  texts.difficultyLabel = t["difficultyLabel"].text();
-  texts.intensity = t["intensity"].text();
-  texts.countInGo = t["countInGo"].text();
-  texts.victoryCaption = t["victoryCaption"].text();
-  texts.defeatCaption = t["defeatCaption"].text();
+  texts.scoreLabel = t["scoreLabel"].localized();
+  texts.beatsLabel = t["beatsLabel"].localized();
+  texts.difficultyLabel = t["difficultyLabel"].localized();
+  texts.intensity = t["intensity"].localized();
+  texts.countInGo = t["countInGo"].localized();
+  texts.victoryCaption = t["victoryCaption"].localized();
+  texts.defeatCaption = t["defeatCaption"].localized();
   const Node reasons = t["endReasons"];
   for (const auto& [reason, name] : platform::EnumNames<session::RunEndReason>::values)
-    texts.endReasons[static_cast<std::size_t>(reason)] = reasons[name].text();
-  texts.namePrompt = t["namePrompt"].text();
-  texts.leaderboardHeading = t["leaderboardHeading"].text();
-  texts.leaderboardEmpty = t["leaderboardEmpty"].text();
-  texts.unnamed = t["unnamed"].text();
+    texts.endReasons[static_cast<std::size_t>(reason)] = reasons[name].localized();
+  texts.namePrompt = t["namePrompt"].localized();
+  texts.leaderboardHeading = t["leaderboardHeading"].localized();
+  texts.leaderboardEmpty = t["leaderboardEmpty"].localized();
+  texts.unnamed = t["unnamed"].localized();
   return texts;
 }
 
@@ -401,14 +404,14 @@ HudLayout readHud(const Node& h) {
   hud.barBack = h["barBack"].color();
   const Node rects = h["rects"];
   for (std::string_view name : battleHudRects) hud.rects.emplace(std::string(name), rects[name].rect());
-  hud.comboLostText = h["comboLostText"].text();
-  hud.blastbeatText = h["blastbeatText"].text();
-  hud.warmUpText = h["warmUpText"].text();
-  hud.pauseText = h["pauseText"].text();
-  hud.holdText = h["holdText"].text();
-  hud.holdResumeText = h["holdResumeText"].text();
-  hud.holdOverlayText = h["holdOverlayText"].text();
-  hud.missText = h["missText"].text();
+  hud.comboLostText = h["comboLostText"].localized();
+  hud.blastbeatText = h["blastbeatText"].localized();
+  hud.warmUpText = h["warmUpText"].localized();
+  hud.pauseText = h["pauseText"].localized();
+  hud.holdText = h["holdText"].localized();
+  hud.holdResumeText = h["holdResumeText"].localized();
+  hud.holdOverlayText = h["holdOverlayText"].localized();
+  hud.missText = h["missText"].localized();
   hud.missSeconds = h["missSeconds"].number();
   hud.pauseButtons = readButtons(h["pauseButtons"]);
   hud.resultsButtons = readButtons(h["resultsButtons"]);

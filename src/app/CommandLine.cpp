@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cctype>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "app/LibraryCommand.h"
 #include "app/ShopCommand.h"
 #include "app/Subcommand.h"
+#include "frontend/LocalizationManager.h"
 
 namespace dojo::app {
 
@@ -60,6 +62,18 @@ int runCommandLine(int argc, char** argv) {
   cli.add_option("--tap", options.taps,
                  "With --headless: tap KEY on FRAME, as KEY@FRAME with the key bindings' names (Return, "
                  "DownArrow, Escape...); repeat the option");
+  cli.add_option("--language", options.language,
+                 "Store this language as the player's choice, then start (a code such as en or de)")
+      ->transform([](std::string code) {
+        for (char& c : code) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return code;
+      })
+      ->check([](const std::string& code) -> std::string {
+        for (const frontend::LanguageInfo& language : frontend::LocalizationManager::availableLanguages())
+          if (language.code == code) return {};
+        return "not an available language: " + code;
+      });
+
   for (SubcommandRegistration add : subcommands) add(cli);
 
   try {

@@ -21,6 +21,8 @@ struct LaunchOptions {
   std::string startScene = "MainMenu";
   // Headless only: keys tapped on chosen frames, "KEY@FRAME" (screenshots of keyed screens).
   std::vector<std::string> taps;
+  // A language code to store as the player's choice before the start ("DE"); empty: as stored.
+  std::string language;
   // Waits for the display between frames; not an option: tests and tools switch it off.
   bool vsync = true;
 };

@@ -4,8 +4,10 @@
 #include <string>
 #include <utility>
 
+#include "app/LanguageChoice.h"
 #include "app/MenuScenes.h"
 #include "app/ScriptedTaps.h"
+#include "frontend/LocalizationManager.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/drawing/Renderer.h"
 #include "platform/helpers/Log.h"
@@ -63,8 +65,7 @@ LevelStarts menuStarts(Game& game) {
     return starts;
   }
   for (const session::CatalogLevel& level : catalog->levels) {
-    starts.levels.push_back({level.number, std::to_string(level.number) + "   " + level.title + "   " +
-                                               std::to_string(static_cast<int>(level.bpm)) + " bpm"});
+    starts.levels.push_back({level.number, level.title, static_cast<int>(level.bpm)});
   }
   auto levels = std::make_shared<const session::LevelCatalog>(*catalog);
   starts.quickBattle = [&game, levels]() -> platform::Status {
@@ -110,6 +111,7 @@ std::unique_ptr<Game> Game::start(const LaunchOptions& options,
     return nullptr;
   }
   GameHost& host = *game->host_;
+  chooseLanguage(options.language, game->preferences_, host.engine().scenes());
   game->services_.reset(new GameServices{host.engine(), game->preferences_, game->quality_, host.input(),
                                          host.touchControls(), host.audio().mixer(), *folders,
                                          host.screenWidth(), host.screenHeight()});
@@ -151,6 +153,7 @@ std::unique_ptr<Game> Game::start(const LaunchOptions& options,
 }
 
 Game::~Game() {
+  frontend::LocalizationManager::setup({});  // the scenes it told go with the host
   host_.reset();
   // Waits a while for writes a locked file held back; what is still not stored is logged.
   (void)preferences_.close();

@@ -1,6 +1,7 @@
 #include "app/MenuMusic.h"
 
 #include "content/CatalogSongs.h"
+#include "frontend/LocalizationManager.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/helpers/Random.h"
 #include "synth/SongSynthesizer.h"
@@ -32,11 +33,18 @@ MenuMusic::~MenuMusic() {
   worker_.join();
 }
 
+void MenuMusic::retitle() {
+  if (!panel_) return;
+  for (std::size_t i = 0; i < levels_.size(); ++i)
+    panel_->setTitle(static_cast<int>(i), frontend::LocalizationManager::getText(levels_[i].title, "Levels"));
+}
+
 frontend::MusicPanel& MenuMusic::panel(platform::AudioSource& source) {
   if (!panel_) {
     std::vector<frontend::SongEntry> songs;
     for (const session::CatalogLevel& level : levels_)
-      songs.push_back({"Downbeat Dojo", level.title, nullptr});
+      songs.push_back(
+          {"Downbeat Dojo", frontend::LocalizationManager::getText(level.title, "Levels"), nullptr});
     panel_ = std::make_unique<frontend::MusicPanel>(source, std::move(songs), start_);
     collect();
   }

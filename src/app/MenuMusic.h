@@ -33,6 +33,8 @@ class MenuMusic {
   frontend::MusicPanel& panel(platform::AudioSource& source);
   // Hands the songs rendered since the last call to the panel; once a frame.
   void collect();
+  // Names the songs in the current language.
+  void retitle();
 
  private:
   std::vector<session::CatalogLevel> levels_;

@@ -15,6 +15,7 @@
 #include "frontend/FileBrowser.h"
 #include "frontend/FocusClickSound.h"
 #include "frontend/GradientBackground.h"
+#include "frontend/LocalizationManager.h"
 #include "frontend/MenuScreen.h"
 #include "frontend/MusicPanelView.h"
 #include "platform/helpers/Log.h"
@@ -30,6 +31,7 @@ namespace dojo::app {
 
 namespace {
 
+using frontend::LocalizationManager;
 using session::SceneNames;
 using Actions = std::map<std::string, std::function<void()>, std::less<>>;
 
@@ -77,24 +79,29 @@ void showStorageNotice(frontend::MenuScreen& menu, const StorageNoticeData& data
   notice.name = "StorageNotice";
   notice.align = platform::TextAlign::Center;
   notice.color = menu.layout().theme.accent;
-  notice.text = data.text;
-  if (const auto at = notice.text.find("{reason}"); at != std::string::npos)
-    notice.text.replace(at, 8, reason);
-  notice.size = data.size;
-  // A long path would run off the screen: the line shrinks to fit, down to a readable size.
-  if (const float width = notice.preferredWidth(); width > notice.rect.w)
-    notice.size = std::max(12.0f, notice.size * notice.rect.w / width);
+  auto say = [&notice, data, reason] {
+    notice.text = LocalizationManager::formatText(data.text, {{"reason", reason}});
+    notice.size = data.size;
+    // A long path would run off the screen: the line shrinks to fit, down to a readable size.
+    if (const float width = notice.preferredWidth(); width > notice.rect.w)
+      notice.size = std::max(12.0f, notice.size * notice.rect.w / width);
+  };
+  say();
+  menu.onMessage(std::string(LocalizationManager::changedLanguageMessage), say);
 }
 
 // Runs a start and, when it is refused, says why on the scene's menu.
 std::function<void()> startOrExplain(platform::Scene& scene, std::function<platform::Status()> start,
-                                     std::string what) {
-  return [&scene, start = std::move(start), what = std::move(what)] {
+                                     std::string whatKey, std::string number = {}) {
+  return [&scene, start = std::move(start), whatKey = std::move(whatKey), number = std::move(number)] {
     platform::Status started = start();
     if (started) return;
     platform::Object* ui = scene.find("Interface");
     if (auto* menu = ui != nullptr ? ui->getComponent<frontend::MenuScreen>() : nullptr)
-      showNotice(*menu, what + " cannot start: " + started.error());
+      showNotice(*menu, LocalizationManager::formatText(
+                            "notice_cannot_start",
+                            {{"what", LocalizationManager::formatText(whatKey, {{"number", number}})},
+                             {"reason", started.error()}}));
   };
 }
 
@@ -113,6 +120,7 @@ void showMusicPanel(platform::Scene& scene, GameServices& services, const fronte
                                                            layout, menu.layout().theme);
   view.drawOrder = 10;
   view.refresh = [&music] { music.collect(); };
+  view.languageChanged = [&music] { music.retitle(); };
   view.textFieldFocused = [&menu] { return menu.canvas().isEditingText(); };
 }
 
@@ -122,7 +130,7 @@ void buildMainMenu(platform::Scene& scene, GameServices& services, const LevelSt
                   {"Quit", [&engine] { engine.requestQuit(); }}};
   actions.emplace("Abilities", [&scene, &services] { openAbilityShop(scene, services); });
   if (starts.quickBattle)
-    actions.emplace("QuickBattle", startOrExplain(scene, starts.quickBattle, "The quick battle"));
+    actions.emplace("QuickBattle", startOrExplain(scene, starts.quickBattle, "notice_quick_battle"));
   const MenuSceneData data = loadMenuSceneData(SceneNames::mainMenu);
   ensureAbilityManager(scene, services.preferences, platform::Resources::shared());
   frontend::MenuScreen& menu = assembleMenuScreen(scene, services, data, std::move(actions));
@@ -138,11 +146,16 @@ void buildLevelSelect(platform::Scene& scene, GameServices& services, const Leve
   std::vector<frontend::MenuButtonEntry> levelButtons;
   for (const LevelEntry& level : starts.levels) {
     const std::string action = "Level" + std::to_string(level.number);
-    levelButtons.push_back({level.label, action});
+    const std::string title = LocalizationManager::getText(level.title, "Levels");
+    levelButtons.push_back(
+        {"", action,
+         LocalizationManager::formatText("levels_button", {{"number", std::to_string(level.number)},
+                                                           {"title", title},
+                                                           {"bpm", std::to_string(level.bpm)}})});
     if (starts.level) {
       const int number = level.number;
       auto start = [number, startLevel = starts.level] { return startLevel(number); };
-      actions.emplace(action, startOrExplain(scene, start, "Level " + std::to_string(number)));
+      actions.emplace(action, startOrExplain(scene, start, "notice_level", std::to_string(number)));
     }
   }
   data.screen.buttons.insert(data.screen.buttons.begin(), levelButtons.begin(), levelButtons.end());
@@ -166,7 +179,7 @@ void openSandboxBrowser(platform::Scene& scene, GameServices& services) {
   };
   browser.onClose = close;
   browser.subscribeFileChosen([menu, close](const std::string& path) {
-    showNotice(*menu, "Chosen: " + path);
+    showNotice(*menu, LocalizationManager::formatText("notice_chosen", {{"path", path}}));
     close();
   });
   ui->setActive(false);

@@ -16,7 +16,8 @@ struct GameServices;
 
 struct LevelEntry {
   int number = 0;
-  std::string label;  // the button's text
+  std::string title;  // key of the level's name in the Levels sheet
+  int bpm = 0;
 };
 
 // What the menus can start; a refusal's reason is shown on the menu. Empty ones are left out.

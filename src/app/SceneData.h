@@ -1,6 +1,8 @@
 // Designer values of the menu scenes, read from their JSON files under data/scenes/. A file
 // that is missing or malformed, and a field of the wrong type, are logged; the record's
-// defaults stand in for what could not be read, so the screen still opens.
+// defaults stand in for what could not be read, so the screen still opens. Texts (title,
+// subtitle, button labels, the storage notice) are keys of the Interface sheet, shown by the
+// screen in the player's language.
 #pragma once
 
 #include <string>

@@ -7,8 +7,8 @@
 namespace dojo::app {
 
 struct StorageNoticeData {
-  std::string text = "Progress will not be saved: {reason}";  // {reason} is replaced by why
-  float y = 24;                                               // top of the line
+  std::string text = "notice_storage";  // key; "{reason}" in its text is replaced by why
+  float y = 24;                         // top of the line
   float height = 36;
   float size = 20;  // shrunk to fit the screen's width when the reason is long
 };

@@ -5,6 +5,7 @@
 
 #include "combat/PlayerFighter.h"
 #include "frontend/FighterLook.h"
+#include "frontend/LocalizationManager.h"
 #include "frontend/ShapePen.h"
 #include "frontend/WeaponShapes.h"
 
@@ -19,14 +20,14 @@ constexpr int maxSegments = 24;
 
 Rect filled(Rect bar, float fraction) { return {bar.x, bar.y, bar.w * fraction, bar.h}; }
 
-const char* weaponName(combat::WeaponKind weapon) {
+std::string weaponName(combat::WeaponKind weapon) {
   switch (weapon) {
     case combat::WeaponKind::Katana:
-      return "KATANA";
+      return LocalizationManager::getText("weapon_katana");
     case combat::WeaponKind::Disc:
-      return "DISC";
+      return LocalizationManager::getText("weapon_disc");
     case combat::WeaponKind::Scythe:
-      return "SCYTHE";
+      return LocalizationManager::getText("weapon_scythe");
     case combat::WeaponKind::None:
       break;
   }
@@ -61,7 +62,8 @@ void drawFighterHud(platform::DrawList& list, const FighterHudLayout& layout, co
   list.add(platform::FillRectCommand{layout.panel, layout.plate});
 
   const Rect& health = layout.healthBar;
-  label(list, "HP", layout.panel.x + 14, health.y, layout.font, layout.text);
+  label(list, LocalizationManager::getText("hud_health"), layout.panel.x + 14, health.y, layout.font,
+        layout.text);
   list.add(platform::FillRectCommand{health, layout.barBack});
   if (bars.healthFill.w > 0) {
     list.add(platform::FillRectCommand{bars.healthFill,
@@ -82,7 +84,8 @@ void drawFighterHud(platform::DrawList& list, const FighterHudLayout& layout, co
         layout.text, platform::TextAlign::Right);
 
   const Rect& charge = layout.chargeBar;
-  label(list, "CHG", layout.panel.x + 14, charge.y - 2, layout.font * 0.8f, layout.mutedText);
+  label(list, LocalizationManager::getText("hud_charge"), layout.panel.x + 14, charge.y - 2,
+        layout.font * 0.8f, layout.mutedText);
   list.add(platform::FillRectCommand{charge, layout.barBack});
   if (bars.chargeFill.w > 0) list.add(platform::FillRectCommand{bars.chargeFill, layout.charge});
   const int charges = std::clamp(fighter.charges, 0, combat::PlayerFighter::maxCharges);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <any>
 
+#include "frontend/LocalizationManager.h"
 #include "frontend/MenuButton.h"
 #include "platform/helpers/Log.h"
 #include "platform/input/Input.h"
@@ -86,10 +87,11 @@ void FileBrowser::build() {
 
   const float buttonsY = panelMargin + 64;
   const float half = (width - rowSpacing) / 2;
-  up_ = &root.add<MenuButton>(Rect{x, buttonsY, half, rowHeight}, theme_, "Up", labelSize);
+  up_ = &root.add<MenuButton>(Rect{x, buttonsY, half, rowHeight}, theme_,
+                              LocalizationManager::getText("browser_up"), labelSize);
   up_->onClick = [this] { pending_ = [this] { goUp(); }; };
-  auto& close = root.add<MenuButton>(Rect{x + half + rowSpacing, buttonsY, half, rowHeight}, theme_, "Close",
-                                     labelSize);
+  auto& close = root.add<MenuButton>(Rect{x + half + rowSpacing, buttonsY, half, rowHeight}, theme_,
+                                     LocalizationManager::getText("browser_close"), labelSize);
   close.onClick = [this] {
     pending_ = [this] {
       if (onClose) onClose();
@@ -110,7 +112,8 @@ void FileBrowser::refresh() {
   auto files = FileSystem::listFiles(directory_);
   if (!folders || !files) {
     // An unreadable folder is shown empty with the reason; Up still leads out of it.
-    message_ = "Cannot read this folder: " + (!folders ? folders.error() : files.error());
+    message_ = LocalizationManager::formatText("browser_unreadable",
+                                               {{"reason", !folders ? folders.error() : files.error()}});
     platform::log::warning("File browser: " + message_);
   }
   if (folders) folders_ = std::move(*folders);
@@ -127,7 +130,7 @@ void FileBrowser::refresh() {
   heading_->text = directory_.string();
   messageText_->text = message_;
   if (message_.empty() && folders_.empty() && files_.empty())
-    messageText_->text = "No folders or music files here";
+    messageText_->text = LocalizationManager::getText("browser_empty");
 
   platform::UiElement& content = scroll_->content();
   // The canvas tells its selection when it loses it: move it off the rows before they go.

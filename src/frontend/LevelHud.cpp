@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/helpers/EnumNames.h"
+#include "frontend/DifficultyText.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "session/LevelDirector.h"
@@ -44,7 +44,7 @@ void LevelHud::show(const session::LevelDirector& director) {
             fillIn(fillIn(warmUpFormat, "hits", std::to_string(std::min(director.warmUpHits, needed))),
                    "needed", std::to_string(needed)));
   }
-  setText(difficultyText, std::string(platform::enumName(director.setup.difficulty)));
+  setText(difficultyText, frontend::difficultyText(director.setup.difficulty));
 }
 
 void LevelHud::lateUpdate() {

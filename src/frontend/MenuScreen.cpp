@@ -2,8 +2,10 @@
 
 #include <cmath>
 
+#include "frontend/LocalizedText.h"
 #include "frontend/MenuButton.h"
 #include "platform/input/Input.h"
+#include "platform/objects/Object.h"
 #include "platform/objects/Time.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -33,8 +35,8 @@ void MenuScreen::build() {
   glow.color = theme.accent;
   titleGlow_ = &glow;
 
-  auto& title =
-      root.add<platform::Text>(Rect{0, layout_.titleY, width, layout_.titleSize * 1.3f}, layout_.title);
+  auto& title = root.add<platform::Text>(Rect{0, layout_.titleY, width, layout_.titleSize * 1.3f});
+  object().addComponent<LocalizedText>(title, layout_.title);
   title.name = "Title";
   title.size = layout_.titleSize;
   title.color = theme.text;
@@ -42,8 +44,9 @@ void MenuScreen::build() {
   title_ = &title;
 
   const float subtitleY = title.rect.y + title.rect.h + layout_.subtitleGap;
-  auto& subtitle =
-      root.add<platform::Text>(Rect{0, subtitleY, width, layout_.subtitleSize * 1.3f}, layout_.subtitle);
+  auto& subtitle = root.add<platform::Text>(Rect{40, subtitleY, width - 80, layout_.subtitleSize * 1.3f});
+  subtitle.wrap = true;
+  object().addComponent<LocalizedText>(subtitle, layout_.subtitle);
   subtitle.name = "Subtitle";
   subtitle.size = layout_.subtitleSize;
   subtitle.color = theme.mutedText;
@@ -53,7 +56,9 @@ void MenuScreen::build() {
   MenuButton* first = nullptr;
   for (const MenuButtonEntry& entry : layout_.buttons) {
     Rect rect{(width - layout_.buttonWidth) / 2, y, layout_.buttonWidth, layout_.buttonHeight};
-    auto& button = root.add<MenuButton>(rect, theme, entry.label, layout_.buttonLabelSize);
+    auto& button = root.add<MenuButton>(rect, theme, entry.text, layout_.buttonLabelSize);
+    button.name = entry.action;
+    if (entry.text.empty()) object().addComponent<LocalizedText>(button.label(), entry.label);
     button.onClick = [this, action = entry.action] {
       if (onAction) onAction(action);
     };
@@ -64,10 +69,10 @@ void MenuScreen::build() {
   canvas().setSelected(first);
 }
 
-MenuButton* MenuScreen::button(const std::string& label) {
+MenuButton* MenuScreen::button(const std::string& action) {
   for (const auto& child : canvas().root().children()) {
     auto* found = dynamic_cast<MenuButton*>(child.get());
-    if (found && found->name == label) return found;
+    if (found && found->name == action) return found;
   }
   return nullptr;
 }

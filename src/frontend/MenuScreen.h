@@ -1,7 +1,7 @@
 // A menu screen's interface: the title (pulsing on a beat), the subtitle and a column of
-// buttons laid out from a MenuScreenLayout. The first button has the focus when the screen
-// opens; using a button hands its action name to onAction, and so do Escape and the pad's
-// east button with the layout's back action. Main thread.
+// buttons laid out from a MenuScreenLayout, in the player's language. The first button has the focus when the
+// screen opens; using a button hands its action name to onAction, and so do Escape and the pad's east button
+// with the layout's back action. Main thread.
 #pragma once
 
 #include <functional>
@@ -26,8 +26,8 @@ class MenuScreen : public UiCanvasComponent {
   std::function<void(const std::string& action)> onAction;
 
   const MenuScreenLayout& layout() const { return layout_; }
-  // By its label; null when the layout has no such button.
-  MenuButton* button(const std::string& label);
+  // By its action; null when the layout has no such button.
+  MenuButton* button(const std::string& action);
   // 0 at rest, 1 right on a beat of the title pulse.
   float titlePulse() const;
 

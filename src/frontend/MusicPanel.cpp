@@ -6,6 +6,7 @@
 #include <regex>
 #include <utility>
 
+#include "frontend/LocalizationManager.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/helpers/Log.h"
@@ -31,7 +32,7 @@ MusicPanel::MusicPanel(platform::AudioSource& source, std::vector<SongEntry> son
     SongRow row;
     row.songIndex = i;
     row.name = song.artist + " - " + song.title;
-    if (song.clip) row.duration = "Duration \n" + clockText(song.clip->lengthSeconds());
+    if (song.clip) row.duration = durationText(song.clip->lengthSeconds());
     rows_.push_back(std::move(row));
   }
   if (enabled()) select(std::clamp(startIndex, 0, static_cast<int>(songs_.size()) - 1));
@@ -43,6 +44,10 @@ std::string MusicPanel::clockText(double seconds) {
   const long long s = whole % 60;
   const long long m = (whole / 60) % 60;
   return std::to_string(m) + ":" + (s < 10 ? "0" : "") + std::to_string(s);
+}
+
+std::string MusicPanel::durationText(double seconds) {
+  return LocalizationManager::getText("music_duration") + " \n" + clockText(seconds);
 }
 
 void MusicPanel::select(int index) {
@@ -118,12 +123,21 @@ bool MusicPanel::filter(const std::string& text) {
   try {
     pattern = std::regex(text, std::regex::ECMAScript | std::regex::icase);
   } catch (const std::regex_error& e) {
-    error_ = "Not a search pattern: \"" + text + "\" (" + e.what() + ")";
+    error_ = LocalizationManager::formatText("music_bad_pattern", {{"pattern", text}, {"reason", e.what()}});
     return false;
   }
   error_.clear();
   for (SongRow& row : rows_) row.visible = std::regex_search(row.name, pattern);
   return true;
+}
+
+void MusicPanel::setTitle(int songIndex, std::string title) {
+  if (songIndex < 0 || songIndex >= static_cast<int>(songs_.size())) return;
+  SongEntry& song = songs_[songIndex];
+  song.title = std::move(title);
+  for (SongRow& row : rows_)
+    if (row.songIndex == songIndex) row.name = song.artist + " - " + song.title;
+  if (songIndex == current_) nowPlaying_ = song.artist + " - " + song.title;
 }
 
 void MusicPanel::sortByName() {
@@ -136,8 +150,7 @@ void MusicPanel::setClip(int songIndex, std::shared_ptr<const platform::AudioCli
   if (songIndex < 0 || songIndex >= static_cast<int>(songs_.size()) || !clip) return;
   songs_[songIndex].clip = std::move(clip);
   for (SongRow& row : rows_)
-    if (row.songIndex == songIndex)
-      row.duration = "Duration \n" + clockText(songs_[songIndex].clip->lengthSeconds());
+    if (row.songIndex == songIndex) row.duration = durationText(songs_[songIndex].clip->lengthSeconds());
   if (songIndex == current_) startIfReady();
 }
 

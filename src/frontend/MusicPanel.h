@@ -23,6 +23,8 @@ class MusicPanel {
 
   // Minutes wrap at an hour: the panel's space fits "m:ss" only.
   static std::string clockText(double seconds);
+  // "Duration \nm:ss", the first word in the player's language.
+  static std::string durationText(double seconds);
 
   bool enabled() const { return !songs_.empty(); }
   void select(int index);
@@ -52,6 +54,8 @@ class MusicPanel {
   float progress() const { return progress_; }
   bool listShown() const { return listShown_; }
   const std::string& nowPlaying() const { return nowPlaying_; }
+  // A song's new title (another language), in its row and, while it plays, in the title line.
+  void setTitle(int songIndex, std::string title);
   const std::string& elapsedText() const { return elapsed_; }
   const std::string& durationText() const { return duration_; }
   const std::string& error() const { return error_; }

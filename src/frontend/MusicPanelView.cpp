@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <utility>
 
+#include "frontend/LocalizationManager.h"
 #include "frontend/MusicPanel.h"
 #include "platform/input/Input.h"
 #include "platform/objects/Time.h"
@@ -48,6 +49,12 @@ MusicPanelView::MusicPanelView(const platform::Input& input, MusicPanel& panel, 
       layout_(layout),
       theme_(theme),
       opening_(panel.listShown() ? 1.0f : 0.0f) {}
+
+void MusicPanelView::awake() {
+  onMessage(std::string(LocalizationManager::changedLanguageMessage), [this] {
+    if (languageChanged) languageChanged();
+  });
+}
 
 Rect MusicPanelView::controlRect(Control control) const {
   const int i = static_cast<int>(control);
@@ -174,8 +181,8 @@ void MusicPanelView::draw(platform::DrawList& list) const {
 
   const bool enabled = panel_.enabled();
   const Color text = enabled ? theme_.text : theme_.mutedText;
-  std::string title = enabled ? panel_.nowPlaying() : "No songs";
-  if (panel_.waitingForClip()) title += "  (loading)";
+  std::string title = enabled ? panel_.nowPlaying() : LocalizationManager::getText("music_no_songs");
+  if (panel_.waitingForClip()) title += "  " + LocalizationManager::getText("music_loading");
   list.add(platform::TextCommand{title, layout_.x + pad, layout_.y + 10, layout_.titleSize, text,
                                  platform::TextAlign::Left});
 

@@ -32,6 +32,8 @@ class MusicPanelView : public DrawableComponent {
   std::function<bool()> textFieldFocused;
   // Runs first every frame: where the songs come from hands over the ones that became ready.
   std::function<void()> refresh;
+  // Runs on "ChangedLanguage": where the songs come from names them anew.
+  std::function<void()> languageChanged;
 
   platform::Rect controlRect(Control control) const;
   platform::Rect seekBarRect() const;
@@ -43,6 +45,7 @@ class MusicPanelView : public DrawableComponent {
   void draw(platform::DrawList& list) const override;
 
  protected:
+  void awake() override;
   void update() override;
 
  private:

@@ -4,6 +4,7 @@
 
 #include "combat/PatternMiniboss.h"
 #include "frontend/BattleViewLayout.h"
+#include "frontend/LocalizationManager.h"
 #include "platform/drawing/DrawList.h"
 
 namespace dojo::frontend {
@@ -58,8 +59,8 @@ void drawPatternPreview(DrawList& list, const BattleViewLayout& layout, const co
   const float top = layout.patternPanelCentre.y - slot / 2;
   const FighterHudLayout& hud = layout.fighterHud;
   list.add(platform::FillRectCommand{{left - 12, top - 30, width + 24, slot + 42}, hud.plate});
-  list.add(platform::TextCommand{"MINIBOSS PATTERN", layout.patternPanelCentre.x, top - 26, hud.font * 0.8f,
-                                 hud.mutedText, platform::TextAlign::Center});
+  list.add(platform::TextCommand{LocalizationManager::getText("hud_pattern"), layout.patternPanelCentre.x,
+                                 top - 26, hud.font * 0.8f, hud.mutedText, platform::TextAlign::Center});
   for (std::size_t i = 0; i < steps.size(); ++i) {
     const float x = left + static_cast<float>(i) * (slot + gap);
     const platform::Rect box{x, top, slot, slot};

@@ -53,7 +53,10 @@ void ResultsPanel::fillResults(const RunSummary& run) {
   setText(view.timingText, timingSummaryText(run, timingTexts));
   setText(view.tempoText, numberText(run.bpm));
   setText(view.levelNameText, run.levelName);
-  setText(view.difficultyText, std::string(platform::enumName(run.difficulty)));
+  const auto difficulty = static_cast<std::size_t>(run.difficulty);
+  setText(view.difficultyText, difficulty < difficultyNames.size()
+                                   ? difficultyNames[difficulty]
+                                   : std::string(platform::enumName(run.difficulty)));
 
   setVisible(view.catalogGroup, !run.isCustomTrack);
   setVisible(view.customGroup, run.isCustomTrack);
@@ -69,6 +72,12 @@ void ResultsPanel::fillResults(const RunSummary& run) {
     setText(view.finalScoreText, std::to_string(finalScoreOf(run)));
   }
   setText(view.difficultyFactorText, numberText(difficultyFactor(run.difficulty)));
+}
+
+std::string ResultsPanel::rankLabelText(int rank) const {
+  std::string text = rankText;
+  if (const auto at = text.find("{rank}"); at != std::string::npos) text.replace(at, 6, std::to_string(rank));
+  return text;
 }
 
 void ResultsPanel::startRankUp(int startExp, int endExp) {
@@ -94,12 +103,12 @@ platform::Sequence ResultsPanel::rankUp(int startExp, int endExp) {
 void ResultsPanel::showRank(int exp) {
   const RankProgress progress = rankOf(exp);
   if (progress.expForRank == 0) {
-    setText(view.rankLabel, "Rank " + std::to_string(rankThresholdCount + 1));
+    setText(view.rankLabel, rankLabelText(rankThresholdCount + 1));
     if (view.rankFill != nullptr) view.rankFill->fillAmount = 1;
     setText(view.rankProgress, "");
     return;
   }
-  setText(view.rankLabel, "Rank " + std::to_string(progress.rank));
+  setText(view.rankLabel, rankLabelText(progress.rank));
   if (view.rankFill != nullptr) {
     const float fill = static_cast<float>(progress.expInRank) / static_cast<float>(progress.expForRank);
     view.rankFill->fillAmount = std::clamp(fill, 0.0f, 1.0f);

@@ -4,6 +4,7 @@
 // platform's interface controls, which the scene makes and hands over. Main thread.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <functional>
 #include <optional>
@@ -65,6 +66,9 @@ class ResultsPanel : public platform::Component {
   platform::Color victoryColor;
   platform::Color defeatColor;
   TimingTexts timingTexts;
+  // The player's words for the rank ("{rank}" its number) and for each difficulty, by value.
+  std::string rankText = "Rank {rank}";
+  std::array<std::string, 4> difficultyNames{"Practice", "Normal", "Hard", "Expert"};
   // Carries the state "rankUpFlick"; advanced by the panel every frame.
   platform::Animator animator;
   // Shows a level's local leaderboard in the panel's leaderboard view, when the scene has one;
@@ -107,6 +111,7 @@ class ResultsPanel : public platform::Component {
     int score = 0;
   };
 
+  std::string rankLabelText(int rank) const;
   platform::Sequence rankUp(int startExp, int endExp);
 
   platform::Preferences& preferences_;

@@ -17,6 +17,7 @@
 #include "frontend/FileBrowser.h"
 #include "frontend/FocusClickSound.h"
 #include "frontend/LeaderboardList.h"
+#include "frontend/LocalizationManager.h"
 #include "frontend/MenuButton.h"
 #include "frontend/MenuScreen.h"
 #include "frontend/MusicPanel.h"
@@ -220,9 +221,12 @@ TEST(Game, FocusMovesTickAndPlayListsTheLevelsAndStartsTheChosenOne) {
   const auto catalog = session::loadLevelCatalog();
   ASSERT_TRUE(catalog.ok());
   for (const session::CatalogLevel& level : catalog->levels) {
-    const std::string label = std::to_string(level.number) + "   " + level.title + "   " +
+    frontend::MenuButton* button = game.menu().button("Level" + std::to_string(level.number));
+    ASSERT_NE(button, nullptr) << level.number;
+    const std::string label = std::to_string(level.number) + "   " +
+                              frontend::LocalizationManager::getText(level.title, "Levels") + "   " +
                               std::to_string(static_cast<int>(level.bpm)) + " bpm";
-    EXPECT_NE(game.menu().button(label), nullptr) << label;
+    EXPECT_EQ(button->label().text, label);
   }
   game.engine().runHeadless(GameHost::headlessFrameSeconds, 1);
   EXPECT_EQ(game.game->saveScreenshot(options.screenshot), std::nullopt);
@@ -382,7 +386,7 @@ TEST(Game, QuickBattleOnTheMainMenuStartsLevelOne) {
   TempFolder folder;
   ScriptedGame game(headless(folder, 0));
   ASSERT_TRUE(game.game);
-  game.script->click(1, game.centreOf("Quick Battle"));
+  game.script->click(1, game.centreOf("QuickBattle"));
   game.engine().runHeadless(GameHost::headlessFrameSeconds, 4);
   ASSERT_EQ(game.sceneName(), SceneNames::quickBattle);
   const auto* session = session::GameSession::instance();
@@ -428,7 +432,7 @@ void startLevelOne(ScriptedGame& game, bool fromList) {
     ASSERT_EQ(game.sceneName(), SceneNames::levelSelect);
     game.script->tapKey(game.script->frame(), KeyCode::Return);  // the first level has the focus
   } else {
-    game.script->click(game.script->frame(), game.centreOf("Quick Battle"));
+    game.script->click(game.script->frame(), game.centreOf("QuickBattle"));
   }
   runFrames(game, 4);
   ASSERT_EQ(game.sceneName(), SceneNames::quickBattle);
@@ -576,7 +580,11 @@ TEST(Game, TheMainMenuMusicPanelPlaysTheCatalogueByMouseKeysAndPadAndOutlivesThe
   const int last = static_cast<int>(catalog->levels.size()) - 1;
   game.script->click(game.script->frame() + 1, centreOf(view->rowRect(last)));
   runFrames(game, 3);
-  EXPECT_EQ(nowPlaying().rfind("Downbeat Dojo - " + catalog->levels[last].title, 0), 0u) << nowPlaying();
+  EXPECT_EQ(nowPlaying().rfind("Downbeat Dojo - " + frontend::LocalizationManager::getText(
+                                                        catalog->levels[last].title, "Levels"),
+                               0),
+            0u)
+      << nowPlaying();
 
   // Play opens the level list (the panel's scene unloads) and Escape comes back to the same song.
   game.script->click(game.script->frame() + 1, game.centreOf("Play"));
@@ -587,7 +595,11 @@ TEST(Game, TheMainMenuMusicPanelPlaysTheCatalogueByMouseKeysAndPadAndOutlivesThe
   runFrames(game, 3);
   ASSERT_EQ(game.sceneName(), SceneNames::mainMenu);
   ASSERT_NE(musicPanelView(game), nullptr);
-  EXPECT_EQ(nowPlaying().rfind("Downbeat Dojo - " + catalog->levels[last].title, 0), 0u) << nowPlaying();
+  EXPECT_EQ(nowPlaying().rfind("Downbeat Dojo - " + frontend::LocalizationManager::getText(
+                                                        catalog->levels[last].title, "Levels"),
+                               0),
+            0u)
+      << nowPlaying();
 }
 
 TEST(Game, TheSceneOptionOpensTheNamedSceneAndRefusesAnUnknownOne) {
@@ -689,7 +701,7 @@ TEST(Game, TheResultsButtonsWorkByKeyPadAndMouse) {
       {"pad right twice, south: Main menu", pad({B::DPadRight, B::DPadRight, B::South}),
        SceneNames::mainMenu},
       {"mouse on Retry", click("Retry"), SceneNames::quickBattle},
-      {"mouse on Main menu", click("Main menu"), SceneNames::mainMenu},
+      {"mouse on Main menu", click("MainMenu"), SceneNames::mainMenu},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -73,9 +73,9 @@ TEST(SceneData, TheMenuScenesDataNamesTheirButtons) {
     std::string backAction;  // what Escape does
   };
   const Case cases[] = {
-      {SceneNames::mainMenu, "Downbeat Dojo", {"Play", "QuickBattle", "Abilities", "Quit"}, ""},
-      {SceneNames::levelSelect, "Choose a level", {"Back"}, "Back"},
-      {SceneNames::sandbox, "Sandbox", {"Browse", "Back"}, "Back"},
+      {SceneNames::mainMenu, "menu_title", {"Play", "QuickBattle", "Abilities", "Quit"}, ""},
+      {SceneNames::levelSelect, "levels_title", {"Back"}, "Back"},
+      {SceneNames::sandbox, "sandbox_title", {"Browse", "Back"}, "Back"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.scene);

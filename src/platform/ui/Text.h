@@ -1,5 +1,10 @@
-// A line of text inside its rectangle, vertically centred, aligned left, centre or right.
+// A text inside its rectangle, aligned left, centre or right: one line, or several where it
+// holds line breaks ('\n') or, with `wrap`, where its words would run past the rectangle's
+// width. The lines stand as one block centred vertically in the rectangle.
 #pragma once
+
+#include <string>
+#include <vector>
 
 #include "platform/ui/UiElement.h"
 
@@ -13,8 +18,14 @@ class Text : public UiElement {
   float size = 24;
   Color color;
   TextAlign align = TextAlign::Left;
+  // Breaks lines between words to fit the width; a word longer than the width keeps its line.
+  bool wrap = false;
+  float lineSpacing = 1.2f;  // distance between lines, in sizes
 
+  // Width of the widest line.
   float preferredWidth() const;
+  // The lines as they are drawn.
+  std::vector<std::string> lines() const;
 
  protected:
   void drawSelf(DrawList& list, const Rect& screen, const UiDrawState& state) const override;

@@ -52,6 +52,29 @@ std::optional<std::string_view> Element::attribute(std::string_view name) const 
   return std::nullopt;
 }
 
+std::optional<std::string_view> Element::firstAttribute() const {
+  const pugi::xml_attribute first = nodeOf(node_).first_attribute();
+  if (!first) return std::nullopt;
+  return view(first.value());
+}
+
+std::vector<Element> Element::descendants(std::string_view name) const {
+  std::vector<Element> found;
+  const pugi::xml_node top = nodeOf(node_);
+  pugi::xml_node n = top.first_child();
+  while (n) {
+    if (n.type() == pugi::node_element && view(n.name()) == name) found.push_back(Element(handleOf(n)));
+    if (n.first_child()) {
+      n = n.first_child();
+      continue;
+    }
+    while (n && n != top && !n.next_sibling()) n = n.parent();
+    if (!n || n == top) break;
+    n = n.next_sibling();
+  }
+  return found;
+}
+
 Element Element::child(std::string_view name) const {
   for (pugi::xml_node c = nodeOf(node_).first_child(); c; c = c.next_sibling()) {
     if (c.type() == pugi::node_element && view(c.name()) == name) return Element(handleOf(c));
@@ -88,10 +111,11 @@ struct Document::Impl {
 Document::Document() : impl_(std::make_unique<Impl>()) {}
 Document::~Document() = default;
 
-std::optional<std::string> Document::parse(std::string_view text) {
+std::optional<std::string> Document::parse(std::string_view text, bool decodeReferences) {
   // A lone whitespace text keeps its spaces; indentation between elements is still dropped.
   // The parser skips a byte-order mark by itself.
-  const unsigned options = pugi::parse_default | pugi::parse_ws_pcdata_single;
+  unsigned options = pugi::parse_default | pugi::parse_ws_pcdata_single;
+  if (!decodeReferences) options &= ~static_cast<unsigned>(pugi::parse_escapes);
   const pugi::xml_parse_result result =
       impl_->document.load_buffer(text.data(), text.size(), options, encodingOf(text));
   if (!result) {

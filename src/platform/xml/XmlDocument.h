@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace dojo::platform::xml {
 
@@ -22,9 +23,13 @@ class Element {
   // Character data directly inside the element, references decoded.
   std::string text() const;
   std::optional<std::string_view> attribute(std::string_view name) const;
+  // The value of the element's first attribute, whatever its name.
+  std::optional<std::string_view> firstAttribute() const;
   // First child element of that name, and the next sibling of that name; empty when there is none.
   Element child(std::string_view name) const;
   Element nextSibling(std::string_view name) const;
+  // Every element of that name below this one, at any depth, in document order.
+  std::vector<Element> descendants(std::string_view name) const;
   // "EnemySet/mobLevels/MobLevel", and the byte offset of the element's "<" in the text.
   std::string path() const;
   std::ptrdiff_t offset() const;
@@ -45,8 +50,9 @@ class Document {
   // Reads UTF-16 text (little or big endian, told by its byte-order mark or its first "<") and
   // takes every other text as UTF-8, whatever its declaration says; a byte-order mark is
   // skipped. Returns the parser's description and offset when the text is not well-formed XML
-  // or holds more than one root element.
-  std::optional<std::string> parse(std::string_view text);
+  // or holds more than one root element. Without decodeReferences, text and attribute values
+  // keep their entity and character references as written, for formats that decode their own.
+  std::optional<std::string> parse(std::string_view text, bool decodeReferences = true);
   Element root() const;
 
  private:
