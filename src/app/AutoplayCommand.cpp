@@ -169,6 +169,9 @@ void addAutoplayCommand(CLI::App& app, std::ostream& out, std::ostream& err) {
       "--audio", options->audio,
       "Write what the mixer played as a 48 kHz stereo WAV; with --json also \"actions\": "
       "every action the fighter took, its song time, kind, acceptance and offset from the beat");
+  autoplay->add_option("--save-replay", options->request.saveReplay,
+                       "Save the run's replay under this name in the data folder's replays, as the "
+                       "results' save dialog would");
   autoplay->add_flag("--timings", options->timings,
                      "Also print the wall time of the level's start and frames to stderr");
   autoplay->callback([options, &out, &err] { throw CLI::RuntimeError(play(*options, out, err)); });

@@ -16,6 +16,7 @@
 #include "app/BattleScene.h"
 #include "app/CatalogSongCache.h"
 #include "app/GameHost.h"
+#include "app/ReplayOfRun.h"
 #include "frontend/BattleView.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioDevice.h"
@@ -244,8 +245,17 @@ AutoplayOutcome runAutoplay(const AutoplayRequest& request) {
   auto catalog = session::loadLevelCatalog();
   if (!catalog) return failed(1, "the level catalogue cannot be read: " + catalog.error());
   const session::CatalogLevel* chosen = nullptr;
-  for (const session::CatalogLevel& level : catalog->levels) {
-    if (level.number == request.level) chosen = &level;
+  if (request.replay) {
+    // Only a catalogue level's replay plays back; a custom track's record holds no level.
+    if (!request.replay->isCustomTrack) chosen = catalog->find(request.replay->levelName);
+    if (chosen == nullptr)
+      return failed(2, "the replay \"" + request.replay->name +
+                           "\" is not one of a catalogue level (level \"" + request.replay->levelName +
+                           "\")");
+  } else {
+    for (const session::CatalogLevel& level : catalog->levels) {
+      if (level.number == request.level) chosen = &level;
+    }
   }
   if (chosen == nullptr) {
     return failed(2, "there is no catalogue level " + std::to_string(request.level) + " (the catalogue has " +
@@ -270,11 +280,12 @@ AutoplayOutcome runAutoplay(const AutoplayRequest& request) {
   const bool sound = !request.audio.empty();
   MomentTaker moments(request.at, pictures);
   SoundRecorder recorder;
-  auto host = GameHost::create({.headless = true,
-                                .drawHeadless = pictures,
-                                .skipDrawing = !request.drawFrames,
-                                .mixHeadlessAudio = sound},
-                               std::make_unique<AutoplayBot>(request.bot, request.seed));
+  auto host = GameHost::create(
+      {.headless = true,
+       .drawHeadless = pictures,
+       .skipDrawing = !request.drawFrames,
+       .mixHeadlessAudio = sound},
+      std::make_unique<AutoplayBot>(request.replay ? BotKind::Idle : request.bot, request.seed));
   if (!host) return failed(1, "the headless host cannot start");
   platform::Engine& engine = host->engine();
   host->drawFramesWhen([&moments] { return moments.pictureDue(); });
@@ -297,7 +308,12 @@ AutoplayOutcome runAutoplay(const AutoplayRequest& request) {
 
   platform::Scene& first = engine.scenes().activeScene();
   auto& game = first.createObject("GameSession").addComponent<session::GameSession>();
-  game.difficulty = request.difficulty;
+  game.difficulty = request.replay ? request.replay->difficulty : request.difficulty;
+  if (request.replay) {
+    game.isReplay = true;
+    game.replayToPlay = std::make_shared<const session::RecordedRun>(request.replay->run);
+    game.replaySpeed = request.speed;
+  }
   const auto& store = first.createObject("Experience").addComponent<session::ExperienceStore>(preferences);
   AutoplayResults results;
   results.expBefore = store.getExp();
@@ -346,6 +362,10 @@ AutoplayOutcome runAutoplay(const AutoplayRequest& request) {
   if (platform::Status stored = preferences.flush(std::chrono::seconds(5)); !stored)
     return failed(1, "the run's experience is not stored: " + stored.error());
 
+  if (request.saveReplay) {
+    if (auto saved = saveReplay(folders.gameData, *request.saveReplay); !saved)
+      return failed(1, "the replay is not saved: " + saved.error());
+  }
   if (moments.problem()) return failed(1, *moments.problem());
   if (!moments.complete()) {
     return failed(1, "the run ended at song time " + secondsText(run.songTime) + " s, before --at " +

@@ -8,12 +8,14 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/AutoplayBot.h"
 #include "app/AutoplayMoment.h"
+#include "content/ReplayRecord.h"
 #include "session/ActionTiming.h"
 #include "session/Difficulty.h"
 
@@ -40,6 +42,12 @@ struct AutoplayRequest {
   std::vector<std::filesystem::path> screenshots;
   // Where what the mixer played goes, as a 48 kHz stereo WAV; empty: the sound is not mixed.
   std::filesystem::path audio;
+  // Saves the run's replay under this name once the results show, as the save dialog would.
+  std::optional<std::string> saveReplay;
+  // Plays this replay (its level and difficulty; level and difficulty above are ignored)
+  // instead of a bot's run; at this playback speed (0.5, 1 or 2).
+  std::shared_ptr<const content::ReplayRecord> replay;
+  float speed = 1;
 };
 
 // The run's summary as the results panel shows it, with the experience before and after the run.

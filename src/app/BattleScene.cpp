@@ -49,6 +49,7 @@
 #include "session/LevelCatalog.h"
 #include "session/LevelDirector.h"
 #include "session/LocalLeaderboard.h"
+#include "session/ReplaySpeed.h"
 #include "session/ResultsPanel.h"
 #include "session/RunSummary.h"
 #include "synth/CombatSounds.h"
@@ -311,6 +312,15 @@ void assembleBattle(platform::Scene& scene, BattleServices& services, const Batt
   spawner.display.showPauseOverlay = [overlay = hud.holdOverlay] { overlay->show(); };
   spawner.display.hidePauseOverlay = [overlay = hud.holdOverlay] { overlay->hide(); };
   spawner.poolSpecs = enemyPoolSpecs(data.enemyKinds, data.animations);
+  if (game != nullptr && game->isReplay && game->replayToPlay) {
+    // The fight plays the record back instead of the beat clock's spawns and the player's keys.
+    std::shared_ptr<const session::RecordedRun> run = game->replayToPlay;
+    fighter.actionsToReplay = [run] { return run->actions; };
+    spawner.recordedSpawns = run->spawns;
+    spawner.recordedPatterns = run->patterns;
+    director.replayBlastbeatTime = run->blastbeatTime;
+    stage.addComponent<session::ReplaySpeed>(&services.input).setSpeed(game->replaySpeed);
+  }
   directors.setActive(true);
 }
 
@@ -344,7 +354,8 @@ platform::Status startCatalogQuickBattle(BattleServices& services, CatalogSongCa
   const auto combatSoundsReady = std::async(std::launch::async, [] { synth::combatSounds(); });
   GameSession* game = &ensureGameSession(services);
   game->resources = services.resources;
-  game->isCustomTrack = game->isTournament = game->isReplay = false;
+  // Whether it is a replay the caller decided (startReplay sets it, the menus clear it).
+  game->isCustomTrack = game->isTournament = false;
   if (auto loaded = game->loadSets(level.enemySetFileFor(game->difficulty), level.chunkSetFile); !loaded)
     return loaded;
   game->levelName = level.levelName;

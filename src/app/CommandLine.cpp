@@ -13,6 +13,7 @@
 #include "app/IconCommand.h"
 #include "app/LevelSetCommand.h"
 #include "app/LibraryCommand.h"
+#include "app/ReplayCommand.h"
 #include "app/Subcommand.h"
 
 namespace dojo::app {
@@ -21,8 +22,8 @@ namespace {
 
 // Every tool of the command line; a new one adds its line here (see Subcommand.h).
 constexpr SubcommandRegistration subcommands[] = {
-    addAnalyzeCommand, addAutoplayCommand, addCheckPngCommand,
-    addIconCommand,    addLevelSetCommand, addLibraryCommand,
+    addAnalyzeCommand,  addAutoplayCommand, addCheckPngCommand, addIconCommand,
+    addLevelSetCommand, addLibraryCommand,  addReplayCommand,
 };
 
 }  // namespace

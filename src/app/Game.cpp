@@ -86,6 +86,7 @@ platform::Status Game::startCatalogLevel(const session::CatalogLevel& level, ses
                                          std::string_view startedFrom) {
   session::GameSession& game = ensureGameSession(*battle_);
   game.difficulty = difficulty;
+  game.isReplay = false;
   game.startedFrom = std::string(startedFrom);
   return startCatalogQuickBattle(*battle_, songs_, level);
 }

@@ -9,9 +9,7 @@
 #include <vector>
 
 #include "session/Difficulty.h"
-#include "session/RecordedAction.h"
-#include "session/RecordedPattern.h"
-#include "session/RecordedSpawn.h"
+#include "session/RecordedRun.h"
 
 namespace dojo::content {
 
@@ -25,12 +23,7 @@ struct ReplayRecord {
   std::optional<std::string> reservedText;
   int reserved = 0;
   session::Difficulty difficulty = session::Difficulty::Practice;
-  std::vector<session::RecordedSpawn> spawns;
-  std::vector<session::RecordedAction> actions;
-  std::vector<session::RecordedPattern> patterns;
-  // Elements added after the first files: older readers ignore them, older files lack them.
-  float blastbeatTime = -1;            // song time the blastbeat began; -1: never
-  std::vector<std::string> abilities;  // names of the abilities the run had on
+  session::RecordedRun run;  // its lists and values are elements of the record itself
   int formatVersion = currentFormatVersion;
 
   static void fields(auto& self, auto& v) {
@@ -42,11 +35,12 @@ struct ReplayRecord {
     v("reserved", self.reserved);
     v("difficulty", self.difficulty);
     if (self.isCustomTrack) return;
-    v("spawns", self.spawns);
-    v("actions", self.actions);
-    v("patterns", self.patterns);
-    v("blastbeatTime", self.blastbeatTime);
-    v("abilities", self.abilities);
+    v("spawns", self.run.spawns);
+    v("actions", self.run.actions);
+    v("patterns", self.run.patterns);
+    // Added after the first files: older readers ignore them, older files lack them.
+    v("blastbeatTime", self.run.blastbeatTime);
+    v("abilities", self.run.abilities);
     v("formatVersion", self.formatVersion);
   }
 

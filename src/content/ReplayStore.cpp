@@ -20,16 +20,16 @@ using platform::Result;
 
 std::optional<std::string> nonFinite(const ReplayRecord& record) {
   auto bad = [](float value) { return !std::isfinite(value); };
-  for (std::size_t i = 0; i < record.spawns.size(); ++i) {
-    const session::RecordedSpawn& spawn = record.spawns[i];
+  for (std::size_t i = 0; i < record.run.spawns.size(); ++i) {
+    const session::RecordedSpawn& spawn = record.run.spawns[i];
     if (bad(spawn.time)) return "spawn " + std::to_string(i + 1) + " has no finite time";
     for (const session::SpawnEntry& entry : spawn.beatSpawn.entries) {
       if (bad(entry.boxForward) || bad(entry.boxBack))
         return "spawn " + std::to_string(i + 1) + " has an entry with a spacing that is not finite";
     }
   }
-  for (std::size_t i = 0; i < record.actions.size(); ++i) {
-    const session::RecordedAction& action = record.actions[i];
+  for (std::size_t i = 0; i < record.run.actions.size(); ++i) {
+    const session::RecordedAction& action = record.run.actions[i];
     if (bad(action.time)) return "action " + std::to_string(i + 1) + " has no finite time";
     if (bad(action.snapshot.fighterX))
       return "action " + std::to_string(i + 1) + " has no finite fighter position";
@@ -38,7 +38,7 @@ std::optional<std::string> nonFinite(const ReplayRecord& record) {
         return "action " + std::to_string(i + 1) + " has an enemy position that is not finite";
     }
   }
-  if (bad(record.blastbeatTime)) return "blastbeatTime is not finite";
+  if (bad(record.run.blastbeatTime)) return "blastbeatTime is not finite";
   return std::nullopt;
 }
 

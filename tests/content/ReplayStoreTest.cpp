@@ -35,13 +35,13 @@ ReplayRecord sampleReplay(std::string name, std::string level = "Level1") {
   entry.bonusType = session::EnemyBonus::ChargeBonus;
   entry.bonusAmount = 2;
   entry.spawnId = "0f8fad5b-d9cb-469f-a165-70867728950e";
-  record.spawns = {{{{entry}}, 2.25f}, {{{entry, entry}}, 0.1f}};
-  record.actions = {{ActionKind::Right, 2.5f, {-3.5f, {{entry.spawnId, 42.75f}}}},
-                    {ActionKind::Up, 2.5f, {}},
-                    {ActionKind::Left, 1e-7f, {0, {}}}};
-  record.patterns = {{{PatternStep::Guarded, PatternStep::Blank, PatternStep::SwitchSide}}};
-  record.blastbeatTime = 61.5f;
-  record.abilities = {"Vitality", "LongReach"};
+  record.run.spawns = {{{{entry}}, 2.25f}, {{{entry, entry}}, 0.1f}};
+  record.run.actions = {{ActionKind::Right, 2.5f, {-3.5f, {{entry.spawnId, 42.75f}}}},
+                        {ActionKind::Up, 2.5f, {}},
+                        {ActionKind::Left, 1e-7f, {0, {}}}};
+  record.run.patterns = {{{PatternStep::Guarded, PatternStep::Blank, PatternStep::SwitchSide}}};
+  record.run.blastbeatTime = 61.5f;
+  record.run.abilities = {"Vitality", "LongReach"};
   return record;
 }
 
@@ -76,8 +76,8 @@ TEST(ReplayRecordXml, AnOldFileWithoutTheNewElementsReadsAsNeverBlastbeatAndNoAb
       "<ReplayRecord><name>old</name><levelName>Level2</levelName><difficulty>Normal</difficulty>"
       "<spawns/><actions/><patterns/></ReplayRecord>");
   ASSERT_TRUE(old.ok()) << old.error();
-  EXPECT_EQ(old->blastbeatTime, -1);
-  EXPECT_TRUE(old->abilities.empty());
+  EXPECT_EQ(old->run.blastbeatTime, -1);
+  EXPECT_TRUE(old->run.abilities.empty());
   EXPECT_EQ(old->levelName, "Level2");
 }
 
