@@ -15,6 +15,7 @@
 #include "app/CatalogSongCache.h"
 #include "app/EnemyPools.h"
 #include "app/FighterAssembly.h"
+#include "app/ReplaySaveDialog.h"
 #include "combat/PlayerFighter.h"
 #include "combat/SpawnDirector.h"
 #include "combat/StrikeRange.h"
@@ -34,6 +35,7 @@
 #include "platform/objects/Object.h"
 #include "platform/objects/Scene.h"
 #include "platform/objects/Template.h"
+#include "platform/storage/DataFolders.h"
 #include "platform/storage/Resources.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
@@ -128,6 +130,7 @@ void bindDisplay(LevelDirector& director, const BattleHud& hud, const HudLayout&
   display.hideResults = [panel = hud.results.panel] { panel->hide(); };
   display.showNameEntry = [panel = hud.results.nameEntryPanel] { panel->show(); };
   display.setDistortion = [&distortion](float strength) { distortion.strength = strength; };
+  display.showReplayPanel = [panel = hud.replayPanel] { panel->show(); };
 }
 
 void bindSpawner(LevelDirector& director) {
@@ -183,8 +186,17 @@ void assembleBattle(platform::Scene& scene, BattleServices& services, const Batt
   auto& view = stage.addComponent<frontend::BattleView>(data.view, &services.input);
   view.camera = &stage.addComponent<frontend::BattleCamera>(data.view);
   auto& controls = stage.addComponent<BattleControls>(services.input, services.touchControls);
-  const BattleHud hud = buildBattleHud(view.canvas().root(), data.hud,
-                                       [&controls](const std::string& action) { controls.act(action); });
+  auto& saveDialog = stage.addComponent<ReplaySaveDialog>();
+  const BattleHud hud =
+      buildBattleHud(view.canvas().root(), data.hud, [&controls, &saveDialog](const std::string& action) {
+        if (!saveDialog.act(action)) controls.act(action);
+      });
+  saveDialog.view = hud.saveDialog;
+  saveDialog.canvas = &view.canvas();
+  saveDialog.resultsFocus = hud.firstResultsButton;
+  saveDialog.failedText = data.hud.texts.saveDialogFailed;
+  saveDialog.gameDataFolder = platform::DataFolders::current().gameData;
+  hud.saveDialog.input->onSubmit = [&saveDialog](const std::string&) { saveDialog.save(); };
   combat::PlayerFighter& fighter =
       buildFighter(scene, data, hud.fighter, services.mixer, services.touchControls);
   platform::Object& enemies = scene.createObject("Enemies");
@@ -319,7 +331,15 @@ void assembleBattle(platform::Scene& scene, BattleServices& services, const Batt
     spawner.recordedSpawns = run->spawns;
     spawner.recordedPatterns = run->patterns;
     director.replayBlastbeatTime = run->blastbeatTime;
-    stage.addComponent<session::ReplaySpeed>(&services.input).setSpeed(game->replaySpeed);
+    auto& speed = stage.addComponent<session::ReplaySpeed>(&services.input);
+    speed.showSpeed = [label = hud.replayText, format = data.hud.texts.replayPanel](float value) {
+      std::string shown = format;
+      if (const auto at = shown.find("{speed}"); at != std::string::npos)
+        shown.replace(at, std::string_view("{speed}").size(),
+                      value == 0.5f ? "\u00bd" : std::to_string(static_cast<int>(value)));
+      label->text = std::move(shown);
+    };
+    speed.setSpeed(game->replaySpeed);
   }
   directors.setActive(true);
 }

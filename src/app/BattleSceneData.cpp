@@ -16,16 +16,17 @@
 namespace dojo::app {
 
 const std::vector<std::string_view> battleHudRects{
-    "songProgressBack", "songProgressBar", "beatCounter",     "beatCounterLabel", "multiplier",
-    "comboBack",        "comboBar",        "difficultyLabel", "difficulty",       "intensity",
-    "levelTitle",       "warmUpPanel",     "warmUpLabel",     "warmUpBack",       "warmUpBar",
-    "countInPanel",     "countInNumber",   "countInLeft",     "countInRight",     "comboLostPopup",
-    "blastbeatBanner",  "pauseMenu",       "pauseTitle",      "pauseButtons",     "gameOverPanel",
-    "gameOverTitle",    "gameOverLeft",    "gameOverRight",   "gameOverReason",   "resultsPanel",
-    "resultsOutline",   "resultsTitle",    "resultsReason",   "resultsRows",      "rankLabel",
-    "rankBack",         "rankFill",        "rankProgress",    "nameEntry",        "namePrompt",
-    "nameInput",        "leaderboard",     "resultsButtons",  "scoreText",        "scoreLabel",
-    "missMarker",       "holdButton",      "holdOverlay",     "holdOverlayText"};
+    "songProgressBack", "songProgressBar", "beatCounter",       "beatCounterLabel",  "multiplier",
+    "comboBack",        "comboBar",        "difficultyLabel",   "difficulty",        "intensity",
+    "levelTitle",       "warmUpPanel",     "warmUpLabel",       "warmUpBack",        "warmUpBar",
+    "countInPanel",     "countInNumber",   "countInLeft",       "countInRight",      "comboLostPopup",
+    "blastbeatBanner",  "pauseMenu",       "pauseTitle",        "pauseButtons",      "gameOverPanel",
+    "gameOverTitle",    "gameOverLeft",    "gameOverRight",     "gameOverReason",    "resultsPanel",
+    "resultsOutline",   "resultsTitle",    "resultsReason",     "resultsRows",       "rankLabel",
+    "rankBack",         "rankFill",        "rankProgress",      "nameEntry",         "namePrompt",
+    "nameInput",        "leaderboard",     "resultsButtons",    "scoreText",         "scoreLabel",
+    "missMarker",       "holdButton",      "holdOverlay",       "holdOverlayText",   "saveDialog",
+    "saveDialogPrompt", "saveDialogInput", "saveDialogMessage", "saveDialogButtons", "replayPanel"};
 
 platform::Rect HudLayout::rect(std::string_view name) const {
   auto found = rects.find(name);
@@ -387,6 +388,9 @@ HudTexts readHudTexts(const Node& t) {
   texts.leaderboardHeading = t["leaderboardHeading"].text();
   texts.leaderboardEmpty = t["leaderboardEmpty"].text();
   texts.unnamed = t["unnamed"].text();
+  texts.saveDialogPrompt = t["saveDialogPrompt"].text();
+  texts.saveDialogFailed = t["saveDialogFailed"].text();
+  texts.replayPanel = t["replayPanel"].text();
   return texts;
 }
 
@@ -412,6 +416,7 @@ HudLayout readHud(const Node& h) {
   hud.missSeconds = h["missSeconds"].number();
   hud.pauseButtons = readButtons(h["pauseButtons"]);
   hud.resultsButtons = readButtons(h["resultsButtons"]);
+  hud.saveDialogButtons = readButtons(h["saveDialogButtons"]);
   hud.comboLostSeconds = h["comboLostSeconds"].number();
   hud.blastbeatSeconds = h["blastbeatSeconds"].number();
   hud.victoryTitle = picture(h["victoryTitle"]);

@@ -21,6 +21,8 @@ struct ReplayOptions {
   std::string speed = "1";
   std::string dataDir;
   std::uint32_t seed = 1;
+  std::vector<double> at;
+  std::vector<std::string> screenshots;
   bool json = false;
 };
 
@@ -35,6 +37,8 @@ int play(const ReplayOptions& options, std::ostream& out, std::ostream& err) {
   request.speed = std::stof(options.speed);
   request.seed = options.seed;
   request.dataDir = options.dataDir;
+  request.at = options.at;
+  request.screenshots.assign(options.screenshots.begin(), options.screenshots.end());
   const AutoplayOutcome outcome = runAutoplay(request);
   if (!outcome.results) {
     err << "downbeat replay: " << platform::terminalSafe(outcome.error) << "\n";
@@ -68,6 +72,10 @@ void addReplayCommand(CLI::App& app, std::ostream& out, std::ostream& err) {
   replay->add_option("--seed", options->seed, "Seed of the game's draws (default 1)");
   replay->add_option("--data-dir", options->dataDir,
                      "Keep preferences, log and analysis cache here (default: a temporary folder)");
+  replay->add_option("--at", options->at,
+                     "Song seconds at which to take a --screenshot (rising; repeatable)");
+  replay->add_option("--screenshot", options->screenshots,
+                     "Save the picture of each --at moment as this PNG");
   replay->add_flag("--json", options->json, "Print the results as one JSON object, with autoplay's keys");
   replay->callback([options, &out, &err] { throw CLI::RuntimeError(play(*options, out, err)); });
 }

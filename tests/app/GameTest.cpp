@@ -13,6 +13,7 @@
 
 #include "app/BattleControls.h"
 #include "app/CommandLine.h"
+#include "content/ReplayStore.h"
 #include "frontend/BattleView.h"
 #include "frontend/FileBrowser.h"
 #include "frontend/FocusClickSound.h"
@@ -25,6 +26,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/drawing/DrawList.h"
 #include "platform/drawing/PngCheck.h"
+#include "platform/helpers/Clock.h"
 #include "platform/helpers/Log.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/objects/Engine.h"
@@ -678,12 +680,14 @@ TEST(Game, TheResultsButtonsWorkByKeyPadAndMouse) {
   using B = ControllerButton;
   const Case cases[] = {
       {"Return on the focused Retry", keys({K::Return}), SceneNames::quickBattle},
-      {"right, Return: Level list", keys({K::RightArrow, K::Return}), SceneNames::levelSelect},
-      {"right twice, Return: Main menu", keys({K::RightArrow, K::RightArrow, K::Return}),
+      {"right twice, Return: Level list", keys({K::RightArrow, K::RightArrow, K::Return}),
+       SceneNames::levelSelect},
+      {"right thrice, Return: Main menu", keys({K::RightArrow, K::RightArrow, K::RightArrow, K::Return}),
        SceneNames::mainMenu},
       {"pad south on Retry", pad({B::South}), SceneNames::quickBattle},
-      {"pad right, south: Level list", pad({B::DPadRight, B::South}), SceneNames::levelSelect},
-      {"pad right twice, south: Main menu", pad({B::DPadRight, B::DPadRight, B::South}),
+      {"pad right twice, south: Level list", pad({B::DPadRight, B::DPadRight, B::South}),
+       SceneNames::levelSelect},
+      {"pad right thrice, south: Main menu", pad({B::DPadRight, B::DPadRight, B::DPadRight, B::South}),
        SceneNames::mainMenu},
       {"mouse on Retry", click("Retry"), SceneNames::quickBattle},
       {"mouse on Main menu", click("Main menu"), SceneNames::mainMenu},
@@ -706,6 +710,58 @@ TEST(Game, TheResultsButtonsWorkByKeyPadAndMouse) {
       EXPECT_TRUE(fight.director->introRunning) << "Retry restarts the level";
     }
   }
+}
+
+TEST(Game, TheResultsSaveTheReplayByPadWithThePresetNameAndByMouse) {
+  struct Case {
+    const char* name;
+    std::vector<ControllerButton> buttons;  // after the save button was reached
+    const char* clickLabel;                 // or a click on this label of the dialog
+    bool saved;
+  };
+  using B = ControllerButton;
+  const Case cases[] = {
+      {"pad south on Save", {B::South}, nullptr, true},
+      {"pad right, south: Cancel", {B::DPadRight, B::South}, nullptr, false},
+      {"mouse on Save", {}, "Save", true},
+  };
+  // 16:05 local time: the hour as it is, so an afternoon run never takes a morning's name.
+  platform::Clock::freezeAt(platform::Clock::nowUnixSeconds());
+  const std::string preset = platform::Clock::format(platform::Clock::nowLocal(), "MM-dd-yyyy_H-mm");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder;
+    ScriptedGame game(headless(folder, 0));
+    ASSERT_TRUE(game.game);
+    startLevelOne(game, false);
+    Fight fight(game);
+    ASSERT_TRUE(fight.complete());
+    reachResults(game);
+    std::uint64_t at = game.script->frame();
+    game.script->tapButton(at += 2, B::DPadRight);
+    game.script->tapButton(at += 2, B::South);
+    for (ControllerButton button : c.buttons) game.script->tapButton(at += 4, button);
+    runFrames(game, 16);
+    if (c.clickLabel != nullptr) {
+      const platform::UiElement* button = fight.find(c.clickLabel);
+      ASSERT_NE(button, nullptr);
+      const platform::Rect r = button->screenRect();
+      game.script->click(game.script->frame() + 1, {r.x + r.w / 2, r.y + r.h / 2});
+      runFrames(game, 4);
+    }
+    const fs::path file = folder / "run" / "data" / "replays" / ("replay_" + preset + ".xml");
+    EXPECT_EQ(fs::exists(file), c.saved);
+    const platform::UiElement* dialog = fight.find("saveDialog");
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_FALSE(dialog->visible);
+    if (!c.saved) continue;
+    const auto record = content::ReplayStore::readReplay(file);
+    ASSERT_TRUE(record.ok()) << record.error();
+    EXPECT_EQ(record->name, preset);
+    EXPECT_EQ(record->levelName, "Level1");
+    EXPECT_EQ(record->difficulty, fight.director->setup.difficulty);
+  }
+  platform::Clock::freezeAt(std::nullopt);
 }
 
 TEST(Game, EscapeOnTheResultsOpensNoPauseMenuAndTheArrowsStrikeNothing) {
