@@ -94,7 +94,7 @@ platform::Sequence ResultsPanel::rankUp(int startExp, int endExp) {
 void ResultsPanel::showRank(int exp) {
   const RankProgress progress = rankOf(exp);
   if (progress.expForRank == 0) {
-    setText(view.rankLabel, "Rank " + std::to_string(rankThresholdCount + 1));
+    setText(view.rankLabel, "Rank " + std::to_string(topRank));
     if (view.rankFill != nullptr) view.rankFill->fillAmount = 1;
     setText(view.rankProgress, "");
     return;
