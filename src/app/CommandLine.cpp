@@ -12,6 +12,7 @@
 #include "app/Game.h"
 #include "app/IconCommand.h"
 #include "app/LevelSetCommand.h"
+#include "app/LevelsCommand.h"
 #include "app/LibraryCommand.h"
 #include "app/ReplayCommand.h"
 #include "app/Subcommand.h"
@@ -23,7 +24,7 @@ namespace {
 // Every tool of the command line; a new one adds its line here (see Subcommand.h).
 constexpr SubcommandRegistration subcommands[] = {
     addAnalyzeCommand,  addAutoplayCommand, addCheckPngCommand, addIconCommand,
-    addLevelSetCommand, addLibraryCommand,  addReplayCommand,
+    addLevelSetCommand, addLibraryCommand,  addReplayCommand,   addLevelsCommand,
 };
 
 }  // namespace

@@ -66,6 +66,8 @@ LevelStarts menuStarts(Game& game) {
                                                std::to_string(static_cast<int>(level.bpm)) + " bpm"});
   }
   auto levels = std::make_shared<const session::LevelCatalog>(*catalog);
+  starts.catalog = catalog->levels;
+  starts.songFor = [&game](const session::CatalogLevel& level) { return game.songs().clipFor(level); };
   starts.quickBattle = [&game, levels]() -> platform::Status {
     return game.startCatalogLevel(levels->levels.front(), session::Difficulty::Practice,
                                   session::SceneNames::mainMenu);

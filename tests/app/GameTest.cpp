@@ -96,6 +96,14 @@ struct ScriptedGame {
     EXPECT_NE(ui, nullptr);
     return *ui->getComponent<frontend::MenuScreen>();
   }
+  // An element of the menu's interface by its name, anywhere in it.
+  platform::Point centreOfNamed(std::string_view name) {
+    platform::UiElement* element = menu().canvas().root().find(name);
+    EXPECT_NE(element, nullptr) << name;
+    if (element == nullptr) return {};
+    const platform::Rect r = element->screenRect();
+    return {r.x + r.w / 2, r.y + r.h / 2};
+  }
   platform::Point centreOf(const std::string& label) {
     frontend::MenuButton* button = menu().button(label);
     EXPECT_NE(button, nullptr) << label;
@@ -220,22 +228,24 @@ TEST(Game, FocusMovesTickAndPlayListsTheLevelsAndStartsTheChosenOne) {
   const auto catalog = session::loadLevelCatalog();
   ASSERT_TRUE(catalog.ok());
   for (const session::CatalogLevel& level : catalog->levels) {
-    const std::string label = std::to_string(level.number) + "   " + level.title + "   " +
-                              std::to_string(static_cast<int>(level.bpm)) + " bpm";
-    EXPECT_NE(game.menu().button(label), nullptr) << label;
+    const std::string name = "Level" + std::to_string(level.number);
+    EXPECT_NE(game.menu().canvas().root().find(name), nullptr) << name;
   }
-  game.engine().runHeadless(GameHost::headlessFrameSeconds, 1);
+  game.engine().runHeadless(GameHost::headlessFrameSeconds, 30);
   EXPECT_EQ(game.game->saveScreenshot(options.screenshot), std::nullopt);
   EXPECT_EQ(platform::checkPng(options.screenshot, 1280, 720), std::nullopt);
 
-  // The first level has the focus on arrival: down to the second and start it, at Normal.
-  game.script->tapKey(9, KeyCode::DownArrow);
-  game.script->tapKey(11, KeyCode::Return);
-  game.engine().runHeadless(GameHost::headlessFrameSeconds, 6);
-  EXPECT_EQ(game.sceneName(), SceneNames::quickBattle);
+  // Play has the focus once the first level is chosen: Return starts level 1 (level 2 waits for
+  // rank 2) at the session's difficulty, with the next level's key set.
+  const std::uint64_t at = game.script->frame();
+  game.script->tapKey(at + 1, KeyCode::Return);
+  dojo::test::runFramesUntil([&] { game.engine().runHeadless(GameHost::headlessFrameSeconds, 1); },
+                             [&] { return game.sceneName() == SceneNames::battle; });
+  EXPECT_EQ(game.sceneName(), SceneNames::battle);
   ASSERT_NE(session::GameSession::instance(), nullptr);
-  EXPECT_EQ(session::GameSession::instance()->levelName, "Level2");
-  EXPECT_EQ(session::GameSession::instance()->difficulty, session::Difficulty::Normal);
+  EXPECT_EQ(session::GameSession::instance()->levelName, "Level1");
+  EXPECT_EQ(session::GameSession::instance()->nextLevelKey, "Leaderboard_Level2");
+  EXPECT_EQ(session::GameSession::instance()->difficulty, session::Difficulty::Practice);
 }
 
 TEST(Game, SandboxBrowseOpensTheFileBrowserOverTheMenuAndNamesTheChosenFile) {
@@ -425,12 +435,18 @@ void startLevelOne(ScriptedGame& game, bool fromList) {
     game.script->click(game.script->frame(), game.centreOf("Play"));
     runFrames(game, 3);
     ASSERT_EQ(game.sceneName(), SceneNames::levelSelect);
-    game.script->tapKey(game.script->frame(), KeyCode::Return);  // the first level has the focus
+    runFrames(game, 30);  // the first level is chosen, the difficulty shown
+    game.script->click(game.script->frame(), game.centreOfNamed("Normal"));
+    runFrames(game, 2);
+    game.script->click(game.script->frame(), game.centreOfNamed("PlayLevel"));
+    dojo::test::runFramesUntil([&] { runFrames(game, 1); },
+                               [&] { return game.sceneName() == SceneNames::battle; });
+    ASSERT_EQ(game.sceneName(), SceneNames::battle);
   } else {
     game.script->click(game.script->frame(), game.centreOf("Quick Battle"));
+    runFrames(game, 4);
+    ASSERT_EQ(game.sceneName(), SceneNames::quickBattle);
   }
-  runFrames(game, 4);
-  ASSERT_EQ(game.sceneName(), SceneNames::quickBattle);
   LevelDirector* director = LevelDirector::instance();
   ASSERT_NE(director, nullptr);
   dojo::test::runFramesUntil([&] { runFrames(game, 1); }, [&] { return director->timerRunning; });
