@@ -24,6 +24,7 @@ struct ReplayOptions {
   std::vector<double> at;
   std::vector<std::string> screenshots;
   bool json = false;
+  bool timings = false;
 };
 
 int play(const ReplayOptions& options, std::ostream& out, std::ostream& err) {
@@ -55,6 +56,10 @@ int play(const ReplayOptions& options, std::ostream& out, std::ostream& err) {
         << "  kills " << r.kills << ", misses " << r.misses << ", beats " << r.beats << ", damage "
         << r.damage << ", max combo " << r.maxCombo << "\n";
   }
+  // Wall times differ from run to run: never part of the results.
+  if (options.timings)
+    err << "replay wall time: level start " << r.startSeconds << " s, " << r.frames << " frames "
+        << r.frameSeconds << " s\n";
   return 0;
 }
 
@@ -76,6 +81,7 @@ void addReplayCommand(CLI::App& app, std::ostream& out, std::ostream& err) {
                      "Song seconds at which to take a --screenshot (rising; repeatable)");
   replay->add_option("--screenshot", options->screenshots,
                      "Save the picture of each --at moment as this PNG");
+  replay->add_flag("--timings", options->timings, "Also print the wall time of the level's start and frames");
   replay->add_flag("--json", options->json, "Print the results as one JSON object, with autoplay's keys");
   replay->callback([options, &out, &err] { throw CLI::RuntimeError(play(*options, out, err)); });
 }

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "platform/helpers/Log.h"
+#include "platform/helpers/ParallelFor.h"
 #include "platform/storage/AtomicFile.h"
 #include "platform/storage/FileSystem.h"
 #include "platform/xml/Xml.h"
@@ -89,15 +90,26 @@ ReplayListing ReplayStore::loadAllReplays() const {
     return listing;
   }
   std::sort(files.begin(), files.end());
-  for (const fs::path& file : files) {
-    Result<ReplayRecord> record = readReplay(file);
+  // Each file is read and checked whole on its own core; only what the list shows is kept,
+  // and the results are taken (and logged) in file-name order.
+  std::vector<std::optional<Result<ReplayEntry>>> read(files.size());
+  platform::parallelFor(files.size(), 0, [&](std::size_t i) {
+    Result<ReplayRecord> record = readReplay(files[i]);
     if (!record) {
-      logUnreadable(record.error(), file);
+      read[i].emplace(Error{record.error()});
+      return;
+    }
+    read[i].emplace(ReplayEntry{files[i], std::move(record->name), std::move(record->levelName),
+                                record->isCustomTrack, record->difficulty});
+  });
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    Result<ReplayEntry>& entry = *read[i];
+    if (!entry) {
+      logUnreadable(entry.error(), files[i]);
       ++listing.unreadable;
       continue;
     }
-    listing.replays.push_back({file, std::move(record->name), std::move(record->levelName),
-                               record->isCustomTrack, record->difficulty});
+    listing.replays.push_back(std::move(*entry));
   }
   return listing;
 }

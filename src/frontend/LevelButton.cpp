@@ -112,7 +112,7 @@ void LevelButton::drawSelf(platform::DrawList& list, const Rect& screen,
     const float cx = cover.x + cover.w / 2;
     const float cy = cover.y + cover.h * 0.42f;
     const float s = std::min(cover.w, cover.h) * 0.14f;
-    const Color lock = platform::withAlpha(look_.theme.text, alpha);
+    const Color lock = shade(look_.theme.text, alpha);
     list.add(platform::CircleCommand{cx, cy, s * 0.75f, lock, false});
     list.add(platform::FillRectCommand{{cx - s, cy, s * 2, s * 1.5f}, lock});
     list.add(
