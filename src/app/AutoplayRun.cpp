@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -17,6 +18,7 @@
 #include "app/CatalogSongCache.h"
 #include "app/GameHost.h"
 #include "app/ReplayOfRun.h"
+#include "content/LevelSelectScreen.h"
 #include "frontend/BattleView.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioDevice.h"
@@ -36,6 +38,7 @@
 #include "session/LevelCatalog.h"
 #include "session/LevelDirector.h"
 #include "session/RunSummary.h"
+#include "synth/CombatSounds.h"
 
 namespace dojo::app {
 
@@ -239,6 +242,40 @@ class SoundRecorder {
 
 AutoplayOutcome failed(int exitCode, std::string error) { return {std::nullopt, exitCode, std::move(error)}; }
 
+// The level started as the level select's Play starts it: the screen opened, the level chosen
+// (its lock bypassed), the selector showing the run's difficulty; a replay is handed to the
+// session as the replay list's Play hands it, so it plays at its own difficulty.
+platform::Status startFromLevelSelect(platform::Engine& engine, platform::Preferences& preferences,
+                                      const fs::path& gameData, std::vector<session::CatalogLevel> levels,
+                                      const session::CatalogLevel& level, CatalogSongCache& songs,
+                                      const AutoplayRequest& request) {
+  std::size_t index = 0;
+  for (std::size_t i = 0; i < levels.size(); ++i) {
+    if (levels[i].levelName == level.levelName) {
+      levels[i] = level;  // a shortened song (tests) plays as asked
+      index = i;
+    }
+  }
+  platform::Object& object = engine.scenes().activeScene().createObject("LevelSelect");
+  object.setActive(false);
+  auto& screen = object.addComponent<content::LevelSelectScreen>(preferences, gameData, std::move(levels));
+  screen.songFor = [&songs](const session::CatalogLevel& chosen) { return songs.clipFor(chosen); };
+  const session::Difficulty difficulty = request.difficulty;
+  screen.view.difficulty = [difficulty] { return difficulty; };
+  object.setActive(true);
+  engine.runFrame(GameHost::headlessFrameSeconds);  // the screen opens
+  session::GameSession* game = session::GameSession::instance();
+  if (game == nullptr) return platform::Error{"there is no game session"};
+  if (request.replay) {
+    game->difficulty = request.replay->difficulty;
+    game->replayToPlay = std::make_shared<const session::RecordedRun>(request.replay->run);
+    game->replaySpeed = request.speed;
+    game->isReplay = true;
+  }
+  if (!screen.selectLevel(index, true)) return platform::Error{"the level select did not take the level"};
+  return screen.playLevel();
+}
+
 }  // namespace
 
 AutoplayOutcome runAutoplay(const AutoplayRequest& request) {
@@ -309,18 +346,18 @@ AutoplayOutcome runAutoplay(const AutoplayRequest& request) {
   platform::Scene& first = engine.scenes().activeScene();
   auto& game = first.createObject("GameSession").addComponent<session::GameSession>();
   game.difficulty = request.replay ? request.replay->difficulty : request.difficulty;
-  if (request.replay) {
-    game.isReplay = true;
-    game.replayToPlay = std::make_shared<const session::RecordedRun>(request.replay->run);
-    game.replaySpeed = request.speed;
-  }
   const auto& store = first.createObject("Experience").addComponent<session::ExperienceStore>(preferences);
   AutoplayResults results;
   results.expBefore = store.getExp();
 
   using Clock = std::chrono::steady_clock;
   const Clock::time_point startBegin = Clock::now();
-  if (platform::Status started = startCatalogQuickBattle(services, songs, level); !started)
+  // The fighter's sounds are rendered once per run, on first use: here, on another core while
+  // this one renders the level's song. Assembling the scene waits for them.
+  const auto combatSoundsReady = std::async(std::launch::async, [] { synth::combatSounds(); });
+  if (platform::Status started =
+          startFromLevelSelect(engine, preferences, folders.gameData, catalog->levels, level, songs, request);
+      !started)
     return failed(1, "the level does not start: " + started.error());
   const Clock::time_point framesBegin = Clock::now();
   results.startSeconds = std::chrono::duration<double>(framesBegin - startBegin).count();
