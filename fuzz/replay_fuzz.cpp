@@ -7,10 +7,10 @@
 #include <string>
 #include <string_view>
 
-#include "combat/RecordedAction.h"
-#include "combat/RecordedPattern.h"
 #include "platform/xml/Xml.h"
 #include "session/LocalLeaderboard.h"
+#include "session/RecordedAction.h"
+#include "session/RecordedPattern.h"
 #include "session/RecordedSpawn.h"
 
 namespace {
@@ -50,10 +50,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       readRecord<dojo::session::RecordedSpawn>(text);
       break;
     case 1:
-      readRecord<dojo::combat::RecordedAction>(text);
+      readRecord<dojo::session::RecordedAction>(text);
       break;
     case 2:
-      readRecord<dojo::combat::RecordedPattern>(text);
+      readRecord<dojo::session::RecordedPattern>(text);
       break;
     case 3:
       readRecord<dojo::session::LocalLeaderboardRow>(text);
@@ -62,10 +62,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       readList<dojo::session::RecordedSpawn>(text);
       break;
     case 5:
-      readList<dojo::combat::RecordedAction>(text);
+      readList<dojo::session::RecordedAction>(text);
       break;
     case 6:
-      readList<dojo::combat::RecordedPattern>(text);
+      readList<dojo::session::RecordedPattern>(text);
       break;
     default:
       readList<dojo::session::LocalLeaderboardRow>(text);

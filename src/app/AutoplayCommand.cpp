@@ -185,6 +185,9 @@ void addAutoplayCommand(CLI::App& app, std::ostream& out, std::ostream& err) {
                      "With --json, also \"abilities\" and \"levelStart\" when no ability was applied (runs "
                      "with abilities always carry them): the fighter's health, maxHealth, charges, both "
                      "reaches, the stage width and the score as the start pause ends");
+  autoplay->add_option("--save-replay", options->request.saveReplay,
+                       "Save the run's replay under this name in the data folder's replays, as the "
+                       "results' save dialog would");
   autoplay->add_flag("--timings", options->timings,
                      "Also print the wall time of the level's start and frames to stderr");
   autoplay->callback([options, &out, &err] { throw CLI::RuntimeError(play(*options, out, err)); });

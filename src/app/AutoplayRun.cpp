@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -18,9 +19,11 @@
 #include "app/CatalogSongCache.h"
 #include "app/GameHost.h"
 #include "app/LanguageChoice.h"
+#include "app/ReplayOfRun.h"
 #include "combat/AbilityManager.h"
 #include "combat/PlayerFighter.h"
 #include "combat/StrikeRange.h"
+#include "content/LevelSelectScreen.h"
 #include "frontend/BattleView.h"
 #include "frontend/LocalizationManager.h"
 #include "platform/audio/AudioClip.h"
@@ -42,6 +45,7 @@
 #include "session/LevelCatalog.h"
 #include "session/LevelDirector.h"
 #include "session/RunSummary.h"
+#include "synth/CombatSounds.h"
 
 namespace dojo::app {
 
@@ -256,14 +260,57 @@ bool noteLevelStart(AutoplayLevelStart& start) {
 
 AutoplayOutcome failed(int exitCode, std::string error) { return {std::nullopt, exitCode, std::move(error)}; }
 
+// The level started as the level select's Play starts it: the screen opened, the level chosen
+// (its lock bypassed), the selector showing the run's difficulty; a replay is handed to the
+// session as the replay list's Play hands it, so it plays at its own difficulty.
+platform::Status startFromLevelSelect(platform::Engine& engine, platform::Preferences& preferences,
+                                      const fs::path& gameData, std::vector<session::CatalogLevel> levels,
+                                      const session::CatalogLevel& level, CatalogSongCache& songs,
+                                      const AutoplayRequest& request) {
+  std::size_t index = 0;
+  for (std::size_t i = 0; i < levels.size(); ++i) {
+    if (levels[i].levelName == level.levelName) {
+      levels[i] = level;  // a shortened song (tests) plays as asked
+      index = i;
+    }
+  }
+  platform::Object& object = engine.scenes().activeScene().createObject("LevelSelect");
+  object.setActive(false);
+  auto& screen = object.addComponent<content::LevelSelectScreen>(preferences, gameData, std::move(levels));
+  screen.songFor = [&songs](const session::CatalogLevel& chosen) { return songs.clipFor(chosen); };
+  const session::Difficulty difficulty = request.difficulty;
+  screen.view.difficulty = [difficulty] { return difficulty; };
+  object.setActive(true);
+  engine.runFrame(GameHost::headlessFrameSeconds);  // the screen opens
+  session::GameSession* game = session::GameSession::instance();
+  if (game == nullptr) return platform::Error{"there is no game session"};
+  if (request.replay) {
+    game->difficulty = request.replay->difficulty;
+    game->replayToPlay = std::make_shared<const session::RecordedRun>(request.replay->run);
+    game->replaySpeed = request.speed;
+    game->isReplay = true;
+  }
+  if (!screen.selectLevel(index, true)) return platform::Error{"the level select did not take the level"};
+  return screen.playLevel();
+}
+
 }  // namespace
 
 AutoplayOutcome runAutoplay(const AutoplayRequest& request) {
   auto catalog = session::loadLevelCatalog();
   if (!catalog) return failed(1, "the level catalogue cannot be read: " + catalog.error());
   const session::CatalogLevel* chosen = nullptr;
-  for (const session::CatalogLevel& level : catalog->levels) {
-    if (level.number == request.level) chosen = &level;
+  if (request.replay) {
+    // Only a catalogue level's replay plays back; a custom track's record holds no level.
+    if (!request.replay->isCustomTrack) chosen = catalog->find(request.replay->levelName);
+    if (chosen == nullptr)
+      return failed(2, "the replay \"" + request.replay->name +
+                           "\" is not one of a catalogue level (level \"" + request.replay->levelName +
+                           "\")");
+  } else {
+    for (const session::CatalogLevel& level : catalog->levels) {
+      if (level.number == request.level) chosen = &level;
+    }
   }
   if (chosen == nullptr) {
     return failed(2, "there is no catalogue level " + std::to_string(request.level) + " (the catalogue has " +
@@ -288,11 +335,12 @@ AutoplayOutcome runAutoplay(const AutoplayRequest& request) {
   const bool sound = !request.audio.empty();
   MomentTaker moments(request.at, pictures);
   SoundRecorder recorder;
-  auto host = GameHost::create({.headless = true,
-                                .drawHeadless = pictures,
-                                .skipDrawing = !request.drawFrames,
-                                .mixHeadlessAudio = sound},
-                               std::make_unique<AutoplayBot>(request.bot, request.seed));
+  auto host = GameHost::create(
+      {.headless = true,
+       .drawHeadless = pictures,
+       .skipDrawing = !request.drawFrames,
+       .mixHeadlessAudio = sound},
+      std::make_unique<AutoplayBot>(request.replay ? BotKind::Idle : request.bot, request.seed));
   if (!host) return failed(1, "the headless host cannot start");
   platform::Engine& engine = host->engine();
   chooseLanguage({}, preferences, engine.scenes());
@@ -319,7 +367,7 @@ AutoplayOutcome runAutoplay(const AutoplayRequest& request) {
 
   platform::Scene& first = engine.scenes().activeScene();
   auto& game = first.createObject("GameSession").addComponent<session::GameSession>();
-  game.difficulty = request.difficulty;
+  game.difficulty = request.replay ? request.replay->difficulty : request.difficulty;
   const auto& store = first.createObject("Experience").addComponent<session::ExperienceStore>(preferences);
   combat::AbilityManager* abilities = ensureAbilityManager(first, preferences, platform::Resources::shared());
   if (abilities != nullptr) abilities->namesToApply = request.abilities;
@@ -328,7 +376,12 @@ AutoplayOutcome runAutoplay(const AutoplayRequest& request) {
 
   using Clock = std::chrono::steady_clock;
   const Clock::time_point startBegin = Clock::now();
-  if (platform::Status started = startCatalogQuickBattle(services, songs, level); !started)
+  // The fighter's sounds are rendered once per run, on first use: here, on another core while
+  // this one renders the level's song. Assembling the scene waits for them.
+  const auto combatSoundsReady = std::async(std::launch::async, [] { synth::combatSounds(); });
+  if (platform::Status started =
+          startFromLevelSelect(engine, preferences, folders.gameData, catalog->levels, level, songs, request);
+      !started)
     return failed(1, "the level does not start: " + started.error());
   const Clock::time_point framesBegin = Clock::now();
   results.startSeconds = std::chrono::duration<double>(framesBegin - startBegin).count();
@@ -373,6 +426,10 @@ AutoplayOutcome runAutoplay(const AutoplayRequest& request) {
   if (platform::Status stored = preferences.flush(std::chrono::seconds(5)); !stored)
     return failed(1, "the run's experience is not stored: " + stored.error());
 
+  if (request.saveReplay) {
+    if (auto saved = saveReplay(folders.gameData, *request.saveReplay); !saved)
+      return failed(1, "the replay is not saved: " + saved.error());
+  }
   if (moments.problem()) return failed(1, *moments.problem());
   if (!moments.complete()) {
     return failed(1, "the run ended at song time " + secondsText(run.songTime) + " s, before --at " +

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "app/AutoplayBot.h"
 #include "app/AutoplayLevelStart.h"
 #include "app/AutoplayMoment.h"
+#include "content/ReplayRecord.h"
 #include "session/ActionTiming.h"
 #include "session/Difficulty.h"
 
@@ -45,6 +47,12 @@ struct AutoplayRequest {
   std::optional<std::vector<std::string>> abilities;
   // Report the level's start values even when no ability was applied.
   bool reportLevelStart = false;
+  // Saves the run's replay under this name once the results show, as the save dialog would.
+  std::optional<std::string> saveReplay;
+  // Plays this replay (its level and difficulty; level and difficulty above are ignored)
+  // instead of a bot's run; at this playback speed (0.5, 1 or 2).
+  std::shared_ptr<const content::ReplayRecord> replay;
+  float speed = 1;
 };
 
 // The run's summary as the results panel shows it, with the experience before and after the run.

@@ -78,7 +78,8 @@ frontend::MenuTheme buttonTheme(const HudLayout& layout) {
 // A line of buttons from the first rectangle on, each `step` further; the first one built.
 platform::Selectable* buttons(UiElement& parent, const HudLayout& layout, std::string_view rect,
                               const std::vector<HudButtonData>& entries, platform::Point step,
-                              const std::function<void(const std::string&)>& onAction) {
+                              const std::function<void(const std::string&)>& onAction,
+                              std::string_view named = {}, platform::Selectable** namedButton = nullptr) {
   platform::Rect r = layout.rect(rect);
   const frontend::MenuTheme theme = buttonTheme(layout);
   platform::Selectable* first = nullptr;
@@ -86,11 +87,23 @@ platform::Selectable* buttons(UiElement& parent, const HudLayout& layout, std::s
     auto& button = parent.add<frontend::MenuButton>(r, theme, data.label, layout.font);
     button.name = data.action;
     if (first == nullptr) first = &button;
+    if (namedButton != nullptr && data.action == named) *namedButton = &button;
     button.onClick = [onAction, action = data.action] { onAction(action); };
     r.x += step.x;
     r.y += step.y;
   }
   return first;
+}
+
+platform::InputField& inputField(UiElement& parent, const HudLayout& layout, std::string_view rect) {
+  auto& input = parent.add<platform::InputField>(layout.rect(rect));
+  input.textSize = layout.font * 0.85f;
+  input.textColor = layout.text;
+  input.colors.normal = platform::mix(layout.panel, layout.text, 0.12f);
+  input.colors.normal.a = 255;
+  input.colors.highlighted = input.colors.selected = platform::mix(layout.panel, layout.accent, 0.35f);
+  input.colors.selected.a = input.colors.highlighted.a = 255;
+  return input;
 }
 
 void buildResults(UiElement& root, const HudLayout& layout, BattleHud& hud,
@@ -144,14 +157,8 @@ void buildResults(UiElement& root, const HudLayout& layout, BattleHud& hud,
   text(entry, layout, "namePrompt", layout.texts.namePrompt, layout.font * 0.7f, layout.mutedText,
        platform::TextAlign::Left);
   view.nameEntryPanel = &entry;
-  auto& input = entry.add<platform::InputField>(layout.rect("nameInput"));
+  auto& input = inputField(entry, layout, "nameInput");
   input.characterLimit = 24;
-  input.textSize = layout.font * 0.85f;
-  input.textColor = layout.text;
-  input.colors.normal = platform::mix(layout.panel, layout.text, 0.12f);
-  input.colors.normal.a = 255;
-  input.colors.highlighted = input.colors.selected = platform::mix(layout.panel, layout.accent, 0.35f);
-  input.colors.selected.a = input.colors.highlighted.a = 255;
   view.nameInput = &input;
 
   const frontend::LeaderboardListLook look{.heading = layout.texts.leaderboardHeading,
@@ -169,8 +176,40 @@ void buildResults(UiElement& root, const HudLayout& layout, BattleHud& hud,
   hud.leaderboard->name = "leaderboard";
 
   const platform::Rect button = layout.rect("resultsButtons");
-  hud.firstResultsButton =
-      buttons(results, layout, "resultsButtons", layout.resultsButtons, {button.w + buttonGap, 0}, onAction);
+  platform::Selectable* saveButton = nullptr;
+  hud.firstResultsButton = buttons(results, layout, "resultsButtons", layout.resultsButtons,
+                                   {button.w + buttonGap, 0}, onAction, "SaveReplay", &saveButton);
+  view.saveReplayButton = saveButton;
+}
+
+void buildSaveDialog(UiElement& root, const HudLayout& layout, BattleHud& hud,
+                     const std::function<void(const std::string&)>& onAction) {
+  platform::Color opaque = layout.panel;
+  opaque.a = 255;
+  UiElement& dialog = panel(root, layout, "saveDialog", opaque);
+  plate(dialog, platform::Rect{0, 0, dialog.rect.w, 4}, layout.accentSecondary);
+  text(dialog, layout, "saveDialogPrompt", layout.texts.saveDialogPrompt, layout.font * 0.8f, layout.text,
+       platform::TextAlign::Left);
+  SaveDialogView& view = hud.saveDialog;
+  view.panel = &dialog;
+  view.input = &inputField(dialog, layout, "saveDialogInput");
+  view.input->characterLimit = 60;
+  view.message = &text(dialog, layout, "saveDialogMessage", "", layout.font * 0.6f, layout.accent,
+                       platform::TextAlign::Left);
+  const platform::Rect button = layout.rect("saveDialogButtons");
+  view.firstButton = buttons(dialog, layout, "saveDialogButtons", layout.saveDialogButtons,
+                             {button.w + buttonGap, 0}, onAction);
+}
+
+void buildReplayPanel(UiElement& root, const HudLayout& layout, BattleHud& hud) {
+  UiElement& replay = panel(root, layout, "replayPanel", layout.panel);
+  Text& label =
+      replay.add<Text>(platform::Rect{0, 0, replay.rect.w, replay.rect.h}, layout.texts.replayPanel);
+  label.size = layout.font * 0.7f;
+  label.align = platform::TextAlign::Center;
+  label.color = layout.accentSecondary;
+  hud.replayPanel = &replay;
+  hud.replayText = &label;
 }
 
 void buildCountIn(UiElement& root, const HudLayout& layout, BattleHud& hud) {
@@ -277,6 +316,8 @@ BattleHud buildBattleHud(UiElement& root, const HudLayout& layout,
   hud.pauseMenu = &pause;
 
   buildResults(root, layout, hud, onAction);
+  buildSaveDialog(root, layout, hud, onAction);
+  buildReplayPanel(root, layout, hud);
   return hud;
 }
 

@@ -15,6 +15,7 @@
 namespace dojo::platform {
 class CanvasGroup;
 class Image;
+class InputField;
 class Selectable;
 class Text;
 class UiElement;
@@ -35,6 +36,14 @@ struct HudLayout;
 struct FighterHud {
   platform::Text* scoreText = nullptr;
   platform::UiElement* missMarker = nullptr;
+};
+
+// The dialog that names and saves the run's replay.
+struct SaveDialogView {
+  platform::UiElement* panel = nullptr;
+  platform::InputField* input = nullptr;
+  platform::Text* message = nullptr;  // why the last save failed; empty otherwise
+  platform::Selectable* firstButton = nullptr;
 };
 
 struct BattleHud {
@@ -69,6 +78,10 @@ struct BattleHud {
   platform::Text* resultsReason = nullptr;
   frontend::LeaderboardList* leaderboard = nullptr;
   platform::Selectable* firstResultsButton = nullptr;  // focused when the results open
+  SaveDialogView saveDialog;
+  // Shown in a replay: the playback speed and its keys.
+  platform::UiElement* replayPanel = nullptr;
+  platform::Text* replayText = nullptr;
   FighterHud fighter;
 };
 

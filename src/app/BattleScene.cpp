@@ -16,6 +16,7 @@
 #include "app/CatalogSongCache.h"
 #include "app/EnemyPools.h"
 #include "app/FighterAssembly.h"
+#include "app/ReplaySaveDialog.h"
 #include "combat/AbilityManager.h"
 #include "combat/PlayerFighter.h"
 #include "combat/SpawnDirector.h"
@@ -38,6 +39,7 @@
 #include "platform/objects/Object.h"
 #include "platform/objects/Scene.h"
 #include "platform/objects/Template.h"
+#include "platform/storage/DataFolders.h"
 #include "platform/storage/Resources.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
@@ -53,6 +55,7 @@
 #include "session/LevelCatalog.h"
 #include "session/LevelDirector.h"
 #include "session/LocalLeaderboard.h"
+#include "session/ReplaySpeed.h"
 #include "session/ResultsPanel.h"
 #include "session/RunSummary.h"
 #include "synth/CombatSounds.h"
@@ -131,6 +134,7 @@ void bindDisplay(LevelDirector& director, const BattleHud& hud, const HudLayout&
   display.hideResults = [panel = hud.results.panel] { panel->hide(); };
   display.showNameEntry = [panel = hud.results.nameEntryPanel] { panel->show(); };
   display.setDistortion = [&distortion](float strength) { distortion.strength = strength; };
+  display.showReplayPanel = [panel = hud.replayPanel] { panel->show(); };
 }
 
 void bindSpawner(LevelDirector& director) {
@@ -196,8 +200,17 @@ void assembleBattle(platform::Scene& scene, BattleServices& services, const Batt
   auto& view = stage.addComponent<frontend::BattleView>(data.view, &services.input);
   view.camera = &stage.addComponent<frontend::BattleCamera>(data.view);
   auto& controls = stage.addComponent<BattleControls>(services.input, services.touchControls);
-  const BattleHud hud = buildBattleHud(view.canvas().root(), data.hud,
-                                       [&controls](const std::string& action) { controls.act(action); });
+  auto& saveDialog = stage.addComponent<ReplaySaveDialog>();
+  const BattleHud hud =
+      buildBattleHud(view.canvas().root(), data.hud, [&controls, &saveDialog](const std::string& action) {
+        if (!saveDialog.act(action)) controls.act(action);
+      });
+  saveDialog.view = hud.saveDialog;
+  saveDialog.canvas = &view.canvas();
+  saveDialog.resultsFocus = hud.firstResultsButton;
+  saveDialog.failedText = data.hud.texts.saveDialogFailed;
+  saveDialog.gameDataFolder = platform::DataFolders::current().gameData;
+  hud.saveDialog.input->onSubmit = [&saveDialog](const std::string&) { saveDialog.save(); };
   combat::PlayerFighter& fighter =
       buildFighter(scene, data, hud.fighter, services.mixer, services.touchControls);
   platform::Object& enemies = scene.createObject("Enemies");
@@ -328,6 +341,23 @@ void assembleBattle(platform::Scene& scene, BattleServices& services, const Batt
   spawner.display.showPauseOverlay = [overlay = hud.holdOverlay] { overlay->show(); };
   spawner.display.hidePauseOverlay = [overlay = hud.holdOverlay] { overlay->hide(); };
   spawner.poolSpecs = enemyPoolSpecs(data.enemyKinds, data.animations);
+  if (game != nullptr && game->isReplay && game->replayToPlay) {
+    // The fight plays the record back instead of the beat clock's spawns and the player's keys.
+    std::shared_ptr<const session::RecordedRun> run = game->replayToPlay;
+    fighter.actionsToReplay = [run] { return run->actions; };
+    spawner.recordedSpawns = run->spawns;
+    spawner.recordedPatterns = run->patterns;
+    director.replayBlastbeatTime = run->blastbeatTime;
+    auto& speed = stage.addComponent<session::ReplaySpeed>(&services.input);
+    speed.showSpeed = [label = hud.replayText, format = data.hud.texts.replayPanel](float value) {
+      std::string shown = format;
+      if (const auto at = shown.find("{speed}"); at != std::string::npos)
+        shown.replace(at, std::string_view("{speed}").size(),
+                      value == 0.5f ? "\u00bd" : std::to_string(static_cast<int>(value)));
+      label->text = std::move(shown);
+    };
+    speed.setSpeed(game->replaySpeed);
+  }
   directors.setActive(true);
 }
 
@@ -361,7 +391,8 @@ platform::Status startCatalogQuickBattle(BattleServices& services, CatalogSongCa
   const auto combatSoundsReady = std::async(std::launch::async, [] { synth::combatSounds(); });
   GameSession* game = &ensureGameSession(services);
   game->resources = services.resources;
-  game->isCustomTrack = game->isTournament = game->isReplay = false;
+  // Whether it is a replay the caller decided (startReplay sets it, the menus clear it).
+  game->isCustomTrack = game->isTournament = false;
   if (auto loaded = game->loadSets(level.enemySetFileFor(game->difficulty), level.chunkSetFile); !loaded)
     return loaded;
   game->levelName = level.levelName;

@@ -17,16 +17,17 @@
 namespace dojo::app {
 
 const std::vector<std::string_view> battleHudRects{
-    "songProgressBack", "songProgressBar", "beatCounter",     "beatCounterLabel", "multiplier",
-    "comboBack",        "comboBar",        "difficultyLabel", "difficulty",       "intensity",
-    "levelTitle",       "warmUpPanel",     "warmUpLabel",     "warmUpBack",       "warmUpBar",
-    "countInPanel",     "countInNumber",   "countInLeft",     "countInRight",     "comboLostPopup",
-    "blastbeatBanner",  "pauseMenu",       "pauseTitle",      "pauseButtons",     "gameOverPanel",
-    "gameOverTitle",    "gameOverLeft",    "gameOverRight",   "gameOverReason",   "resultsPanel",
-    "resultsOutline",   "resultsTitle",    "resultsReason",   "resultsRows",      "rankLabel",
-    "rankBack",         "rankFill",        "rankProgress",    "nameEntry",        "namePrompt",
-    "nameInput",        "leaderboard",     "resultsButtons",  "scoreText",        "scoreLabel",
-    "missMarker",       "holdButton",      "holdOverlay",     "holdOverlayText"};
+    "songProgressBack", "songProgressBar", "beatCounter",       "beatCounterLabel",  "multiplier",
+    "comboBack",        "comboBar",        "difficultyLabel",   "difficulty",        "intensity",
+    "levelTitle",       "warmUpPanel",     "warmUpLabel",       "warmUpBack",        "warmUpBar",
+    "countInPanel",     "countInNumber",   "countInLeft",       "countInRight",      "comboLostPopup",
+    "blastbeatBanner",  "pauseMenu",       "pauseTitle",        "pauseButtons",      "gameOverPanel",
+    "gameOverTitle",    "gameOverLeft",    "gameOverRight",     "gameOverReason",    "resultsPanel",
+    "resultsOutline",   "resultsTitle",    "resultsReason",     "resultsRows",       "rankLabel",
+    "rankBack",         "rankFill",        "rankProgress",      "nameEntry",         "namePrompt",
+    "nameInput",        "leaderboard",     "resultsButtons",    "scoreText",         "scoreLabel",
+    "missMarker",       "holdButton",      "holdOverlay",       "holdOverlayText",   "saveDialog",
+    "saveDialogPrompt", "saveDialogInput", "saveDialogMessage", "saveDialogButtons", "replayPanel"};
 
 platform::Rect HudLayout::rect(std::string_view name) const {
   auto found = rects.find(name);
@@ -390,6 +391,9 @@ HudTexts readHudTexts(const Node& t) {
   texts.leaderboardHeading = t["leaderboardHeading"].localized();
   texts.leaderboardEmpty = t["leaderboardEmpty"].localized();
   texts.unnamed = t["unnamed"].localized();
+  texts.saveDialogPrompt = t["saveDialogPrompt"].localized();
+  texts.saveDialogFailed = t["saveDialogFailed"].localized();
+  texts.replayPanel = t["replayPanel"].localized();
   return texts;
 }
 
@@ -415,6 +419,7 @@ HudLayout readHud(const Node& h) {
   hud.missSeconds = h["missSeconds"].number();
   hud.pauseButtons = readButtons(h["pauseButtons"]);
   hud.resultsButtons = readButtons(h["resultsButtons"]);
+  hud.saveDialogButtons = readButtons(h["saveDialogButtons"]);
   hud.comboLostSeconds = h["comboLostSeconds"].number();
   hud.blastbeatSeconds = h["blastbeatSeconds"].number();
   hud.victoryTitle = picture(h["victoryTitle"]);

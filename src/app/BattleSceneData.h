@@ -93,6 +93,9 @@ struct HudTexts {
   std::string leaderboardHeading;
   std::string leaderboardEmpty;
   std::string unnamed;  // an entry stored without a name
+  std::string saveDialogPrompt;
+  std::string saveDialogFailed;  // "{reason}" stands for why the replay was not written
+  std::string replayPanel;       // "{speed}" stands for the playback speed
 };
 
 struct HudLayout {
@@ -117,6 +120,8 @@ struct HudLayout {
   std::vector<HudButtonData> pauseButtons;
   // The results panel's row of buttons ("Retry", "LevelList", "MainMenu").
   std::vector<HudButtonData> resultsButtons;
+  // The replay save dialog's buttons ("SaveReplayConfirm", "SaveReplayCancel").
+  std::vector<HudButtonData> saveDialogButtons;
   float comboLostSeconds = 0;
   float blastbeatSeconds = 0;
   // The banner's pictures by the names frontend::BannerPicture draws; the parser checks them.

@@ -14,7 +14,9 @@
 #include "app/Game.h"
 #include "app/IconCommand.h"
 #include "app/LevelSetCommand.h"
+#include "app/LevelsCommand.h"
 #include "app/LibraryCommand.h"
+#include "app/ReplayCommand.h"
 #include "app/ShopCommand.h"
 #include "app/Subcommand.h"
 #include "frontend/LocalizationManager.h"
@@ -33,7 +35,9 @@ constexpr SubcommandRegistration subcommands[] = {
     addEventsCommand,
     addIconCommand,
     addLevelSetCommand,
+    addLevelsCommand,
     addLibraryCommand,
+    addReplayCommand,
     addShopCommand,
 };
 // clang-format on

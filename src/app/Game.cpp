@@ -68,6 +68,8 @@ LevelStarts menuStarts(Game& game) {
     starts.levels.push_back({level.number, level.title, static_cast<int>(level.bpm)});
   }
   auto levels = std::make_shared<const session::LevelCatalog>(*catalog);
+  starts.catalog = catalog->levels;
+  starts.songFor = [&game](const session::CatalogLevel& level) { return game.songs().clipFor(level); };
   starts.quickBattle = [&game, levels]() -> platform::Status {
     return game.startCatalogLevel(levels->levels.front(), session::Difficulty::Practice,
                                   session::SceneNames::mainMenu);
@@ -88,6 +90,7 @@ platform::Status Game::startCatalogLevel(const session::CatalogLevel& level, ses
                                          std::string_view startedFrom) {
   session::GameSession& game = ensureGameSession(*battle_);
   game.difficulty = difficulty;
+  game.isReplay = false;
   game.startedFrom = std::string(startedFrom);
   return startCatalogQuickBattle(*battle_, songs_, level);
 }

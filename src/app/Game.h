@@ -47,6 +47,7 @@ class Game {
 
   GameHost& host() { return *host_; }
   GameServices& services() { return *services_; }
+  CatalogSongCache& songs() { return songs_; }
 
  private:
   Game(const LaunchOptions& options, const platform::DataFolders& folders);

@@ -9,6 +9,7 @@
 #include "app/AbilityAssembly.h"
 #include "app/AbilityShopPanel.h"
 #include "app/GameServices.h"
+#include "app/LevelSelectScene.h"
 #include "app/MenuMusic.h"
 #include "app/SceneData.h"
 #include "frontend/BeatPulse.h"
@@ -138,28 +139,13 @@ void buildMainMenu(platform::Scene& scene, GameServices& services, const LevelSt
   showMusicPanel(scene, services, menu, data.musicPanel);
 }
 
-// One button per catalogue level above the data's own buttons.
+// The level select's controls on the data's own menu (its Back button).
 void buildLevelSelect(platform::Scene& scene, GameServices& services, const LevelStarts& starts) {
   platform::Engine& engine = services.engine;
-  MenuSceneData data = loadMenuSceneData(SceneNames::levelSelect);
+  const MenuSceneData data = loadMenuSceneData(SceneNames::levelSelect);
   Actions actions{{"Back", [&engine] { engine.scenes().loadScene(SceneNames::mainMenu); }}};
-  std::vector<frontend::MenuButtonEntry> levelButtons;
-  for (const LevelEntry& level : starts.levels) {
-    const std::string action = "Level" + std::to_string(level.number);
-    const std::string title = LocalizationManager::getText(level.title, "Levels");
-    levelButtons.push_back(
-        {"", action,
-         LocalizationManager::formatText("levels_button", {{"number", std::to_string(level.number)},
-                                                           {"title", title},
-                                                           {"bpm", std::to_string(level.bpm)}})});
-    if (starts.level) {
-      const int number = level.number;
-      auto start = [number, startLevel = starts.level] { return startLevel(number); };
-      actions.emplace(action, startOrExplain(scene, start, "notice_level", std::to_string(number)));
-    }
-  }
-  data.screen.buttons.insert(data.screen.buttons.begin(), levelButtons.begin(), levelButtons.end());
-  assembleMenuScreen(scene, services, data, std::move(actions));
+  frontend::MenuScreen& menu = assembleMenuScreen(scene, services, data, std::move(actions));
+  addLevelSelect(scene, services, menu, starts);
 }
 
 // The file browser over the sandbox menu, which sleeps meanwhile so that one panel takes the

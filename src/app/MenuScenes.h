@@ -1,14 +1,20 @@
 // Assembles the menu scenes from their data files: "MainMenu" (title, Play, Quick Battle, Quit),
-// "LevelSelect" (one button per catalogue level, Back) and the "Sandbox" rhythm screen (a beat
-// pulse and a Back button; reached with the command line's --scene). Escape goes back where the
-// data names a back action.
+// "LevelSelect" (the catalogue levels by rank with their leaderboards and replays, Back) and the "Sandbox"
+// rhythm screen (a beat pulse and a Back button; reached with the command line's --scene). Escape goes back
+// where the data names a back action.
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/helpers/Result.h"
+#include "session/LevelCatalog.h"
+
+namespace dojo::platform {
+struct AudioClip;
+}
 
 namespace dojo::app {
 
@@ -25,6 +31,9 @@ struct LevelStarts {
   std::function<platform::Status()> quickBattle;
   std::vector<LevelEntry> levels;
   std::function<platform::Status(int number)> level;
+  // The level select's levels and each one's song, rendered or reused.
+  std::vector<session::CatalogLevel> catalog;
+  std::function<std::shared_ptr<const platform::AudioClip>(const session::CatalogLevel&)> songFor;
 };
 
 // The services must outlive the scenes.

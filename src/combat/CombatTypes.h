@@ -8,6 +8,7 @@
 #include "platform/helpers/EnumNames.h"
 #include "session/ActionTiming.h"
 #include "session/EnemyTraits.h"
+#include "session/PatternStep.h"
 
 namespace dojo::combat {
 
@@ -15,24 +16,10 @@ namespace dojo::combat {
 enum class StrikeZone { LeftRange = 0, RightRange = 1, OutOfRange = 2 };
 enum class WeaponKind { None = 0, Katana = 1, Disc = 2, Scythe = 3 };
 enum class HitKind { Strike = 0, ChargedStrike = 1, DiscHit = 5 };
-enum class PatternStep { Knockback = 0, SwitchSide = 1, Guarded = 2, Blank = 3 };
 // Level data and the beat clock name these too; the fight keeps the short names.
 using session::ActionKind;
 using session::EnemyBonus;
 using session::EnemyToughness;
+using session::PatternStep;
 
 }  // namespace dojo::combat
-
-namespace dojo::platform {
-
-template <>
-struct EnumNames<combat::PatternStep> {
-  using P = combat::PatternStep;
-  static constexpr std::string_view xmlName = "PatternStep";
-  static constexpr std::array<std::pair<P, std::string_view>, 4> values{{{P::Knockback, "Knockback"},
-                                                                         {P::SwitchSide, "SwitchSide"},
-                                                                         {P::Guarded, "Guarded"},
-                                                                         {P::Blank, "Blank"}}};
-};
-
-}  // namespace dojo::platform

@@ -11,17 +11,19 @@
 
 #include "combat/CombatTypes.h"
 #include "combat/EnemyKindConfig.h"
-#include "combat/RecordedPattern.h"
 #include "combat/StageSprite.h"
 #include "platform/drawing/Animator.h"
 #include "platform/objects/Component.h"
 #include "platform/objects/Vec3.h"
+#include "session/RecordedPattern.h"
 
 namespace dojo::platform {
 class Object;
 }
 
 namespace dojo::combat {
+
+using session::RecordedPattern;
 
 // Values of the animator's integer parameter "animationNumber".
 enum class EnemyAnimation {

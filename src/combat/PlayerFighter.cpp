@@ -65,7 +65,6 @@ void PlayerFighter::update() {
   if (controls != nullptr) controls->visible = false;
   const session::LevelDirector* director = session::LevelDirector::instance();
   if (director != nullptr && director->paused) return;
-  replayStep();
   timeSinceScore += dt;
   if (carried == WeaponKind::Katana) {
     if (StrikeRange* range = StrikeRange::instance()) range->fillToStage();
@@ -74,9 +73,15 @@ void PlayerFighter::update() {
   updateFlash(dt);
   updateSlide(dt);
   updateIdleTimer(dt);
-  if (inputBlocked || (director != nullptr && director->introRunning)) return;
+  if (director != nullptr && director->introRunning) return;
   // The results' buttons take the arrows and the pad: moving between them swings no blade.
   if (director != nullptr && director->resultsShown) return;
+  // A recorded action plays where the live one was read, so it meets the same stage.
+  if (isReplay()) {
+    replayStep();
+    return;
+  }
+  if (inputBlocked) return;
   if (controls != nullptr) controls->visible = true;
   readInput();
 }
@@ -175,7 +180,8 @@ void PlayerFighter::replayStep() {
   // A copy: the action may outlive a restart that replaces the list.
   const RecordedAction action = recordedActions[static_cast<std::size_t>(replayActionIndex)];
   const float songTime = director->songTime;
-  if (!(songTime > action.time)) return;
+  // The live action was read in the frame whose song time this is.
+  if (songTime < action.time) return;
   actionLog += "PLAY ACTION: " + std::string(platform::enumName(action.kind)) +
                " act_time = " + session::numberText(action.time) +
                "    cur_time = " + session::numberText(songTime) +
@@ -189,7 +195,8 @@ void PlayerFighter::replayStep() {
       break;
     case ActionKind::Left:
     case ActionKind::Right:
-      sliding = false;
+      // Where the fighter stood, mid-slide or not: ending a slide here would leave it short of
+      // where the live run's slide took it.
       object().transform().localPosition.x = action.snapshot.fighterX;
       // Offsets are measured from here by this very strike.
       x = action.snapshot.fighterX;
@@ -216,7 +223,8 @@ void PlayerFighter::applyPositionStamps(const std::vector<session::PositionStamp
       platform::log::error("APPLY POS STAMP ERROR: no enemy found " + stamp.enemyId);
       continue;
     }
-    found->placeAt(stamp.x);
+    // Only the position: a slide (a push-back, a side switch) goes on as it did live.
+    found->object().transform().localPosition.x = stamp.x;
   }
 }
 

@@ -17,11 +17,11 @@
 #include "combat/FighterDisplays.h"
 #include "combat/FighterTarget.h"
 #include "combat/FlyingDisc.h"
-#include "combat/RecordedAction.h"
 #include "combat/StrikeSounds.h"
 #include "platform/drawing/Animator.h"
 #include "platform/objects/SingletonComponent.h"
 #include "platform/objects/Vec3.h"
+#include "session/RecordedAction.h"
 
 namespace dojo::platform {
 class AudioSource;
@@ -31,6 +31,9 @@ struct AudioClip;
 }  // namespace dojo::platform
 
 namespace dojo::combat {
+
+using session::ActionSnapshot;
+using session::RecordedAction;
 
 class CameraShake;
 class UiPulses;

@@ -166,7 +166,8 @@ void SpawnDirector::nextSequenceChunk() {
       if (level.difficultyId != id) continue;
       // A level without chunks gives none; the chunk in play then goes on.
       if (auto chunk = level.randomChunk()) currentChunk = std::move(chunk);
-      if (level.isBlastbeat) {
+      // A replay plays the recorded blastbeat start instead (see the level director).
+      if (level.isBlastbeat && !replaying_) {
         if (session::LevelDirector* director = session::LevelDirector::instance())
           director->enableBlastbeat();
       }
@@ -332,9 +333,14 @@ void SpawnDirector::update() {
 
 void SpawnDirector::playReplaySpawns() {
   if (!replaying_ || replaySpawnIndex >= static_cast<int>(recordedSpawns.size())) return;
+  // Live spawns come on beat ticks, never in the start pause, whose song time stands at 0.
+  const session::LevelDirector* director = session::LevelDirector::instance();
+  if (director != nullptr && director->introRunning) return;
   const session::RecordedSpawn& next = recordedSpawns[static_cast<std::size_t>(replaySpawnIndex)];
   const float now = songTime();
-  if (now <= next.time) return;
+  // The live spawn came in the director's update of the frame whose song time this is; this
+  // update follows it in the same frame.
+  if (now < next.time) return;
   spawnLog += "PLAY beatspawn. Mobs = " + std::to_string(next.beatSpawn.entries.size()) +
               " time = " + platform::xml::formatFloat(next.time) +
               "  currTime = " + platform::xml::formatFloat(now) +

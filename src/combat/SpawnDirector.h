@@ -14,12 +14,12 @@
 #include <vector>
 
 #include "combat/CombatTypes.h"
-#include "combat/RecordedPattern.h"
 #include "combat/SpawnDisplay.h"
 #include "platform/objects/SingletonComponent.h"
 #include "platform/objects/Template.h"
 #include "session/ChunkSet.h"
 #include "session/EnemySet.h"
+#include "session/RecordedPattern.h"
 #include "session/RecordedSpawn.h"
 
 namespace dojo::platform {
@@ -27,6 +27,8 @@ class Object;
 }  // namespace dojo::platform
 
 namespace dojo::combat {
+
+using session::RecordedPattern;
 
 class Enemy;
 

@@ -15,6 +15,7 @@
 #include "session/Difficulty.h"
 #include "session/EnemySet.h"
 #include "session/LevelSetup.h"
+#include "session/RecordedRun.h"
 #include "session/SceneNames.h"
 #include "session/TrackSelection.h"
 
@@ -37,6 +38,9 @@ class GameSession : public platform::PersistentSingleton<GameSession> {
   bool isCustomTrack = false;
   bool isTournament = false;
   bool isReplay = false;
+  // With isReplay: what the next level plays back (the scene assembly hands it to the fight).
+  std::shared_ptr<const RecordedRun> replayToPlay;
+  float replaySpeed = 1;  // the playback speed a replay starts at (0.5, 1 or 2)
 
   std::string levelName;
   std::string levelDescription;  // a catalogue level's title

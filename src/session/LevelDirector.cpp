@@ -364,6 +364,7 @@ void LevelDirector::updateMultiplier() {
 
 void LevelDirector::enableBlastbeat() {
   call(display.showBlastbeatBanner);
+  if (blastbeatTime < 0) blastbeatTime = songTime;
   blastbeatMode = true;
 }
 
@@ -375,6 +376,9 @@ void LevelDirector::update() {
     metronome->setVolume(metronome->volume() == 0 ? metronomeVolume : 0);
   }
   updateSongProgress(dt);
+  if (setup.isReplay && !blastbeatMode && !introRunning && replayBlastbeatTime >= 0 &&
+      songTime >= replayBlastbeatTime)
+    enableBlastbeat();
   if (timerRunning) advanceBeatClock(dt);
 }
 
@@ -625,6 +629,8 @@ void LevelDirector::restartLevel() {
   comboHits = 0;
   beatCount = 0;
   songTime = 0;
+  // The mode outlives a restart: the new attempt has it from its start.
+  blastbeatTime = blastbeatMode ? 0.0f : -1.0f;
   actionTimings.clear();
   if (!analyzer) return;
   analyzer->Play();

@@ -111,6 +111,11 @@ class LevelDirector : public platform::SceneSingleton<LevelDirector> {
   int beatCount = 0;
 
   bool blastbeatMode = false;
+  // Song time the blastbeat began in this attempt (-1: not yet); a replay's record keeps it.
+  float blastbeatTime = -1;
+  // In a replay: the recorded attempt's blastbeat start, played where the song time reaches it
+  // (the chunks a replay draws never turn it on); -1: never.
+  float replayBlastbeatTime = -1;
   bool loopSong = false;
 
   // Every action of the run as the gate judged it, oldest first (cleared by a restart).

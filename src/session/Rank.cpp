@@ -13,4 +13,9 @@ RankProgress rankOf(int exp) {
   return {};
 }
 
+int playerRank(int exp) {
+  const RankProgress progress = rankOf(exp);
+  return progress.expForRank == 0 ? topRank : progress.rank;
+}
+
 }  // namespace dojo::session

@@ -28,4 +28,9 @@ constexpr std::array<int, rankThresholdCount> rankThresholds() {
 // gives rank 0 with 0 of 0.
 RankProgress rankOf(int exp);
 
+// Experience at or past the last threshold is this rank, the top one.
+inline constexpr int topRank = rankThresholdCount + 1;
+// The rank the player holds: rankOf's, and the top rank past the last threshold.
+int playerRank(int exp);
+
 }  // namespace dojo::session

@@ -103,7 +103,7 @@ platform::Sequence ResultsPanel::rankUp(int startExp, int endExp) {
 void ResultsPanel::showRank(int exp) {
   const RankProgress progress = rankOf(exp);
   if (progress.expForRank == 0) {
-    setText(view.rankLabel, rankLabelText(rankThresholdCount + 1));
+    setText(view.rankLabel, rankLabelText(topRank));
     if (view.rankFill != nullptr) view.rankFill->fillAmount = 1;
     setText(view.rankProgress, "");
     return;

@@ -13,6 +13,7 @@
 
 #include "app/BattleControls.h"
 #include "app/CommandLine.h"
+#include "content/ReplayStore.h"
 #include "frontend/BattleView.h"
 #include "frontend/FileBrowser.h"
 #include "frontend/FocusClickSound.h"
@@ -26,6 +27,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/drawing/DrawList.h"
 #include "platform/drawing/PngCheck.h"
+#include "platform/helpers/Clock.h"
 #include "platform/helpers/Log.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/objects/Engine.h"
@@ -94,6 +96,14 @@ struct ScriptedGame {
     platform::Object* ui = engine().scenes().find("Interface");
     EXPECT_NE(ui, nullptr);
     return *ui->getComponent<frontend::MenuScreen>();
+  }
+  // An element of the menu's interface by its name, anywhere in it.
+  platform::Point centreOfNamed(std::string_view name) {
+    platform::UiElement* element = menu().canvas().root().find(name);
+    EXPECT_NE(element, nullptr) << name;
+    if (element == nullptr) return {};
+    const platform::Rect r = element->screenRect();
+    return {r.x + r.w / 2, r.y + r.h / 2};
   }
   platform::Point centreOf(const std::string& label) {
     frontend::MenuButton* button = menu().button(label);
@@ -221,25 +231,24 @@ TEST(Game, FocusMovesTickAndPlayListsTheLevelsAndStartsTheChosenOne) {
   const auto catalog = session::loadLevelCatalog();
   ASSERT_TRUE(catalog.ok());
   for (const session::CatalogLevel& level : catalog->levels) {
-    frontend::MenuButton* button = game.menu().button("Level" + std::to_string(level.number));
-    ASSERT_NE(button, nullptr) << level.number;
-    const std::string label = std::to_string(level.number) + "   " +
-                              frontend::LocalizationManager::getText(level.title, "Levels") + "   " +
-                              std::to_string(static_cast<int>(level.bpm)) + " bpm";
-    EXPECT_EQ(button->label().text, label);
+    const std::string name = "Level" + std::to_string(level.number);
+    EXPECT_NE(game.menu().canvas().root().find(name), nullptr) << name;
   }
-  game.engine().runHeadless(GameHost::headlessFrameSeconds, 1);
+  game.engine().runHeadless(GameHost::headlessFrameSeconds, 30);
   EXPECT_EQ(game.game->saveScreenshot(options.screenshot), std::nullopt);
   EXPECT_EQ(platform::checkPng(options.screenshot, 1280, 720), std::nullopt);
 
-  // The first level has the focus on arrival: down to the second and start it, at Normal.
-  game.script->tapKey(9, KeyCode::DownArrow);
-  game.script->tapKey(11, KeyCode::Return);
-  game.engine().runHeadless(GameHost::headlessFrameSeconds, 6);
-  EXPECT_EQ(game.sceneName(), SceneNames::quickBattle);
+  // Play has the focus once the first level is chosen: Return starts level 1 (level 2 waits for
+  // rank 2) at the session's difficulty, with the next level's key set.
+  const std::uint64_t at = game.script->frame();
+  game.script->tapKey(at + 1, KeyCode::Return);
+  dojo::test::runFramesUntil([&] { game.engine().runHeadless(GameHost::headlessFrameSeconds, 1); },
+                             [&] { return game.sceneName() == SceneNames::battle; });
+  EXPECT_EQ(game.sceneName(), SceneNames::battle);
   ASSERT_NE(session::GameSession::instance(), nullptr);
-  EXPECT_EQ(session::GameSession::instance()->levelName, "Level2");
-  EXPECT_EQ(session::GameSession::instance()->difficulty, session::Difficulty::Normal);
+  EXPECT_EQ(session::GameSession::instance()->levelName, "Level1");
+  EXPECT_EQ(session::GameSession::instance()->nextLevelKey, "Leaderboard_Level2");
+  EXPECT_EQ(session::GameSession::instance()->difficulty, session::Difficulty::Practice);
 }
 
 TEST(Game, SandboxBrowseOpensTheFileBrowserOverTheMenuAndNamesTheChosenFile) {
@@ -430,12 +439,18 @@ void startLevelOne(ScriptedGame& game, bool fromList) {
     game.script->click(game.script->frame(), game.centreOf("Play"));
     runFrames(game, 3);
     ASSERT_EQ(game.sceneName(), SceneNames::levelSelect);
-    game.script->tapKey(game.script->frame(), KeyCode::Return);  // the first level has the focus
+    runFrames(game, 30);  // the first level is chosen, the difficulty shown
+    game.script->click(game.script->frame(), game.centreOfNamed("Normal"));
+    runFrames(game, 2);
+    game.script->click(game.script->frame(), game.centreOfNamed("PlayLevel"));
+    dojo::test::runFramesUntil([&] { runFrames(game, 1); },
+                               [&] { return game.sceneName() == SceneNames::battle; });
+    ASSERT_EQ(game.sceneName(), SceneNames::battle);
   } else {
     game.script->click(game.script->frame(), game.centreOf("QuickBattle"));
+    runFrames(game, 4);
+    ASSERT_EQ(game.sceneName(), SceneNames::quickBattle);
   }
-  runFrames(game, 4);
-  ASSERT_EQ(game.sceneName(), SceneNames::quickBattle);
   LevelDirector* director = LevelDirector::instance();
   ASSERT_NE(director, nullptr);
   dojo::test::runFramesUntil([&] { runFrames(game, 1); }, [&] { return director->timerRunning; });
@@ -693,12 +708,14 @@ TEST(Game, TheResultsButtonsWorkByKeyPadAndMouse) {
   using B = ControllerButton;
   const Case cases[] = {
       {"Return on the focused Retry", keys({K::Return}), SceneNames::quickBattle},
-      {"right, Return: Level list", keys({K::RightArrow, K::Return}), SceneNames::levelSelect},
-      {"right twice, Return: Main menu", keys({K::RightArrow, K::RightArrow, K::Return}),
+      {"right twice, Return: Level list", keys({K::RightArrow, K::RightArrow, K::Return}),
+       SceneNames::levelSelect},
+      {"right thrice, Return: Main menu", keys({K::RightArrow, K::RightArrow, K::RightArrow, K::Return}),
        SceneNames::mainMenu},
       {"pad south on Retry", pad({B::South}), SceneNames::quickBattle},
-      {"pad right, south: Level list", pad({B::DPadRight, B::South}), SceneNames::levelSelect},
-      {"pad right twice, south: Main menu", pad({B::DPadRight, B::DPadRight, B::South}),
+      {"pad right twice, south: Level list", pad({B::DPadRight, B::DPadRight, B::South}),
+       SceneNames::levelSelect},
+      {"pad right thrice, south: Main menu", pad({B::DPadRight, B::DPadRight, B::DPadRight, B::South}),
        SceneNames::mainMenu},
       {"mouse on Retry", click("Retry"), SceneNames::quickBattle},
       {"mouse on Main menu", click("MainMenu"), SceneNames::mainMenu},
@@ -721,6 +738,58 @@ TEST(Game, TheResultsButtonsWorkByKeyPadAndMouse) {
       EXPECT_TRUE(fight.director->introRunning) << "Retry restarts the level";
     }
   }
+}
+
+TEST(Game, TheResultsSaveTheReplayByPadWithThePresetNameAndByMouse) {
+  struct Case {
+    const char* name;
+    std::vector<ControllerButton> buttons;  // after the save button was reached
+    const char* clickLabel;                 // or a click on this label of the dialog
+    bool saved;
+  };
+  using B = ControllerButton;
+  const Case cases[] = {
+      {"pad south on Save", {B::South}, nullptr, true},
+      {"pad right, south: Cancel", {B::DPadRight, B::South}, nullptr, false},
+      {"mouse on Save", {}, "Save", true},
+  };
+  // 16:05 local time: the hour as it is, so an afternoon run never takes a morning's name.
+  platform::Clock::freezeAt(platform::Clock::nowUnixSeconds());
+  const std::string preset = platform::Clock::format(platform::Clock::nowLocal(), "MM-dd-yyyy_H-mm");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder;
+    ScriptedGame game(headless(folder, 0));
+    ASSERT_TRUE(game.game);
+    startLevelOne(game, false);
+    Fight fight(game);
+    ASSERT_TRUE(fight.complete());
+    reachResults(game);
+    std::uint64_t at = game.script->frame();
+    game.script->tapButton(at += 2, B::DPadRight);
+    game.script->tapButton(at += 2, B::South);
+    for (ControllerButton button : c.buttons) game.script->tapButton(at += 4, button);
+    runFrames(game, 16);
+    if (c.clickLabel != nullptr) {
+      const platform::UiElement* button = fight.find(c.clickLabel);
+      ASSERT_NE(button, nullptr);
+      const platform::Rect r = button->screenRect();
+      game.script->click(game.script->frame() + 1, {r.x + r.w / 2, r.y + r.h / 2});
+      runFrames(game, 4);
+    }
+    const fs::path file = folder / "run" / "data" / "replays" / ("replay_" + preset + ".xml");
+    EXPECT_EQ(fs::exists(file), c.saved);
+    const platform::UiElement* dialog = fight.find("saveDialog");
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_FALSE(dialog->visible);
+    if (!c.saved) continue;
+    const auto record = content::ReplayStore::readReplay(file);
+    ASSERT_TRUE(record.ok()) << record.error();
+    EXPECT_EQ(record->name, preset);
+    EXPECT_EQ(record->levelName, "Level1");
+    EXPECT_EQ(record->difficulty, fight.director->setup.difficulty);
+  }
+  platform::Clock::freezeAt(std::nullopt);
 }
 
 TEST(Game, EscapeOnTheResultsOpensNoPauseMenuAndTheArrowsStrikeNothing) {

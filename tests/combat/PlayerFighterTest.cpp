@@ -314,13 +314,13 @@ TEST(PlayerFighterTest, AReplayedStrikeRunsAfterItsTimeWithTheRecordedPositions)
   rig.fighter->inputBlocked = true;
   platform::log::startCapture();
 
+  rig.director->songTime = 0.99f;
+  rig.engine.runFrame(test::frame);
+  EXPECT_EQ(rig.fighter->replayActionIndex, 0);  // before its time
   rig.director->songTime = 1.0f;
   rig.engine.runFrame(test::frame);
-  EXPECT_EQ(rig.fighter->replayActionIndex, 0);  // not strictly after
-  rig.director->songTime = 1.01f;
-  rig.engine.runFrame(test::frame);
-  EXPECT_EQ(rig.fighter->replayActionIndex, 1);
-  EXPECT_TRUE(left.killed);  // placed in reach, then struck
+  EXPECT_EQ(rig.fighter->replayActionIndex, 1);  // on the frame that reached it
+  EXPECT_TRUE(left.killed);                      // placed in reach, then struck
   EXPECT_TRUE(platform::log::capturedContains("APPLY POS STAMP ERROR: no enemy found gone"));
   EXPECT_EQ(rig.fighter->charges, 0);
   rig.director->actionsThisBeat = 0;
@@ -329,6 +329,55 @@ TEST(PlayerFighterTest, AReplayedStrikeRunsAfterItsTimeWithTheRecordedPositions)
   EXPECT_EQ(rig.fighter->charges, 1);
   platform::log::stopCapture();
   EXPECT_NE(rig.fighter->actionLog.find("PLAY ACTION: Left act_time = 1"), std::string::npos);
+}
+
+TEST(PlayerFighterTest, ReplayedActionsWaitForTheStartPauseAndComeOnePerFrameInTheirOrder) {
+  FighterRig rig;
+  rig.director->setup.isReplay = true;
+  // Recorded in one frame at song time 0: left, then right, then up.
+  rig.fighter->recordedActions = {
+      {ActionKind::Left, 0, {}}, {ActionKind::Right, 0, {}}, {ActionKind::Up, 0, {}}};
+  rig.fighter->inputBlocked = true;
+  rig.director->songTime = 0;
+  struct Step {
+    bool intro;
+    int played;
+  };
+  const Step steps[] = {{true, 0}, {true, 0}, {false, 1}, {false, 2}, {false, 3}, {false, 3}};
+  for (std::size_t i = 0; i < std::size(steps); ++i) {
+    SCOPED_TRACE(i);
+    rig.director->introRunning = steps[i].intro;
+    rig.director->actionsThisBeat = 0;
+    rig.engine.runFrame(test::frame);
+    EXPECT_EQ(rig.fighter->replayActionIndex, steps[i].played);
+  }
+  const std::string& log = rig.fighter->actionLog;
+  EXPECT_LT(log.find("PLAY ACTION: Left"), log.find("PLAY ACTION: Right"));
+  EXPECT_LT(log.find("PLAY ACTION: Right"), log.find("PLAY ACTION: Up"));
+}
+
+TEST(PlayerFighterTest, ADeadFighterPlaysNoRecordedAction) {
+  FighterRig rig;
+  rig.director->setup.isReplay = true;
+  rig.fighter->recordedActions = {{ActionKind::Left, 0, {}}};
+  rig.fighter->dead = true;
+  rig.engine.runFrame(test::frame);
+  EXPECT_EQ(rig.fighter->replayActionIndex, 0);
+}
+
+TEST(PlayerFighterTest, AStampMovesAnEnemyWithoutEndingItsSlide) {
+  FighterRig rig;
+  Enemy& left = rig.enemy(true, -300);
+  left.spawnId = "a";
+  left.startSlide(-20, 10);  // a push-back, far from over
+  rig.director->setup.isReplay = true;
+  rig.fighter->recordedActions = {{ActionKind::Right, 0, {0, {{"a", -250}}}}};
+  platform::log::startCapture();
+  rig.engine.runFrame(test::frame);
+  platform::log::stopCapture();
+  EXPECT_EQ(rig.fighter->replayActionIndex, 1);
+  EXPECT_FALSE(platform::log::capturedContains("APPLY POS STAMP ERROR"));
+  EXPECT_TRUE(left.sliding);
 }
 
 }  // namespace

@@ -47,7 +47,8 @@ session::Chunk chunkOf(std::vector<std::vector<session::SpawnEntry>> beats) {
 // A stage 600 wide with the fighter at x 0, pools of grunts and fast grunts, a level director
 // at 100 bpm past its start pause (not running its own clock) and a tuning multiplier of 1.
 struct SpawnRig {
-  SpawnRig() {
+  // A replay's spawner takes its spawns from recordedSpawns instead of the beat ticks.
+  explicit SpawnRig(bool replay = false) {
     platform::Scene& scene = engine.scenes().activeScene();
     range = &scene.createObject("Fighter").addComponent<StrikeRange>();
     range->stageWidth = 1000;
@@ -64,6 +65,7 @@ struct SpawnRig {
     director->introRunning = false;
     director->bpm = 100;
     director->beatDuration = 0.6f;
+    director->setup.isReplay = replay;
     tuning->enemySpeedMultiplier = 1;
     tuning->parrySlowBeats = 1;
 
@@ -117,6 +119,43 @@ TEST(SpawnDirectorTest, AGroupIsPlacedOutsideTheFieldInARow) {
   EXPECT_EQ(recorded[1].spawnId, rig.spawner->leftEnemies[1]->spawnId);
   EXPECT_EQ(recorded[2].spawnId, rig.spawner->rightEnemies[0]->spawnId);
   EXPECT_EQ(rig.spawner->beatIndex, 1);
+}
+
+TEST(SpawnDirectorTest, ABeatWithoutEntriesIsNotRecorded) {
+  SpawnRig rig;
+  rig.play(chunkOf({{}, {entry("Enemies/Grunt", true)}, {}}));
+  for (int beat = 0; beat < 3; ++beat) rig.spawner->beatStep();
+  ASSERT_EQ(rig.spawner->recordedSpawns.size(), 1u);
+  EXPECT_EQ(rig.spawner->recordedSpawns[0].beatSpawn.entries.size(), 1u);
+}
+
+TEST(SpawnDirectorTest, ReplayedSpawnsWaitForTheStartPauseThenComeOnePerFrameOnceTheirTimeIsReached) {
+  SpawnRig rig(true);
+  session::SpawnEntry grunt = entry("Enemies/Grunt", true);
+  grunt.spawnId = "recorded-id";
+  // Song time of each frame, and how many of the spawns (at 0, 0, 0 and 0.5) have played after it.
+  rig.spawner->recordedSpawns = {{{{grunt}}, 0}, {{{grunt}}, 0}, {{{grunt}}, 0}, {{{grunt}}, 0.5f}};
+  struct Step {
+    bool intro;
+    float songTime;
+    int played;
+  };
+  const Step steps[] = {{true, 0, 0},      {true, 0, 0},      {false, 0, 1},    {false, 0.02f, 2},
+                        {false, 0.04f, 3}, {false, 0.49f, 3}, {false, 0.5f, 4}, {false, 0.6f, 4}};
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.songTime);
+    rig.director->introRunning = step.intro;
+    rig.director->songTime = step.songTime;
+    rig.engine.runFrame(frame);
+    EXPECT_EQ(rig.spawner->replaySpawnIndex, step.played);
+  }
+  ASSERT_FALSE(rig.spawner->leftEnemies.empty());
+  EXPECT_EQ(rig.spawner->leftEnemies[0]->spawnId, "recorded-id");
+  // The beat ticks neither spawn nor record in a replay.
+  rig.play(chunkOf({{entry("Enemies/Grunt", false)}}));
+  rig.spawner->beatStep();
+  EXPECT_TRUE(rig.spawner->rightEnemies.empty());
+  EXPECT_EQ(rig.spawner->recordedSpawns.size(), 4u);
 }
 
 TEST(SpawnDirectorTest, AFastGruntOnlyOpensAnEmptySide) {

@@ -5,10 +5,10 @@
 #include <string_view>
 #include <vector>
 
-#include "combat/CombatTypes.h"
+#include "session/ActionTiming.h"
 #include "session/RecordedSpawn.h"
 
-namespace dojo::combat {
+namespace dojo::session {
 
 struct ActionSnapshot {
   static constexpr std::string_view xmlName = "ActionSnapshot";
@@ -34,4 +34,4 @@ struct RecordedAction {
   bool operator==(const RecordedAction&) const = default;
 };
 
-}  // namespace dojo::combat
+}  // namespace dojo::session

@@ -5,9 +5,9 @@
 #include <string_view>
 #include <vector>
 
-#include "combat/CombatTypes.h"
+#include "session/PatternStep.h"
 
-namespace dojo::combat {
+namespace dojo::session {
 
 struct RecordedPattern {
   static constexpr std::string_view xmlName = "RecordedPattern";
@@ -19,4 +19,4 @@ struct RecordedPattern {
   bool operator==(const RecordedPattern&) const = default;
 };
 
-}  // namespace dojo::combat
+}  // namespace dojo::session
