@@ -751,7 +751,7 @@ TEST(Game, TheResultsSaveTheReplayByPadWithThePresetNameAndByMouse) {
   const Case cases[] = {
       {"pad south on Save", {B::South}, nullptr, true},
       {"pad right, south: Cancel", {B::DPadRight, B::South}, nullptr, false},
-      {"mouse on Save", {}, "Save", true},
+      {"mouse on Save", {}, "SaveReplayConfirm", true},
   };
   // 16:05 local time: the hour as it is, so an afternoon run never takes a morning's name.
   platform::Clock::freezeAt(platform::Clock::nowUnixSeconds());
