@@ -11,6 +11,7 @@
 #include "frontend/DifficultySelector.h"
 #include "frontend/LevelButton.h"
 #include "frontend/LocalLeaderboardPanel.h"
+#include "frontend/LocalizationManager.h"
 #include "frontend/MenuButton.h"
 #include "frontend/MenuScreen.h"
 #include "frontend/ReplayListPanel.h"
@@ -27,6 +28,11 @@
 namespace dojo::app {
 
 namespace {
+
+// The catalogue names its levels' titles and descriptions by keys of the Levels sheet.
+std::string levelText(const std::string& key) {
+  return frontend::LocalizationManager::getText(key, "Levels");
+}
 
 using platform::Rect;
 using platform::Text;
@@ -105,8 +111,9 @@ void addLevelSelect(platform::Scene& scene, GameServices& services, frontend::Me
   UiElement& rowContent = c.row->content();
   float x = 0;
   for (const session::CatalogLevel& level : starts.catalog) {
-    auto& button = rowContent.add<frontend::LevelButton>(Rect{x, 0, data.levelWidth, data.levelRow.h}, look,
-                                                         level.number, level.title, level.requiredRank);
+    auto& button =
+        rowContent.add<frontend::LevelButton>(Rect{x, 0, data.levelWidth, data.levelRow.h}, look,
+                                              level.number, levelText(level.title), level.requiredRank);
     c.levels.push_back(&button);
     x += data.levelWidth + gap;
   }
@@ -193,15 +200,15 @@ void addLevelSelect(platform::Scene& scene, GameServices& services, frontend::Me
       controls->canvas->setSelected(controls->play);
       controls->focused = true;
     }
-    controls->levelName->text = chosen.title;
-    controls->description->text = chosen.description;
+    controls->levelName->text = levelText(chosen.title);
+    controls->description->text = levelText(chosen.description);
     controls->tempo->text = filled(data.tempoText, "{bpm}", std::to_string(static_cast<int>(chosen.bpm)));
   };
   view.showLeaderboard = [controls,
                           &screen](const std::optional<std::vector<session::LeaderboardPlace>>& places) {
     controls->leaderboard->visible = places.has_value();
     if (!places || !screen.selected()) return;
-    controls->leaderboard->show(screen.levels()[*screen.selected()].title, *places);
+    controls->leaderboard->show(levelText(screen.levels()[*screen.selected()].title), *places);
   };
   view.showReplays = [controls](const std::vector<content::ReplayEntry>& replays,
                                 std::optional<std::size_t> chosen) {
