@@ -7,6 +7,7 @@
 #include <string>
 
 #include "frontend/AbilityIcon.h"
+#include "frontend/LocalizationManager.h"
 #include "platform/helpers/EnumNames.h"
 #include "platform/storage/Resources.h"
 
@@ -49,11 +50,16 @@ bool flag(const json& object, const std::string& name, const std::string& path) 
   return value.get<bool>();
 }
 
+// A text the player reads: the data holds its key (see the Interface sheets of data/Languages).
+std::string localized(const json& object, const std::string& name, const std::string& path) {
+  return frontend::LocalizationManager::getText(text(object, name, path));
+}
+
 void readAbility(const json& a, const std::string& path, AbilitySceneData& data) {
   combat::AbilityDef def;
   def.name = text(a, "name", path);
   if (def.name.empty()) throw BadField(path + "name is empty");
-  def.description = text(a, "description", path);
+  def.description = localized(a, "description", path);
   const std::string effect = text(a, "effect", path);
   const auto known = platform::enumFromName<combat::AbilityEffect>(effect);
   if (!known) throw BadField(path + "effect \"" + effect + "\" is no ability effect");
@@ -65,7 +71,7 @@ void readAbility(const json& a, const std::string& path, AbilitySceneData& data)
   def.durationBeats = integer(a, "durationBeats", path);
   def.cost = integer(a, "cost", path);
   if (def.cost < 0) throw BadField(path + "cost is negative");
-  frontend::AbilityShopEntry entry{def.name, text(a, "title", path), text(a, "picture", path)};
+  frontend::AbilityShopEntry entry{def.name, localized(a, "title", path), text(a, "picture", path)};
   if (!frontend::AbilityIcon::draws(entry.picture))
     throw BadField(path + "picture \"" + entry.picture + "\" is not one the icons draw");
   data.abilities.push_back(std::move(def));
@@ -74,10 +80,10 @@ void readAbility(const json& a, const std::string& path, AbilitySceneData& data)
 
 frontend::AbilityShopTexts readTexts(const json& t) {
   const std::string path = "shop.texts.";
-  return {text(t, "title", path),   text(t, "points", path),    text(t, "activeBar", path),
-          text(t, "cost", path),    text(t, "unlock", path),    text(t, "cancel", path),
-          text(t, "reset", path),   text(t, "back", path),      text(t, "notEnough", path),
-          text(t, "tooMany", path), text(t, "unreadable", path)};
+  return {localized(t, "title", path),   localized(t, "points", path),    localized(t, "activeBar", path),
+          localized(t, "cost", path),    localized(t, "unlock", path),    localized(t, "cancel", path),
+          localized(t, "reset", path),   localized(t, "back", path),      localized(t, "notEnough", path),
+          localized(t, "tooMany", path), localized(t, "unreadable", path)};
 }
 
 AbilitySceneData read(const json& root) {

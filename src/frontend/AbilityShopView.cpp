@@ -220,7 +220,9 @@ void AbilityShopView::click(const std::string& name) {
 
 void AbilityShopView::refresh() {
   // Points of a list that cannot be read are not known.
-  points_->text = shop_.problem.empty() ? layout_.texts.points + std::to_string(shop_.points) : std::string{};
+  points_->text = shop_.problem.empty()
+                      ? filled(layout_.texts.points, "{points}", std::to_string(shop_.points))
+                      : std::string{};
   if (!shop_.problem.empty()) setNotice(filled(layout_.texts.unreadable, "{reason}", shop_.problem));
   for (std::size_t i = 0; i < grid_.size(); ++i) grid_[i]->setState(shop_.buttonStates[i]);
   rebuildBar();

@@ -34,7 +34,7 @@ AbilityShopLayout shopLayout() {
   for (int i = 0; i < 5; ++i)
     layout.entries.push_back({"A" + std::to_string(i), "Ability " + std::to_string(i), pictures[i]});
   layout.texts = {"Abilities",
-                  "Exp: ",
+                  "Exp: {points}",
                   "On",
                   "Cost: {cost}",
                   "Unlock",
