@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "frontend/LocalizationManager.h"
 #include "platform/helpers/Log.h"
 #include "platform/storage/Resources.h"
 #include "session/SceneNames.h"
@@ -20,6 +21,19 @@ class Reader {
 
   void read(const char* key, std::string& value) const {
     if (const json* f = field(key, json::value_t::string)) value = f->get<std::string>();
+  }
+  // A text the player reads: the data holds its key (see the Interface sheets of data/Languages).
+  void readText(const char* key, std::string& value) const {
+    std::string stored;
+    read(key, stored);
+    if (!stored.empty()) value = frontend::LocalizationManager::getText(stored);
+  }
+  template <std::size_t N>
+  void readTexts(const char* key, std::array<std::string, N>& values) const {
+    std::array<std::string, N> stored{};
+    read(key, stored);
+    for (std::size_t i = 0; i < N; ++i)
+      if (!stored[i].empty()) values[i] = frontend::LocalizationManager::getText(stored[i]);
   }
   void read(const char* key, float& value) const {
     const auto it = object_.find(key);
@@ -93,19 +107,19 @@ LevelSelectSceneData parseLevelSelectSceneData(std::string_view text, const std:
     return data;
   }
   const Reader r(*it, source);
-  r.read("rankText", data.rankText);
-  r.read("tempoText", data.tempoText);
-  r.read("lockText", data.lockText);
-  r.read("tabs", data.tabs);
-  r.read("difficultyNames", data.difficultyNames);
-  r.read("difficultyDescriptions", data.difficultyDescriptions);
-  r.read("playText", data.playText);
-  r.read("playReplayText", data.playReplayText);
-  r.read("noReplaysText", data.noReplaysText);
-  r.read("leaderboardEmpty", data.leaderboardEmpty);
-  r.read("unnamed", data.unnamed);
-  r.read("loadingText", data.loadingText);
-  r.read("problemText", data.problemText);
+  r.readText("rankText", data.rankText);
+  r.readText("tempoText", data.tempoText);
+  r.readText("lockText", data.lockText);
+  r.readTexts("tabs", data.tabs);
+  r.readTexts("difficultyNames", data.difficultyNames);
+  r.readTexts("difficultyDescriptions", data.difficultyDescriptions);
+  r.readText("playText", data.playText);
+  r.readText("playReplayText", data.playReplayText);
+  r.readText("noReplaysText", data.noReplaysText);
+  r.readText("leaderboardEmpty", data.leaderboardEmpty);
+  r.readText("unnamed", data.unnamed);
+  r.readText("loadingText", data.loadingText);
+  r.readText("problemText", data.problemText);
   r.read("selectedColor", data.selectedColor);
   r.read("unselectedColor", data.unselectedColor);
   r.read("font", data.font);
