@@ -427,7 +427,9 @@ AutoplayOutcome runAutoplay(const AutoplayRequest& request) {
     return failed(1, "the run's experience is not stored: " + stored.error());
 
   if (request.saveReplay) {
-    if (auto saved = saveReplay(folders.gameData, *request.saveReplay); !saved)
+    if (auto saved = saveReplay(folders.gameData, *request.saveReplay,
+                                abilities != nullptr ? abilities->appliedNames : std::vector<std::string>{});
+        !saved)
       return failed(1, "the replay is not saved: " + saved.error());
   }
   if (moments.problem()) return failed(1, *moments.problem());

@@ -201,6 +201,11 @@ void assembleBattle(platform::Scene& scene, BattleServices& services, const Batt
   view.camera = &stage.addComponent<frontend::BattleCamera>(data.view);
   auto& controls = stage.addComponent<BattleControls>(services.input, services.touchControls);
   auto& saveDialog = stage.addComponent<ReplaySaveDialog>();
+  // A replay records the abilities the run had on, and plays with those, not the shop's.
+  saveDialog.abilities = [] {
+    const auto* abilities = combat::AbilityManager::instance();
+    return abilities != nullptr ? abilities->appliedNames : std::vector<std::string>{};
+  };
   const BattleHud hud =
       buildBattleHud(view.canvas().root(), data.hud, [&controls, &saveDialog](const std::string& action) {
         if (!saveDialog.act(action)) controls.act(action);
@@ -341,6 +346,11 @@ void assembleBattle(platform::Scene& scene, BattleServices& services, const Batt
   spawner.display.showPauseOverlay = [overlay = hud.holdOverlay] { overlay->show(); };
   spawner.display.hidePauseOverlay = [overlay = hud.holdOverlay] { overlay->hide(); };
   spawner.poolSpecs = enemyPoolSpecs(data.enemyKinds, data.animations);
+  if (auto* abilities = combat::AbilityManager::instance(); abilities != nullptr && game != nullptr)
+    abilities->playReplayAbilities(
+        game->isReplay && game->replayToPlay
+            ? std::optional<std::vector<std::string>>(game->replayToPlay->abilities)
+            : std::nullopt);
   if (game != nullptr && game->isReplay && game->replayToPlay) {
     // The fight plays the record back instead of the beat clock's spawns and the player's keys.
     std::shared_ptr<const session::RecordedRun> run = game->replayToPlay;

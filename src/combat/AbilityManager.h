@@ -37,6 +37,17 @@ class AbilityManager : public platform::PersistentSingleton<AbilityManager> {
   // When set, prepareLevel applies these abilities (a replay's recorded names) instead of the
   // stored list's active ones; unknown names are logged and skipped.
   std::optional<std::vector<std::string>> namesToApply;
+  // A replay's fight: its recorded names; any other fight after one: the stored list again
+  // (names set for the whole run, autoplay's, stay).
+  void playReplayAbilities(std::optional<std::vector<std::string>> recorded) {
+    if (recorded) {
+      namesToApply = std::move(recorded);
+      namesFromReplay_ = true;
+    } else if (namesFromReplay_) {
+      namesToApply.reset();
+      namesFromReplay_ = false;
+    }
+  }
   // The names the last prepareLevel applied, in order.
   std::vector<std::string> appliedNames;
 
@@ -72,6 +83,7 @@ class AbilityManager : public platform::PersistentSingleton<AbilityManager> {
   const AbilityDef* definition(std::string_view name) const;
 
  private:
+  bool namesFromReplay_ = false;
   AbilityDef* definitionToEdit(std::string_view name);
   void mirrorState(std::string_view name, AbilityState state);
 

@@ -103,6 +103,23 @@ TEST(ReplayPlayback, WithoutItsActionsAReplayKillsNothing) {
   EXPECT_EQ(replayed->kills, 0);
 }
 
+// A replay records the abilities the run had on and plays with them, whatever the shop holds
+// when it is watched (here: a fresh data folder with every ability locked).
+TEST(ReplayPlayback, AReplayPlaysWithTheAbilitiesItsRunHadOn) {
+  TempFolder folder;
+  AutoplayRequest request;
+  request.level = 1;
+  request.bot = BotKind::Perfect;
+  request.abilities = std::vector<std::string>{"HeadStart"};
+  nlohmann::json live;
+  const content::ReplayRecord record = playAndSave(request, folder, live);
+  EXPECT_EQ(record.run.abilities, std::vector<std::string>{"HeadStart"});
+  const auto replayed = replay(record);
+  ASSERT_TRUE(replayed.has_value());
+  EXPECT_EQ(replayed->abilities, std::vector<std::string>{"HeadStart"});
+  EXPECT_EQ(fought(*replayed)["score"], live["score"]);
+}
+
 TEST(ReplayCommand, RefusesWhatIsNoReplayOfACatalogueLevelWithExitTwo) {
   TempFolder folder;
   content::ReplayRecord custom;
