@@ -9,6 +9,7 @@
 #include "app/GameServices.h"
 #include "app/MenuMusic.h"
 #include "app/SceneData.h"
+#include "app/SettingsAssembly.h"
 #include "frontend/BeatPulse.h"
 #include "frontend/FileBrowser.h"
 #include "frontend/FocusClickSound.h"
@@ -110,19 +111,22 @@ void showMusicPanel(platform::Scene& scene, GameServices& services, const fronte
                                                            layout, menu.layout().theme);
   view.drawOrder = 10;
   view.refresh = [&music] { music.collect(); };
-  view.textFieldFocused = [&menu] { return menu.canvas().isEditingText(); };
+  // A panel over the menu (the settings) has the keys while it is open.
+  view.textFieldFocused = [&menu] { return menu.canvas().isEditingText() || !menu.takesInput; };
 }
 
 void buildMainMenu(platform::Scene& scene, GameServices& services, const LevelStarts& starts) {
   platform::Engine& engine = services.engine;
   Actions actions{{"Play", [&engine] { engine.scenes().loadScene(SceneNames::levelSelect); }},
-                  {"Quit", [&engine] { engine.requestQuit(); }}};
+                  {"Quit", [&engine] { engine.requestQuit(); }},
+                  {"Settings", [] { openSettingsPanel(); }}};
   if (starts.quickBattle)
     actions.emplace("QuickBattle", startOrExplain(scene, starts.quickBattle, "The quick battle"));
   const MenuSceneData data = loadMenuSceneData(SceneNames::mainMenu);
   frontend::MenuScreen& menu = assembleMenuScreen(scene, services, data, std::move(actions));
   if (!services.storageProblem.empty()) showStorageNotice(menu, data.storageNotice, services.storageProblem);
   showMusicPanel(scene, services, menu, data.musicPanel);
+  addSettingsPanel(scene, services, menu);
 }
 
 // One button per catalogue level above the data's own buttons.

@@ -54,6 +54,7 @@ void MenuScreen::build() {
   for (const MenuButtonEntry& entry : layout_.buttons) {
     Rect rect{(width - layout_.buttonWidth) / 2, y, layout_.buttonWidth, layout_.buttonHeight};
     auto& button = root.add<MenuButton>(rect, theme, entry.label, layout_.buttonLabelSize);
+    button.action = entry.action;
     button.onClick = [this, action = entry.action] {
       if (onAction) onAction(action);
     };
@@ -68,6 +69,14 @@ MenuButton* MenuScreen::button(const std::string& label) {
   for (const auto& child : canvas().root().children()) {
     auto* found = dynamic_cast<MenuButton*>(child.get());
     if (found && found->name == label) return found;
+  }
+  return nullptr;
+}
+
+MenuButton* MenuScreen::buttonForAction(const std::string& action) {
+  for (const auto& child : canvas().root().children()) {
+    auto* found = dynamic_cast<MenuButton*>(child.get());
+    if (found && found->action == action) return found;
   }
   return nullptr;
 }
@@ -94,7 +103,7 @@ void MenuScreen::update() {
 
   const bool back =
       input().keyDown(platform::KeyCode::Escape) || input().buttonDown(platform::ControllerButton::East);
-  if (back && !layout_.backAction.empty() && onAction) onAction(layout_.backAction);
+  if (back && takesInput && !layout_.backAction.empty() && onAction) onAction(layout_.backAction);
 }
 
 }  // namespace dojo::frontend

@@ -28,6 +28,8 @@ class MenuScreen : public UiCanvasComponent {
   const MenuScreenLayout& layout() const { return layout_; }
   // By its label; null when the layout has no such button.
   MenuButton* button(const std::string& label);
+  // By the action it hands on; null when no button has it.
+  MenuButton* buttonForAction(const std::string& action);
   // 0 at rest, 1 right on a beat of the title pulse.
   float titlePulse() const;
 

@@ -31,6 +31,7 @@
 #include "platform/objects/Object.h"
 #include "platform/objects/Scene.h"
 #include "platform/services/QualitySettings.h"
+#include "platform/storage/DataFolders.h"
 #include "platform/storage/Preferences.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"
@@ -64,9 +65,19 @@ int run(std::vector<std::string> args) {
   return runCommandLine(int(argv.size()), argv.data());
 }
 
+// A player who has calibrated and finished the tutorial: the menu's fight buttons are open.
+void seedFinishedFirstSteps(const std::string& dataDir) {
+  const platform::DataFolders folders = platform::DataFolders::resolve(dataDir);
+  if (!folders.create()) return;
+  platform::Preferences preferences(folders.preferencesFile());
+  preferences.setFloat("InputDelay", 0);
+  preferences.setString("TutorialCompleted", "true");
+}
+
 LaunchOptions headless(const TempFolder& folder, std::int64_t frames) {
   LaunchOptions options;
   options.dataDir = (folder / "run").string();
+  seedFinishedFirstSteps(options.dataDir);
   options.headless = true;
   options.frames = frames;
   return options;
@@ -184,13 +195,15 @@ INSTANTIATE_TEST_SUITE_P(
                                [](ScriptedGame& g) {
                                  g.script->tapKey(2, KeyCode::DownArrow);
                                  g.script->tapKey(4, KeyCode::DownArrow);
-                                 g.script->tapKey(7, KeyCode::Return);
+                                 g.script->tapKey(6, KeyCode::DownArrow);  // past Settings
+                                 g.script->tapKey(9, KeyCode::Return);
                                }},
                     QuitScript{"Gamepad",
                                [](ScriptedGame& g) {
                                  g.script->tapButton(2, ControllerButton::DPadDown);
                                  g.script->tapButton(4, ControllerButton::DPadDown);
-                                 g.script->tapButton(7, ControllerButton::South);
+                                 g.script->tapButton(6, ControllerButton::DPadDown);  // past Settings
+                                 g.script->tapButton(9, ControllerButton::South);
                                }},
                     QuitScript{"Mouse", [](ScriptedGame& g) { g.script->click(3, g.centreOf("Quit")); }}),
     [](const testing::TestParamInfo<QuitScript>& info) { return std::string(info.param.name); });
@@ -294,8 +307,9 @@ TEST(Game, RealLoopRunsItsFramesAndStopsWhenTheMenuQuits) {
   ASSERT_TRUE(game.game);
   game.script->tapKey(1, KeyCode::DownArrow);
   game.script->tapKey(3, KeyCode::DownArrow);
-  game.script->tapKey(5, KeyCode::Return);
-  EXPECT_EQ(game.game->run(), 6);
+  game.script->tapKey(5, KeyCode::DownArrow);  // past Settings
+  game.script->tapKey(7, KeyCode::Return);
+  EXPECT_EQ(game.game->run(), 8);
 }
 
 TEST(Game, StartsWithDefaultsWhenThePreferencesAreNotADatabase) {
