@@ -122,8 +122,9 @@ TEST(SettingsMenu, CalibrationAndTheTutorialGateTheMenuButtons) {
       MenuButton* button = rig.menu->buttonForAction(action);
       ASSERT_NE(button, nullptr);
       EXPECT_EQ(button->interactable, usable) << action;
-      if (std::string(action) != "Quit")
+      if (std::string(action) != "Quit") {
         EXPECT_EQ(button->label().color, usable ? layout.enabledLabel : layout.disabledLabel) << action;
+      }
     }
     EXPECT_EQ(rig.settings->calibrationHint().visible, !c.calibrated);
   }
@@ -195,6 +196,16 @@ TEST(SettingsMenu, ClosingWithAFightActionUnboundWarnsOnce) {
   rig.settings->openSettings();
   rig.settings->closeSettings();
   EXPECT_FALSE(rig.settings->isOpen()) << "pause is no fight action";
+}
+
+TEST(SettingsMenu, CalibrateWithoutACalibrationScreenSaysSoAndStays) {
+  SettingsRig rig;
+  rig.settings->openSettings();
+  auto* calibrate = dynamic_cast<MenuButton*>(rig.settings->canvas().root().find("Calibrate"));
+  ASSERT_NE(calibrate, nullptr);
+  calibrate->click();
+  EXPECT_TRUE(rig.settings->isOpen());
+  EXPECT_EQ(rig.settings->warning().text, rig.settings->layout().texts.noCalibration);
 }
 
 TEST(SettingsMenu, EscapeLeavesTheKeyPageThenClosesThePanel) {
