@@ -7,6 +7,7 @@
 
 #include "app/GameServices.h"
 #include "app/SettingsSceneData.h"
+#include "frontend/FocusClickSound.h"
 #include "frontend/GamepadView.h"
 #include "frontend/MenuScreen.h"
 #include "frontend/SettingsMenu.h"
@@ -61,10 +62,17 @@ void addSettingsPanel(platform::Scene& scene, GameServices& services, frontend::
   scene.createObject("GamepadView")
       .addComponent<frontend::GamepadView>(services.input, services.preferences, nullptr,
                                            std::vector<platform::UiElement*>{&hint}, services.showPointer);
-  scene.createObject("Settings")
-      .addComponent<frontend::SettingsMenu>(services.input, screen, services.preferences, services.mixer,
-                                            *game, std::move(data.layout), menu.layout().theme,
-                                            std::move(hooks), &menu);
+  // The tick listens to the panel's focus and sounds for its used controls; it is made after the
+  // panel it listens to.
+  auto tick = std::make_shared<frontend::FocusClickSound*>(nullptr);
+  hooks.click = [tick] {
+    if (*tick != nullptr) (*tick)->click();
+  };
+  platform::Object& panel = scene.createObject("Settings");
+  panel.addComponent<frontend::SettingsMenu>(services.input, screen, services.preferences, services.mixer,
+                                             *game, std::move(data.layout), menu.layout().theme,
+                                             std::move(hooks), &menu);
+  *tick = &panel.addComponent<frontend::FocusClickSound>(services.mixer, menu.layout().clickVolume);
 }
 
 void openSettingsPanel() {
