@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/CommandLine.h"
@@ -28,7 +29,15 @@ struct ScriptRun {
   int exitCode = -1;
   nlohmann::json report;
 
-  ScriptRun(const std::string& script, int frames) {
+  // `seed` fills the run's preferences before it starts.
+  ScriptRun(const std::string& script, int frames,
+            const std::vector<std::pair<const char*, const char*>>& seed = {}) {
+    if (!seed.empty()) {
+      const platform::DataFolders folders = platform::DataFolders::resolve((dir / "run").string());
+      EXPECT_TRUE(folders.create().ok());
+      platform::Preferences preferences(folders.preferencesFile());
+      for (const auto& [key, value] : seed) preferences.setString(key, value);
+    }
     std::ofstream(dir / "script.txt") << script;
     const std::string reportFile = (dir / "report.json").string();
     exitCode = run({"--data-dir", (dir / "run").string(), "--headless", "--frames", std::to_string(frames),
@@ -72,6 +81,27 @@ TEST(InputScriptRun, ClicksByNameDriveTheSettingsAndTheReportSaysWhereTheRunEnde
   ASSERT_EQ(rebind.exitCode, 0);
   EXPECT_TRUE(rebind.drew("--press--"));
   EXPECT_EQ(rebind.report["window"], nullptr) << "headless, no mode was set";
+}
+
+TEST(InputScriptRun, TheGameOpensAtTheStoredModeAndKeepsItsOwnForATextThatIsNoSize) {
+  struct Case {
+    const char* resolution;
+    const char* fullscreen;
+    nlohmann::json window;
+  };
+  const Case cases[] = {
+      {"1366 x 768", "false", {{"width", 1366}, {"height", 768}, {"fullscreen", false}}},
+      {"1920 x 1080", "true", {{"width", 1920}, {"height", 1080}, {"fullscreen", true}}},
+      {"abc", "true", nullptr},
+      {"0 x 720", "false", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.resolution);
+    ScriptRun run("# nothing pressed\n", 2, {{"resolution", c.resolution}, {"fullscreen", c.fullscreen}});
+    ASSERT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.report["window"], c.window);
+    EXPECT_EQ(run.stored("resolution"), c.resolution) << "a bad stored text is left as it is";
+  }
 }
 
 TEST(InputScriptRun, ABadLineExitsTwoBeforeAnyFrameAndAnUnshownNameExitsOne) {
