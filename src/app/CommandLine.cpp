@@ -17,6 +17,7 @@
 #include "app/LevelsCommand.h"
 #include "app/LibraryCommand.h"
 #include "app/ReplayCommand.h"
+#include "app/SettingsCommand.h"
 #include "app/ShopCommand.h"
 #include "app/Subcommand.h"
 #include "frontend/LocalizationManager.h"
@@ -38,6 +39,7 @@ constexpr SubcommandRegistration subcommands[] = {
     addLevelsCommand,
     addLibraryCommand,
     addReplayCommand,
+    addSettingsCommand,
     addShopCommand,
 };
 // clang-format on
@@ -58,6 +60,11 @@ int runCommandLine(int argc, char** argv) {
   cli.add_option("--frames", options.frames, "Run this many frames, then exit")
       ->check(CLI::NonNegativeNumber);
   cli.add_option("--screenshot", options.screenshot, "Save the last frame as a PNG file");
+  cli.add_option("--input-script", options.inputScript,
+                 "Play this file's input: lines \"FRAME VERB ARG\" with key|down|up KEY, pad|pad-down|pad-up "
+                 "BUTTON, pad-connect NAME, pad-remove, click X Y, click @NAME, text \"...\"");
+  cli.add_option("--report", options.report,
+                 "At exit write {scene, language, window, texts} (texts drawn in the last frame) as JSON");
   const std::vector<std::string> scenes(startScenes.begin(), startScenes.end());
   cli.add_option("--scene", options.startScene,
                  "Open this scene instead of the main menu (QuickBattle starts level 1 at Practice)")

@@ -16,6 +16,8 @@ struct LaunchOptions {
   bool headless = false;               // no window, no sound device, fixed 1/60 s frames
   std::optional<std::int64_t> frames;  // run this many frames, then exit
   std::string screenshot;              // save the last frame as PNG here
+  std::string inputScript;             // scripted input, one "FRAME VERB ARG" a line
+  std::string report;                  // write the run's end state here as JSON
   // The scene the game opens with (one of startScenes); "QuickBattle" starts the main menu's
   // quick battle.
   std::string startScene = "MainMenu";

@@ -1,19 +1,29 @@
 #include "app/Game.h"
 
 #include <functional>
+#include <iostream>
 #include <string>
 #include <utility>
 
+#include "app/ElementLocator.h"
 #include "app/LanguageChoice.h"
 #include "app/MenuScenes.h"
+#include "app/RunReport.h"
 #include "app/ScriptedTaps.h"
 #include "frontend/LocalizationManager.h"
+#include "frontend/PlayerSettings.h"
+#include "frontend/Resolution.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/drawing/Renderer.h"
 #include "platform/helpers/Log.h"
 #include "platform/helpers/Random.h"
+#include "platform/helpers/TerminalText.h"
+#include "platform/input/InputScript.h"
 #include "platform/input/InputSource.h"
+#include "platform/input/ScriptedInput.h"
 #include "platform/objects/Scene.h"
+#include "platform/objects/SceneManager.h"
+#include "platform/storage/AtomicFile.h"
 #include "platform/storage/DataFolders.h"
 #include "platform/storage/FileSystem.h"
 #include "session/GameSession.h"
@@ -45,6 +55,20 @@ PreparedFolders prepareFolders(const std::string& dataDir) {
   platform::log::info(std::string("Downbeat Dojo ") + DOJO_VERSION + ", data in " +
                       folders.gameData.string() + ", cache in " + folders.persistentData.string());
   return prepared;
+}
+
+// The window takes the mode the settings last applied; a stored text that is no size is logged
+// and the window keeps its own.
+void openAtStoredMode(const platform::Preferences& preferences, GameHost& host) {
+  if (!preferences.hasKey(frontend::PlayerSettingKeys::resolution)) return;
+  const std::string stored = preferences.getString(frontend::PlayerSettingKeys::resolution);
+  const auto size = frontend::parseResolution(stored);
+  if (!size) {
+    platform::log::warning("The stored resolution \"" + stored + "\" is no size; the window keeps its own");
+    return;
+  }
+  const bool fullscreen = preferences.getString(frontend::PlayerSettingKeys::fullscreen) == "true";
+  host.setWindowMode({size->width, size->height, fullscreen});
 }
 
 }  // namespace
@@ -118,6 +142,11 @@ std::unique_ptr<Game> Game::start(const LaunchOptions& options,
   game->services_.reset(new GameServices{host.engine(), game->preferences_, game->quality_, host.input(),
                                          host.touchControls(), host.audio().mixer(), *folders,
                                          host.screenWidth(), host.screenHeight()});
+  game->services_->setWindowMode = [&host](int width, int height, bool fullscreen) {
+    host.setWindowMode({width, height, fullscreen});
+  };
+  game->services_->showPointer = [&host](bool visible) { host.input().setPointerVisible(visible); };
+  openAtStoredMode(game->preferences_, host);
   if (!game->preferences_.persistent()) {
     game->services_->storageProblem =
         prepared.problem.empty() ? game->preferences_.unsavedReason() : prepared.problem;
@@ -180,10 +209,39 @@ int runGame(const LaunchOptions& options) {
     }
     input = std::move(*taps);
   }
+  std::unique_ptr<platform::ScriptedInput> script;
+  if (!options.inputScript.empty()) {
+    script = std::make_unique<platform::ScriptedInput>();
+    const auto text = platform::AtomicFile::readText(options.inputScript);
+    const platform::Status loaded =
+        text ? platform::loadInputScript(*text, *script) : platform::Status{platform::Error{text.error()}};
+    if (!loaded) {
+      std::cerr << "downbeat: the input script " << options.inputScript
+                << " cannot be played: " << platform::terminalSafe(loaded.error()) << "\n";
+      return 2;
+    }
+  }
+  platform::ScriptedInput* scripted = script.get();
+  if (script) input = std::move(script);
   std::unique_ptr<Game> game = Game::start(options, std::move(input));
   if (!game) return 1;
+  if (scripted != nullptr) {
+    const platform::SceneManager& scenes = game->host().engine().scenes();
+    scripted->locate = [&scenes](std::string_view name) { return locateElement(scenes, name); };
+  }
   const std::int64_t ran = game->run();
   platform::log::info("downbeat: ran " + std::to_string(ran) + " frames");
+  if (!options.report.empty()) {
+    if (platform::Status written = writeRunReport(*game, options.report); !written) {
+      platform::log::error("Report not written: " + written.error());
+      return 1;
+    }
+  }
+  if (scripted != nullptr && !scripted->missingName().empty()) {
+    std::cerr << "downbeat: no element named " << platform::terminalSafe(scripted->missingName())
+              << " is shown when the script clicks it\n";
+    return 1;
+  }
   if (!options.screenshot.empty()) {
     if (auto problem = game->saveScreenshot(options.screenshot)) {
       platform::log::error("Screenshot not saved: " + *problem);

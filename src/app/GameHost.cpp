@@ -143,6 +143,35 @@ void GameHost::drawFrame() {
   renderer_->endFrame();
 }
 
+void GameHost::setWindowMode(platform::WindowMode mode) {
+  if (mode.width <= 0 || mode.height <= 0) {
+    platform::log::warning("Window size " + std::to_string(mode.width) + " x " + std::to_string(mode.height) +
+                           " ignored");
+    return;
+  }
+  if (window_) {
+    window_->setResolution(mode.width, mode.height, mode.fullscreen);
+  } else {
+    recordedMode_ = mode;
+  }
+  platform::log::info("Window set to " + std::to_string(mode.width) + " x " + std::to_string(mode.height) +
+                      (mode.fullscreen ? ", fullscreen" : ", windowed") +
+                      (window_ ? "" : " (headless: recorded)"));
+}
+
+std::optional<platform::WindowMode> GameHost::windowMode() const {
+  if (!window_) return recordedMode_;
+  return platform::WindowMode{window_->width(), window_->height(), window_->fullscreen()};
+}
+
+std::vector<std::string> GameHost::lastFrameTexts() const {
+  std::vector<std::string> texts;
+  for (const platform::DrawCommand& command : frameDrawing_.commands) {
+    if (const auto* text = std::get_if<platform::TextCommand>(&command)) texts.push_back(text->text);
+  }
+  return texts;
+}
+
 std::int64_t GameHost::run(std::optional<std::int64_t> maxFrames) {
   const std::int64_t limit = maxFrames.value_or(std::numeric_limits<std::int64_t>::max());
   if (limit <= 0) return 0;

@@ -9,8 +9,11 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "platform/drawing/DrawList.h"
+#include "platform/drawing/WindowMode.h"
 #include "platform/input/Input.h"
 #include "platform/input/TouchControls.h"
 #include "platform/objects/Engine.h"
@@ -71,6 +74,13 @@ class GameHost {
   // frame's draw stage, after the frame's updates): a bot's run takes its pictures this way.
   void drawFramesWhen(std::function<bool()> wanted) { drawWanted_ = std::move(wanted); }
 
+  // Resizes the window; headless, the mode is only recorded. Sizes of 0 or less are ignored.
+  void setWindowMode(platform::WindowMode mode);
+  // The window's mode; headless, the last one set (none before that).
+  std::optional<platform::WindowMode> windowMode() const;
+  // The texts drawn in the last drawn frame, in drawing order.
+  std::vector<std::string> lastFrameTexts() const;
+
   // Runs frames until the window is closed, quit is requested or maxFrames have run.
   // Returns the frames run.
   std::int64_t run(std::optional<std::int64_t> maxFrames);
@@ -94,6 +104,7 @@ class GameHost {
   platform::DrawList frameDrawing_;
   platform::Point lastMappedPointer_{-1, -1};
   std::function<bool()> drawWanted_;
+  std::optional<platform::WindowMode> recordedMode_;
   std::unique_ptr<platform::Engine> engine_;
 };
 

@@ -3,6 +3,7 @@
 // reaches for this record itself, so its dependencies stay visible and tests pass their own.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "platform/storage/DataFolders.h"
@@ -36,6 +37,10 @@ struct GameServices {
   std::string storageProblem;
   // The menus' music panel; null in runs without one (no catalogue).
   MenuMusic* menuMusic = nullptr;
+  // Resizes the window (a headless run records the mode); unset: nothing happens.
+  std::function<void(int width, int height, bool fullscreen)> setWindowMode;
+  // Shows or hides the system pointer (hidden while a gamepad plays the menus).
+  std::function<void(bool visible)> showPointer;
 };
 
 }  // namespace dojo::app

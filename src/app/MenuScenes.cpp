@@ -12,6 +12,7 @@
 #include "app/LevelSelectScene.h"
 #include "app/MenuMusic.h"
 #include "app/SceneData.h"
+#include "app/SettingsAssembly.h"
 #include "frontend/BeatPulse.h"
 #include "frontend/FileBrowser.h"
 #include "frontend/FocusClickSound.h"
@@ -122,13 +123,15 @@ void showMusicPanel(platform::Scene& scene, GameServices& services, const fronte
   view.drawOrder = 10;
   view.refresh = [&music] { music.collect(); };
   view.languageChanged = [&music] { music.retitle(); };
-  view.textFieldFocused = [&menu] { return menu.canvas().isEditingText(); };
+  // A panel over the menu (the settings) has the keys while it is open.
+  view.textFieldFocused = [&menu] { return menu.canvas().isEditingText() || !menu.takesInput; };
 }
 
 void buildMainMenu(platform::Scene& scene, GameServices& services, const LevelStarts& starts) {
   platform::Engine& engine = services.engine;
   Actions actions{{"Play", [&engine] { engine.scenes().loadScene(SceneNames::levelSelect); }},
-                  {"Quit", [&engine] { engine.requestQuit(); }}};
+                  {"Quit", [&engine] { engine.requestQuit(); }},
+                  {"Settings", [] { openSettingsPanel(); }}};
   actions.emplace("Abilities", [&scene, &services] { openAbilityShop(scene, services); });
   if (starts.quickBattle)
     actions.emplace("QuickBattle", startOrExplain(scene, starts.quickBattle, "notice_quick_battle"));
@@ -137,6 +140,7 @@ void buildMainMenu(platform::Scene& scene, GameServices& services, const LevelSt
   frontend::MenuScreen& menu = assembleMenuScreen(scene, services, data, std::move(actions));
   if (!services.storageProblem.empty()) showStorageNotice(menu, data.storageNotice, services.storageProblem);
   showMusicPanel(scene, services, menu, data.musicPanel);
+  addSettingsPanel(scene, services, menu);
 }
 
 // The level select's controls on the data's own menu (its Back button).

@@ -33,6 +33,7 @@ class BattleView : public DrawableComponent {
   BattleView(BattleViewLayout layout, const platform::Input* input);
 
   const BattleViewLayout& layout() const { return layout_; }
+  const platform::UiCanvas* interfaceCanvas() const override { return &canvas_; }
   platform::UiCanvas& canvas() { return canvas_; }
   // What the screen distortion writes and the drawing applies.
   platform::ScreenEffects& effects() { return effects_; }

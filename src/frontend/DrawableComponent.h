@@ -7,6 +7,7 @@
 namespace dojo::platform {
 struct DrawList;
 class SceneManager;
+class UiCanvas;
 }  // namespace dojo::platform
 
 namespace dojo::frontend {
@@ -18,6 +19,8 @@ class DrawableComponent : public platform::Component {
   int drawOrder = 0;
 
   virtual void draw(platform::DrawList& list) const = 0;
+  // The interface tree it draws, if any (scripted clicks find elements there by name).
+  virtual const platform::UiCanvas* interfaceCanvas() const { return nullptr; }
 };
 
 // Appends the drawing of every active and enabled DrawableComponent of the active scene and

@@ -48,7 +48,11 @@ void FocusClickSound::awake() {
 void FocusClickSound::lateUpdate() {
   if (!canvas_ || canvas_->selectionChanges() == seenChanges_) return;
   seenChanges_ = canvas_->selectionChanges();
-  if (source_->playOneShot(clip_, volume_)) ++played_;
+  click();
+}
+
+void FocusClickSound::click() {
+  if (source_ && source_->playOneShot(clip_, volume_)) ++played_;
 }
 
 void FocusClickSound::onDestroy() { source_.reset(); }

@@ -26,6 +26,8 @@ class FocusClickSound : public platform::Component {
   FocusClickSound(platform::Mixer& mixer, float volume);
   ~FocusClickSound() override;
 
+  // The same tick for a control that was used (a slider moved, a button pressed).
+  void click();
   // Ticks played so far.
   std::uint64_t played() const { return played_; }
 

@@ -16,6 +16,8 @@ class MenuButton : public platform::Button {
   MenuButton(platform::Rect rectInParent, const MenuTheme& theme, std::string label, float labelSize);
 
   platform::Text& label() { return *label_; }
+  // The menu action it hands on, when it is a menu screen's button.
+  std::string action;
 
  protected:
   void drawSelf(platform::DrawList& list, const platform::Rect& screen,

@@ -58,6 +58,7 @@ void MenuScreen::build() {
     Rect rect{(width - layout_.buttonWidth) / 2, y, layout_.buttonWidth, layout_.buttonHeight};
     auto& button = root.add<MenuButton>(rect, theme, entry.text, layout_.buttonLabelSize);
     button.name = entry.action;
+    button.action = entry.action;
     if (entry.text.empty()) object().addComponent<LocalizedText>(button.label(), entry.label);
     button.onClick = [this, action = entry.action] {
       if (onAction) onAction(action);
@@ -73,6 +74,14 @@ MenuButton* MenuScreen::button(const std::string& action) {
   for (const auto& child : canvas().root().children()) {
     auto* found = dynamic_cast<MenuButton*>(child.get());
     if (found && found->name == action) return found;
+  }
+  return nullptr;
+}
+
+MenuButton* MenuScreen::buttonForAction(const std::string& action) {
+  for (const auto& child : canvas().root().children()) {
+    auto* found = dynamic_cast<MenuButton*>(child.get());
+    if (found && found->action == action) return found;
   }
   return nullptr;
 }
@@ -99,7 +108,7 @@ void MenuScreen::update() {
 
   const bool back =
       input().keyDown(platform::KeyCode::Escape) || input().buttonDown(platform::ControllerButton::East);
-  if (back && !layout_.backAction.empty() && onAction) onAction(layout_.backAction);
+  if (back && takesInput && !layout_.backAction.empty() && onAction) onAction(layout_.backAction);
 }
 
 }  // namespace dojo::frontend

@@ -26,8 +26,10 @@ class MenuScreen : public UiCanvasComponent {
   std::function<void(const std::string& action)> onAction;
 
   const MenuScreenLayout& layout() const { return layout_; }
-  // By its action; null when the layout has no such button.
+  // By its action (buttons are named after it); null when the layout has no such button.
   MenuButton* button(const std::string& action);
+  // By the action it hands on; null when no button has it.
+  MenuButton* buttonForAction(const std::string& action);
   // 0 at rest, 1 right on a beat of the title pulse.
   float titlePulse() const;
 

@@ -10,6 +10,7 @@ UiCanvasComponent::UiCanvasComponent(const platform::Input& input, platform::Rec
 }
 
 void UiCanvasComponent::update() {
+  if (!takesInput) return;
   const platform::Selectable* before = canvas_.selected();
   // Unscaled, so menus keep working while the game is paused.
   canvas_.update(input_, static_cast<float>(time().unscaledDeltaTime()));

@@ -25,7 +25,12 @@ class UiCanvasComponent : public DrawableComponent {
   // sounds and effects compare it with the count they saw last.
   std::uint64_t selectionChanges() const { return selectionChanges_; }
 
+  // Off while a panel over this screen has the input: the screen is still drawn but its
+  // controls and keys sleep.
+  bool takesInput = true;
+
   void draw(platform::DrawList& list) const override;
+  const platform::UiCanvas* interfaceCanvas() const override { return &canvas_; }
 
  protected:
   void update() override;

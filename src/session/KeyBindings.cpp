@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/helpers/Log.h"
 #include "platform/input/KeyCode.h"
@@ -14,17 +15,27 @@ namespace dojo::session {
 namespace {
 
 void readKey(const platform::Preferences& preferences, std::string_view key, platform::KeyCode& binding) {
-  if (!preferences.hasKey(key)) return;
-  const std::string name = preferences.getString(key);
-  if (auto code = platform::keyCodeFromName(name)) {
-    binding = *code;
-    return;
-  }
-  platform::log::warning("The stored key binding " + std::string(key) + " names no key: \"" + name +
-                         "\"; it stays " + std::string(platform::keyCodeName(binding)));
+  binding = readKeyBinding(preferences, key, binding);
 }
 
 }  // namespace
+
+platform::KeyCode readKeyBinding(const platform::Preferences& preferences, std::string_view key,
+                                 platform::KeyCode fallback) {
+  if (!preferences.hasKey(key)) return fallback;
+  const std::string name = preferences.getString(key);
+  if (auto code = platform::keyCodeFromName(name)) return *code;
+  platform::log::warning("The stored key binding " + std::string(key) + " names no key: \"" + name +
+                         "\"; it stays " + std::string(platform::keyCodeName(fallback)));
+  return fallback;
+}
+
+void storeKeyBindings(const GameSession& session, platform::Preferences& preferences) {
+  const std::pair<std::string_view, platform::KeyCode> keys[] = {
+      {"leftKey", session.leftKey}, {"rightKey", session.rightKey}, {"upKey", session.upKey},
+      {"downKey", session.downKey}, {"pauseKey", session.pauseKey}, {"restartKey", session.restartKey}};
+  for (const auto& [key, code] : keys) preferences.setString(key, platform::keyCodeName(code));
+}
 
 void loadKeyBindings(const platform::Preferences& preferences, GameSession& session) {
   readKey(preferences, "leftKey", session.leftKey);

@@ -13,6 +13,7 @@
 
 #include "app/BattleControls.h"
 #include "app/CommandLine.h"
+#include "app/SceneData.h"
 #include "content/ReplayStore.h"
 #include "frontend/BattleView.h"
 #include "frontend/FileBrowser.h"
@@ -34,6 +35,7 @@
 #include "platform/objects/Object.h"
 #include "platform/objects/Scene.h"
 #include "platform/services/QualitySettings.h"
+#include "platform/storage/DataFolders.h"
 #include "platform/storage/Preferences.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"
@@ -67,9 +69,19 @@ int run(std::vector<std::string> args) {
   return runCommandLine(int(argv.size()), argv.data());
 }
 
+// A player who has calibrated and finished the tutorial: the menu's fight buttons are open.
+void seedFinishedFirstSteps(const std::string& dataDir) {
+  const platform::DataFolders folders = platform::DataFolders::resolve(dataDir);
+  if (!folders.create()) return;
+  platform::Preferences preferences(folders.preferencesFile());
+  preferences.setFloat("InputDelay", 0);
+  preferences.setString("TutorialCompleted", "true");
+}
+
 LaunchOptions headless(const TempFolder& folder, std::int64_t frames) {
   LaunchOptions options;
   options.dataDir = (folder / "run").string();
+  seedFinishedFirstSteps(options.dataDir);
   options.headless = true;
   options.frames = frames;
   return options;
@@ -189,21 +201,30 @@ TEST_P(MenuQuit, QuitButtonEndsTheRun) {
   EXPECT_TRUE(game.engine().quitRequested());
 }
 
+// How many of the main menu's buttons stand above Quit, as its scene data lists them.
+int buttonsAboveQuit() {
+  const auto& buttons = loadMenuSceneData(SceneNames::mainMenu).screen.buttons;
+  for (std::size_t i = 0; i < buttons.size(); ++i)
+    if (buttons[i].action == "Quit") return static_cast<int>(i);
+  ADD_FAILURE() << "the main menu has no Quit button";
+  return 0;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Inputs, MenuQuit,
     testing::Values(QuitScript{"Keyboard",
                                [](ScriptedGame& g) {
-                                 g.script->tapKey(2, KeyCode::DownArrow);
-                                 g.script->tapKey(4, KeyCode::DownArrow);
-                                 g.script->tapKey(6, KeyCode::DownArrow);
-                                 g.script->tapKey(9, KeyCode::Return);
+                                 int frame = 0;
+                                 for (int i = 0; i < buttonsAboveQuit(); ++i)
+                                   g.script->tapKey(frame += 2, KeyCode::DownArrow);
+                                 g.script->tapKey(frame + 3, KeyCode::Return);
                                }},
                     QuitScript{"Gamepad",
                                [](ScriptedGame& g) {
-                                 g.script->tapButton(2, ControllerButton::DPadDown);
-                                 g.script->tapButton(4, ControllerButton::DPadDown);
-                                 g.script->tapButton(6, ControllerButton::DPadDown);
-                                 g.script->tapButton(9, ControllerButton::South);
+                                 int frame = 0;
+                                 for (int i = 0; i < buttonsAboveQuit(); ++i)
+                                   g.script->tapButton(frame += 2, ControllerButton::DPadDown);
+                                 g.script->tapButton(frame + 3, ControllerButton::South);
                                }},
                     QuitScript{"Mouse", [](ScriptedGame& g) { g.script->click(3, g.centreOf("Quit")); }}),
     [](const testing::TestParamInfo<QuitScript>& info) { return std::string(info.param.name); });
@@ -307,11 +328,10 @@ TEST(Game, RealLoopRunsItsFramesAndStopsWhenTheMenuQuits) {
   options.frames.reset();
   ScriptedGame game(options);
   ASSERT_TRUE(game.game);
-  game.script->tapKey(1, KeyCode::DownArrow);
-  game.script->tapKey(3, KeyCode::DownArrow);
-  game.script->tapKey(5, KeyCode::DownArrow);
-  game.script->tapKey(7, KeyCode::Return);
-  EXPECT_EQ(game.game->run(), 8);
+  int frame = -1;
+  for (int i = 0; i < buttonsAboveQuit(); ++i) game.script->tapKey(frame += 2, KeyCode::DownArrow);
+  game.script->tapKey(frame + 2, KeyCode::Return);
+  EXPECT_EQ(game.game->run(), frame + 3);
 }
 
 TEST(Game, StartsWithDefaultsWhenThePreferencesAreNotADatabase) {

@@ -1,4 +1,5 @@
 #include "app/SceneData.h"
+#include "app/SettingsSceneData.h"
 
 #include <gtest/gtest.h>
 
@@ -73,7 +74,7 @@ TEST(SceneData, TheMenuScenesDataNamesTheirButtons) {
     std::string backAction;  // what Escape does
   };
   const Case cases[] = {
-      {SceneNames::mainMenu, "menu_title", {"Play", "QuickBattle", "Abilities", "Quit"}, ""},
+      {SceneNames::mainMenu, "menu_title", {"Play", "QuickBattle", "Abilities", "Settings", "Quit"}, ""},
       {SceneNames::levelSelect, "levels_title", {"Back"}, "Back"},
       {SceneNames::sandbox, "sandbox_title", {"Browse", "Back"}, "Back"},
   };
@@ -86,6 +87,26 @@ TEST(SceneData, TheMenuScenesDataNamesTheirButtons) {
     EXPECT_EQ(actions, c.actions);
     EXPECT_EQ(data.screen.backAction, c.backAction);
   }
+}
+
+TEST(SceneData, TheSettingsDataGatesTheFightsAndReadsBadFieldsAsDefaults) {
+  const SettingsSceneData shipped = loadSettingsSceneData();
+  EXPECT_EQ(shipped.layout.calibrationGated, (std::vector<std::string>{"Play", "QuickBattle", "Tutorial"}));
+  EXPECT_EQ(shipped.layout.tutorialGated, (std::vector<std::string>{"Play"}));
+  EXPECT_EQ(shipped.languages, (std::vector<std::string>{"English", "Deutsch"}));
+  EXPECT_EQ(shipped.layout.texts.press, "--press--");
+  EXPECT_EQ(shipped.layout.texts.noKey, "NONE");
+
+  const SettingsSceneData defaults;
+  const SettingsSceneData broken = parseSettingsSceneData("{not json", "broken.json");
+  EXPECT_EQ(broken.languages, defaults.languages);
+  const SettingsSceneData odd = parseSettingsSceneData(
+      R"({"tutorialGated": ["Play", 3], "textSize": "big", "texts": {"slots": ["A", "B"]}, "languages": "EN"})",
+      "odd.json");
+  EXPECT_EQ(odd.layout.tutorialGated, (std::vector<std::string>{"Play"})) << "the number is left out";
+  EXPECT_EQ(odd.layout.textSize, defaults.layout.textSize);
+  EXPECT_EQ(odd.layout.texts.slots, defaults.layout.texts.slots) << "six slot names or none";
+  EXPECT_EQ(odd.languages, defaults.languages);
 }
 
 }  // namespace

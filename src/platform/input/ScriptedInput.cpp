@@ -37,10 +37,44 @@ void ScriptedInput::typeText(std::uint64_t frame, std::string text) {
   at(frame, TextInputEvent{std::move(text)});
 }
 
+void ScriptedInput::later(std::uint64_t frame, std::function<void(Input&)> step) {
+  steps.emplace(frame, std::move(step));
+}
+
+void ScriptedInput::clickNamed(std::uint64_t frame, std::string name) {
+  later(frame, [this, frame, name = std::move(name)](Input& input) {
+    const std::optional<Point> at = locate ? locate(name) : std::nullopt;
+    if (!at) {
+      if (missing_.empty()) missing_ = name;
+      input.apply(QuitEvent{});
+      return;
+    }
+    input.apply(PointerMoveEvent{*at});
+    input.apply(PointerButtonEvent{0, true, *at});
+    this->at(frame + 1, PointerButtonEvent{0, false, *at});
+  });
+}
+
+void ScriptedInput::connectController(std::uint64_t frame, std::string name) {
+  later(frame, [this, name = std::move(name)](Input& input) {
+    controllers_.push_back(name);
+    input.apply(ControllersChangedEvent{controllers_});
+  });
+}
+
+void ScriptedInput::removeController(std::uint64_t frame) {
+  later(frame, [this](Input& input) {
+    if (!controllers_.empty()) controllers_.pop_back();
+    input.apply(ControllersChangedEvent{controllers_});
+  });
+}
+
 void ScriptedInput::pollFrame(Input& input) {
   input.beginFrame();
   const auto [first, last] = events.equal_range(nextFrame);
   for (auto it = first; it != last; ++it) input.apply(it->second);
+  const auto [from, to] = steps.equal_range(nextFrame);
+  for (auto it = from; it != to; ++it) it->second(input);
   ++nextFrame;
 }
 

@@ -1,0 +1,28 @@
+// What the settings panel reaches beyond its preferences, bound by the scene assembly: the
+// languages on offer and the switch between them, the window, the calibration screen, the menu
+// music and whether a gamepad can be used. An empty hook does nothing (or says no).
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "frontend/Resolution.h"
+
+namespace dojo::frontend {
+
+struct SettingsHooks {
+  // The names the language dropdown lists, in its order.
+  std::function<std::vector<std::string>()> languages;
+  // Switches to that language; false when it cannot be used (nothing is stored then).
+  std::function<bool(const std::string& name)> setLanguage;
+  std::function<void(Resolution size, bool fullscreen)> applyWindow;
+  // Opens the calibration screen; false (the panel stays) when there is none.
+  std::function<bool()> openCalibration;
+  std::function<void()> resumeMusic;
+  std::function<bool()> gamepadAvailable;
+  // The click of a used control.
+  std::function<void()> click;
+};
+
+}  // namespace dojo::frontend
