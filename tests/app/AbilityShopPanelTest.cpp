@@ -16,6 +16,7 @@
 #include "platform/objects/Engine.h"
 #include "platform/objects/Object.h"
 #include "platform/objects/Scene.h"
+#include "support/FirstSteps.h"
 #include "support/TempFolder.h"
 
 namespace dojo::app {
@@ -29,6 +30,7 @@ TEST(AbilityShopPanel, TheMainMenusAbilitiesButtonOpensTheShopAndEscapeLeavesIt)
   TempFolder folder;
   LaunchOptions options;
   options.dataDir = (folder / "run").string();
+  test::seedFinishedFirstSteps(options.dataDir);
   options.headless = true;
   options.vsync = false;
   options.frames = 40;

@@ -47,6 +47,7 @@
 #include "session/MenuAudio.h"
 #include "session/ResultsPanel.h"
 #include "session/SceneNames.h"
+#include "support/FirstSteps.h"
 #include "support/RunUntil.h"
 #include "support/TempFolder.h"
 #include "support/Unprivileged.h"
@@ -69,14 +70,7 @@ int run(std::vector<std::string> args) {
   return runCommandLine(int(argv.size()), argv.data());
 }
 
-// A player who has calibrated and finished the tutorial: the menu's fight buttons are open.
-void seedFinishedFirstSteps(const std::string& dataDir) {
-  const platform::DataFolders folders = platform::DataFolders::resolve(dataDir);
-  if (!folders.create()) return;
-  platform::Preferences preferences(folders.preferencesFile());
-  preferences.setFloat("InputDelay", 0);
-  preferences.setString("TutorialCompleted", "true");
-}
+using test::seedFinishedFirstSteps;
 
 LaunchOptions headless(const TempFolder& folder, std::int64_t frames) {
   LaunchOptions options;
