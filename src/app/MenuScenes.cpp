@@ -8,6 +8,7 @@
 
 #include "app/GameServices.h"
 #include "app/MenuMusic.h"
+#include "app/SandboxVisualizer.h"
 #include "app/SceneData.h"
 #include "frontend/BeatPulse.h"
 #include "frontend/FileBrowser.h"
@@ -167,15 +168,17 @@ void openSandboxBrowser(platform::Scene& scene, GameServices& services) {
   ui->setActive(false);
 }
 
-void buildSandbox(platform::Scene& scene, GameServices& services) {
+void buildSandbox(platform::Scene& scene, GameServices& services, const LevelStarts& starts) {
   platform::Engine& engine = services.engine;
   const MenuSceneData data = loadMenuSceneData(SceneNames::sandbox);
   assembleMenuScreen(scene, services, data,
                      {{"Back", [&engine] { engine.scenes().loadScene(SceneNames::mainMenu); }},
                       {"Browse", [&scene, &services] { openSandboxBrowser(scene, services); }}});
+  frontend::BeatPulseLayout pulse = data.beatPulse;
+  if (const auto song = buildSandboxVisualizer(scene, services, starts.song)) pulse.bpm = song->bpm;
   scene.createObject("BeatPulse")
       .addComponent<frontend::BeatPulse>(platform::Rect{0, 0, services.screenWidth, services.screenHeight},
-                                         data.screen.theme, data.beatPulse);
+                                         data.screen.theme, pulse);
 }
 
 }  // namespace
@@ -189,8 +192,9 @@ void registerMenuScenes(GameServices& services, LevelStarts starts) {
   scenes.registerScene(std::string(SceneNames::levelSelect), {[&services, shared](platform::Scene& scene) {
                          buildLevelSelect(scene, services, *shared);
                        }});
-  scenes.registerScene(std::string(SceneNames::sandbox),
-                       {[&services](platform::Scene& scene) { buildSandbox(scene, services); }});
+  scenes.registerScene(std::string(SceneNames::sandbox), {[&services, shared](platform::Scene& scene) {
+                         buildSandbox(scene, services, *shared);
+                       }});
 }
 
 }  // namespace dojo::app

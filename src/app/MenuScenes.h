@@ -5,8 +5,11 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "app/SandboxSong.h"
 
 #include "platform/helpers/Result.h"
 
@@ -24,6 +27,8 @@ struct LevelStarts {
   std::function<platform::Status()> quickBattle;
   std::vector<LevelEntry> levels;
   std::function<platform::Status(int number)> level;
+  // The catalogue level's song for the Sandbox to play; nothing when there is no such level.
+  std::function<std::optional<SandboxSong>(int number)> song;
 };
 
 // The services must outlive the scenes.

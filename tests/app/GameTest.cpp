@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -22,6 +23,7 @@
 #include "frontend/MusicPanel.h"
 #include "frontend/MusicPanelView.h"
 #include "frontend/ResultsScreen.h"
+#include "frontend/SpectrumBars.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/drawing/DrawList.h"
 #include "platform/drawing/PngCheck.h"
@@ -234,6 +236,30 @@ TEST(Game, FocusMovesTickAndPlayListsTheLevelsAndStartsTheChosenOne) {
   ASSERT_NE(session::GameSession::instance(), nullptr);
   EXPECT_EQ(session::GameSession::instance()->levelName, "Level2");
   EXPECT_EQ(session::GameSession::instance()->difficulty, session::Difficulty::Normal);
+}
+
+TEST(Game, TheSandboxShowsACatalogueSongAsBarsAndTheKeysChangeTheLayout) {
+  TempFolder folder;
+  LaunchOptions options = headless(folder, 0);
+  options.startScene = "Sandbox";
+  ScriptedGame game(options);
+  ASSERT_TRUE(game.game);
+  platform::Object* visualizer = game.engine().scenes().find("Visualizer");
+  ASSERT_NE(visualizer, nullptr);
+  auto* bars = visualizer->getComponent<frontend::SpectrumBars>();
+  ASSERT_NE(bars, nullptr);
+  // Headless nobody hears the device, but the bars listen to everything heard, so it mixes.
+  game.engine().runHeadless(GameHost::headlessFrameSeconds, 240);
+  EXPECT_TRUE(
+      std::ranges::any_of(bars->bars(), [](const frontend::SoundBar& bar) { return bar.height > 10; }));
+  EXPECT_GT(bars->bassHits(), 0);
+  game.script->tapKey(241, KeyCode::RightArrow);
+  game.engine().runHeadless(GameHost::headlessFrameSeconds, 2);
+  EXPECT_EQ(bars->settings.layout, frontend::BarLayout::Circle);
+  game.script->tapKey(243, KeyCode::LeftArrow);
+  game.script->tapKey(245, KeyCode::LeftArrow);
+  game.engine().runHeadless(GameHost::headlessFrameSeconds, 4);
+  EXPECT_EQ(bars->settings.layout, frontend::BarLayout::Sphere);
 }
 
 TEST(Game, SandboxBrowseOpensTheFileBrowserOverTheMenuAndNamesTheChosenFile) {
