@@ -9,12 +9,14 @@
 
 #include "analysis/RhythmAnalyzer.h"
 #include "analysis/RhythmEventProvider.h"
+#include "app/BattleCallouts.h"
 #include "app/BattleControls.h"
 #include "app/BattleHud.h"
 #include "app/BattleSceneData.h"
 #include "app/CatalogSongCache.h"
 #include "app/EnemyPools.h"
 #include "app/FighterAssembly.h"
+#include "app/StageBars.h"
 #include "combat/PlayerFighter.h"
 #include "combat/SpawnDirector.h"
 #include "combat/StrikeRange.h"
@@ -182,6 +184,7 @@ void assembleBattle(platform::Scene& scene, BattleServices& services, const Batt
   auto& view = stage.addComponent<frontend::BattleView>(data.view, &services.input);
   view.camera = &stage.addComponent<frontend::BattleCamera>(data.view);
   auto& controls = stage.addComponent<BattleControls>(services.input, services.touchControls);
+  const PulseTargets pulses = addPulseImages(view.canvas().root(), data.stageBars);
   const BattleHud hud = buildBattleHud(view.canvas().root(), data.hud,
                                        [&controls](const std::string& action) { controls.act(action); });
   combat::PlayerFighter& fighter =
@@ -263,9 +266,11 @@ void assembleBattle(platform::Scene& scene, BattleServices& services, const Batt
   platform::Object& directors = scene.createObject("Director");
   directors.setActive(false);
   // The level's song plays through the Music group, so the music volume holds in the fight.
-  directors.addComponent<platform::AudioSourceComponent>(services.mixer)
-      .source()
-      .setOutputGroup(platform::MixerGroup::Music);
+  platform::AudioSource& music =
+      directors.addComponent<platform::AudioSourceComponent>(services.mixer).source();
+  music.setOutputGroup(platform::MixerGroup::Music);
+  if (services.musicBars) buildStageBars(scene, data.stageBars, services.mixer, music, view, pulses);
+  buildFighterCallouts(scene, data.callouts, view);
   auto& analyzer = directors.addComponent<analysis::RhythmAnalyzer>();
   if (!services.analysisCache.empty()) analyzer.setCacheFolder(services.analysisCache);
   // The detected beats the director keeps a custom track's clock in step with.

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/GameServices.h"
+#include "app/MenuBackdrop.h"
 #include "app/MenuMusic.h"
 #include "app/SandboxVisualizer.h"
 #include "app/SceneData.h"
@@ -122,6 +123,7 @@ void buildMainMenu(platform::Scene& scene, GameServices& services, const LevelSt
     actions.emplace("QuickBattle", startOrExplain(scene, starts.quickBattle, "The quick battle"));
   const MenuSceneData data = loadMenuSceneData(SceneNames::mainMenu);
   frontend::MenuScreen& menu = assembleMenuScreen(scene, services, data, std::move(actions));
+  addBackdropParallax(scene, services);
   if (!services.storageProblem.empty()) showStorageNotice(menu, data.storageNotice, services.storageProblem);
   showMusicPanel(scene, services, menu, data.musicPanel);
 }

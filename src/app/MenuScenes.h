@@ -1,7 +1,7 @@
 // Assembles the menu scenes from their data files: "MainMenu" (title, Play, Quick Battle, Quit),
-// "LevelSelect" (one button per catalogue level, Back) and the "Sandbox" rhythm screen (a beat
-// pulse and a Back button; reached with the command line's --scene). Escape goes back where the
-// data names a back action.
+// "LevelSelect" (one button per catalogue level, Back) and the "Sandbox" rhythm screen (a
+// catalogue song as spectrum bars, a beat pulse at its tempo, Browse and Back; reached with the
+// command line's --scene). Escape goes back where the data names a back action.
 #pragma once
 
 #include <functional>

@@ -6,9 +6,13 @@
 
 #include "app/GameServices.h"
 #include "app/SpectrumBarsData.h"
+#include "frontend/HideSelf.h"
+#include "frontend/HintText.h"
+#include "frontend/ReloadButton.h"
 #include "frontend/SpectrumBars.h"
 #include "frontend/SpectrumBarsControls.h"
 #include "frontend/SpectrumProbe.h"
+#include "frontend/SpinTester.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSourceComponent.h"
 #include "platform/helpers/Log.h"
@@ -28,7 +32,37 @@ struct VisualizerData {
   platform::Color tint;
   float tintOpacity = 100;
   bool probe = false;
+  frontend::SpinTesterLook spin;
+  std::string hint;
+  float hintSeconds = 0;
+  frontend::HintLook hintLook;
 };
+
+platform::Result<frontend::SpinTesterLook> readSpin(const json& block) {
+  using R = platform::Result<frontend::SpinTesterLook>;
+  if (!block.is_object()) return R::failure("visualizer.spinTester is not an object");
+  frontend::SpinTesterLook look;
+  const json* centre = block.contains("centre") ? &block["centre"] : nullptr;
+  if (centre == nullptr || !centre->is_array() || centre->size() != 2 || !(*centre)[0].is_number() ||
+      !(*centre)[1].is_number())
+    return R::failure("visualizer.spinTester.centre is not [x, y]");
+  look.centre = {(*centre)[0].get<float>(), (*centre)[1].get<float>()};
+  for (const char* key : {"radius", "torque"}) {
+    if (!block.contains(key) || !block[key].is_number() || !(block[key].get<float>() >= 0) ||
+        !(block[key].get<float>() < 1e6f))
+      return R::failure(std::string("visualizer.spinTester.") + key + " is not a number 0 … 1e6");
+  }
+  look.radius = block["radius"].get<float>();
+  look.torque = block["torque"].get<float>();
+  auto color = readBarColor(block.contains("color") ? block["color"] : json(), "visualizer.spinTester.color");
+  if (!color) return R::failure(color.error());
+  auto stripe =
+      readBarColor(block.contains("stripe") ? block["stripe"] : json(), "visualizer.spinTester.stripe");
+  if (!stripe) return R::failure(stripe.error());
+  look.color = *color;
+  look.stripe = *stripe;
+  return look;
+}
 
 platform::Result<VisualizerData> readVisualizer(const json& root) {
   using R = platform::Result<VisualizerData>;
@@ -57,6 +91,25 @@ platform::Result<VisualizerData> readVisualizer(const json& root) {
   auto tint = readBarColor(block.contains("tintColor") ? block["tintColor"] : json(), "visualizer.tintColor");
   if (!tint) return R::failure(tint.error());
   data.tint = *tint;
+  auto spin = readSpin(block.contains("spinTester") ? block["spinTester"] : json());
+  if (!spin) return R::failure(spin.error());
+  data.spin = *spin;
+  const json* hint = block.contains("hint") ? &block["hint"] : nullptr;
+  if (hint == nullptr || !hint->is_object()) return R::failure("visualizer.hint is not an object");
+  if (!hint->contains("text") || !(*hint)["text"].is_string())
+    return R::failure("visualizer.hint.text is not a text");
+  data.hint = (*hint)["text"].get<std::string>();
+  for (const char* key : {"seconds", "y", "size"}) {
+    if (!hint->contains(key) || !(*hint)[key].is_number() || !((*hint)[key].get<float>() >= 0) ||
+        !((*hint)[key].get<float>() <= 10000))
+      return R::failure(std::string("visualizer.hint.") + key + " is not a number 0 … 10000");
+  }
+  data.hintSeconds = (*hint)["seconds"].get<float>();
+  data.hintLook.y = (*hint)["y"].get<float>();
+  data.hintLook.size = (*hint)["size"].get<float>();
+  auto hintColor = readBarColor(hint->contains("color") ? (*hint)["color"] : json(), "visualizer.hint.color");
+  if (!hintColor) return R::failure(hintColor.error());
+  data.hintLook.text = *hintColor;
   return data;
 }
 
@@ -94,6 +147,12 @@ std::optional<SandboxSong> buildSandboxVisualizer(
   bars.drawOrder = -50;  // over the backdrop, under the interface
   object.addComponent<frontend::SpectrumBarsControls>(services.input, bars, data->tint, data->tintOpacity);
   if (data->probe) object.addComponent<frontend::SpectrumProbe>(&source);
+  object.addComponent<frontend::ReloadButton>(services.input);
+  object.addComponent<frontend::SpinTester>(services.input, data->spin).drawOrder = -40;
+  // The keys' hint goes by itself after a while.
+  platform::Object& hint = scene.createObject("Hint");
+  hint.addComponent<frontend::HintText>(data->hint, data->hintLook, services.screenWidth).drawOrder = 150;
+  hint.addComponent<frontend::HideSelf>().after = data->hintSeconds;
   return playing && playing->clip ? playing : std::nullopt;
 }
 

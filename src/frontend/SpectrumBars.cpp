@@ -368,6 +368,10 @@ int SpectrumBars::barAt(platform::Vec2 point) const {
 }
 
 void SpectrumBars::draw(platform::DrawList& list) const {
+  if (drawsItself) drawBars(list);
+}
+
+void SpectrumBars::drawBars(platform::DrawList& list) const {
   struct Seen {
     std::size_t index;
     platform::ProjectedPoint base, top;

@@ -61,6 +61,10 @@ class SpectrumBars : public DrawableComponent {
   // The bar drawn under a screen point (nearest within a few pixels of its body), or −1.
   int barAt(platform::Vec2 screen) const;
 
+  // Off: the frame's collection skips it and an owner draws it in place with drawBars (the
+  // battle's stage puts it behind its props).
+  bool drawsItself = true;
+  void drawBars(platform::DrawList& list) const;
   void draw(platform::DrawList& list) const override;
 
  protected:
