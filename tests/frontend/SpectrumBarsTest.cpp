@@ -1,4 +1,5 @@
 #include "frontend/SpectrumBars.h"
+#include "frontend/SpectrumBarsControls.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include "platform/audio/HeadlessAudioDevice.h"
 #include "platform/drawing/DrawList.h"
 #include "platform/helpers/Log.h"
+#include "platform/input/Input.h"
 #include "platform/objects/Engine.h"
 #include "platform/objects/Object.h"
 #include "platform/objects/Scene.h"
@@ -255,6 +257,59 @@ TEST(SpectrumBars, TheCameraOrbitsItsTargetAtItsDistance) {
   platform::DrawList list;
   bars.draw(list);
   EXPECT_EQ(list.commands.size(), 200u);  // body and glow of every bar
+}
+
+TEST(SpectrumBarsControls, ArrowsAndTheDPadStepTheLayoutsAndThePointerTintsItsBar) {
+  platform::Engine engine;
+  platform::Input input;
+  SpectrumBarsSettings settings;
+  settings.rotateCamera = false;
+  SpectrumBars& bars = addBars(engine, settings);
+  engine.scenes()
+      .activeScene()
+      .createObject("Controls")
+      .addComponent<SpectrumBarsControls>(input, bars, platform::Color{255, 255, 255, 255}, 100);
+  using platform::ControllerButton;
+  using platform::KeyCode;
+  struct Step {
+    platform::InputEvent press, release;
+    BarLayout layout;
+  };
+  const platform::KeyEvent right{KeyCode::RightArrow, true}, left{KeyCode::LeftArrow, true};
+  const platform::ControllerButtonEvent padRight{ControllerButton::DPadRight, true},
+      padLeft{ControllerButton::DPadLeft, true};
+  auto up = [](auto event) {
+    event.down = false;
+    return event;
+  };
+  const Step steps[] = {{right, up(right), BarLayout::Circle},
+                        {padRight, up(padRight), BarLayout::ExpandingCircle},
+                        {padLeft, up(padLeft), BarLayout::Circle},
+                        {left, up(left), BarLayout::Line},
+                        {left, up(left), BarLayout::Sphere}};
+  for (const Step& step : steps) {
+    input.beginFrame();
+    input.apply(step.press);
+    engine.runFrame(frame);
+    EXPECT_EQ(bars.settings.layout, step.layout);
+    input.beginFrame();
+    input.apply(step.release);
+    engine.runFrame(frame);
+  }
+  // Back in the row: the pointer over bar 30's body tints it, the empty sky none.
+  bars.settings.layout = BarLayout::Line;
+  bars.applyLayout();
+  const SoundBar& bar = bars.bars()[30];
+  const auto middle = bars.camera.project(bar.position + bar.growth * (bar.height / 2));
+  ASSERT_TRUE(middle.has_value());
+  input.beginFrame();
+  input.apply(platform::PointerMoveEvent{{middle->screen.x, middle->screen.y}});
+  engine.runFrame(frame);
+  EXPECT_EQ(bars.tint.index(), 30);
+  input.beginFrame();
+  input.apply(platform::PointerMoveEvent{{640, 5}});
+  engine.runFrame(frame);
+  EXPECT_EQ(bars.tint.index(), -1);
 }
 
 TEST(BarTint, OpacityFadesTheTintTowardsNone) {
