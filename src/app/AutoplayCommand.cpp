@@ -121,6 +121,7 @@ std::string runJson(const AutoplayRequest& request, const AutoplayResults& r) {
       moment["fighterScreenX"] = rounded(m.stage.fighterScreenX, 100);
       moment["enemiesOnScreen"] = m.stage.enemiesOnScreen;
       moment["enemiesInPlay"] = m.stage.enemiesInPlay;
+      addMusicKeys(moment, m.music);
       moments.push_back(std::move(moment));
     }
     j["stage"]["moments"] = std::move(moments);

@@ -2,6 +2,7 @@
 // time reached it, and where the fighter and the enemies stood in the picture then. Plain record.
 #pragma once
 
+#include "app/AutoplayMusicMoment.h"
 #include "frontend/StageMoment.h"
 
 namespace dojo::app {
@@ -10,6 +11,7 @@ struct AutoplayMoment {
   double at = 0;       // the song seconds asked for
   float songTime = 0;  // the frame's song time, at or just past `at`
   frontend::StageMoment stage;
+  AutoplayMusicMoment music;
 };
 
 }  // namespace dojo::app

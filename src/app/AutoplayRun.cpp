@@ -199,7 +199,8 @@ class MomentTaker {
     }
     // Moments closer together than a frame share it.
     while (due()) {
-      moments_.push_back({at_[next_], session::LevelDirector::instance()->songTime, now});
+      moments_.push_back({at_[next_], session::LevelDirector::instance()->songTime, now,
+                          musicMomentOf(engine.scenes().activeScene())});
       if (pictures_) pngs_.push_back(png);
       ++next_;
     }
@@ -363,6 +364,7 @@ AutoplayOutcome runAutoplay(const AutoplayRequest& request) {
   BattleServices services{engine, preferences, host->input(), host->audio().mixer()};
   services.analysisCache = folders.persistentData;
   services.touchControls = &host->touchControls();
+  services.musicBars = !request.at.empty() || request.drawFrames;
   registerBattleScenes(services);
 
   platform::Scene& first = engine.scenes().activeScene();

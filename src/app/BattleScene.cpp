@@ -10,6 +10,7 @@
 #include "analysis/RhythmAnalyzer.h"
 #include "analysis/RhythmEventProvider.h"
 #include "app/AbilityAssembly.h"
+#include "app/BattleCallouts.h"
 #include "app/BattleControls.h"
 #include "app/BattleHud.h"
 #include "app/BattleSceneData.h"
@@ -17,6 +18,7 @@
 #include "app/EnemyPools.h"
 #include "app/FighterAssembly.h"
 #include "app/ReplaySaveDialog.h"
+#include "app/StageBars.h"
 #include "combat/AbilityManager.h"
 #include "combat/PlayerFighter.h"
 #include "combat/SpawnDirector.h"
@@ -200,6 +202,7 @@ void assembleBattle(platform::Scene& scene, BattleServices& services, const Batt
   auto& view = stage.addComponent<frontend::BattleView>(data.view, &services.input);
   view.camera = &stage.addComponent<frontend::BattleCamera>(data.view);
   auto& controls = stage.addComponent<BattleControls>(services.input, services.touchControls);
+  const PulseTargets pulses = addPulseImages(view.canvas().root(), data.stageBars);
   auto& saveDialog = stage.addComponent<ReplaySaveDialog>();
   // A replay records the abilities the run had on, and plays with those, not the shop's.
   saveDialog.abilities = [] {
@@ -298,9 +301,11 @@ void assembleBattle(platform::Scene& scene, BattleServices& services, const Batt
   platform::Object& directors = scene.createObject("Director");
   directors.setActive(false);
   // The level's song plays through the Music group, so the music volume holds in the fight.
-  directors.addComponent<platform::AudioSourceComponent>(services.mixer)
-      .source()
-      .setOutputGroup(platform::MixerGroup::Music);
+  platform::AudioSource& music =
+      directors.addComponent<platform::AudioSourceComponent>(services.mixer).source();
+  music.setOutputGroup(platform::MixerGroup::Music);
+  if (services.musicBars) buildStageBars(scene, data.stageBars, services.mixer, music, view, pulses);
+  buildFighterCallouts(scene, data.callouts, view);
   auto& analyzer = directors.addComponent<analysis::RhythmAnalyzer>();
   if (!services.analysisCache.empty()) analyzer.setCacheFolder(services.analysisCache);
   // The detected beats the director keeps a custom track's clock in step with.

@@ -40,6 +40,9 @@ struct BattleServices {
   // The six actions, pause and restart the fighter and the pause menu read; null: none are read
   // (tests drive the fight themselves). The session's key bindings are applied to it.
   platform::TouchControls* touchControls = nullptr;
+  // The music bars behind the stage. They only show, so a bot's run that draws nothing and
+  // notes no moment leaves them out (their spectrum is most of such a frame's work).
+  bool musicBars = true;
 };
 
 // Builds the Battle scene's objects into `scene` (both scene names build the same fight).

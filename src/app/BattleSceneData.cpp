@@ -1,5 +1,7 @@
 #include "app/BattleSceneData.h"
 
+#include "app/BattleCallouts.h"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -477,6 +479,12 @@ BattleSceneData read(const Node& root) {
   d.hud = readHud(root["hud"]);
   d.view.timing = readTiming(root["timing"]);
   d.view.timing.mutedText = d.hud.mutedText;
+  auto bars = readStageBarsData(root["stageBars"].raw(), "stageBars");
+  if (!bars) throw BadField(bars.error());
+  d.stageBars = std::move(*bars);
+  auto callouts = readCallouts(root["callouts"].raw(), "callouts");
+  if (!callouts) throw BadField(callouts.error());
+  d.callouts = std::move(*callouts);
   return d;
 }
 

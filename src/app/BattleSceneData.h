@@ -10,12 +10,14 @@
 #include <string_view>
 #include <vector>
 
+#include "app/StageBarsData.h"
 #include "combat/BonusCrate.h"
 #include "combat/EnemyKindConfig.h"
 #include "combat/FighterConfig.h"
 #include "combat/PatternMiniboss.h"
 #include "combat/SideSwitcher.h"
 #include "frontend/BattleViewLayout.h"
+#include "frontend/FighterCalloutsLayout.h"
 #include "platform/drawing/Animator.h"
 #include "platform/drawing/DrawList.h"
 #include "platform/helpers/Result.h"
@@ -167,6 +169,8 @@ struct BattleSceneData {
   std::vector<EnemyKindData> enemyKinds;
   frontend::BattleViewLayout view;
   HudLayout hud;
+  StageBarsData stageBars;
+  frontend::FighterCalloutsLayout callouts;
 };
 
 // The HUD rectangles the scene places its controls by; a file must give every one.

@@ -105,6 +105,12 @@ LevelStarts menuStarts(Game& game) {
     }
     return platform::Error{"no catalogue level " + std::to_string(number)};
   };
+  starts.song = [&game, levels](int number) -> std::optional<SandboxSong> {
+    for (const session::CatalogLevel& level : levels->levels) {
+      if (level.number == number) return SandboxSong{game.catalogSong(level), level.bpm, level.title};
+    }
+    return std::nullopt;
+  };
   return starts;
 }
 

@@ -45,6 +45,11 @@ class Game {
   platform::Status startCatalogLevel(const session::CatalogLevel& level, session::Difficulty difficulty,
                                      std::string_view startedFrom);
 
+  // The level's song, rendered once per run.
+  std::shared_ptr<const platform::AudioClip> catalogSong(const session::CatalogLevel& level) {
+    return songs_.clipFor(level);
+  }
+
   GameHost& host() { return *host_; }
   GameServices& services() { return *services_; }
   CatalogSongCache& songs() { return songs_; }

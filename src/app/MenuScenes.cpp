@@ -10,7 +10,9 @@
 #include "app/AbilityShopPanel.h"
 #include "app/GameServices.h"
 #include "app/LevelSelectScene.h"
+#include "app/MenuBackdrop.h"
 #include "app/MenuMusic.h"
+#include "app/SandboxVisualizer.h"
 #include "app/SceneData.h"
 #include "app/SettingsAssembly.h"
 #include "frontend/BeatPulse.h"
@@ -138,6 +140,7 @@ void buildMainMenu(platform::Scene& scene, GameServices& services, const LevelSt
   const MenuSceneData data = loadMenuSceneData(SceneNames::mainMenu);
   ensureAbilityManager(scene, services.preferences, platform::Resources::shared());
   frontend::MenuScreen& menu = assembleMenuScreen(scene, services, data, std::move(actions));
+  addBackdropParallax(scene, services);
   if (!services.storageProblem.empty()) showStorageNotice(menu, data.storageNotice, services.storageProblem);
   showMusicPanel(scene, services, menu, data.musicPanel);
   addSettingsPanel(scene, services, menu);
@@ -175,15 +178,17 @@ void openSandboxBrowser(platform::Scene& scene, GameServices& services) {
   ui->setActive(false);
 }
 
-void buildSandbox(platform::Scene& scene, GameServices& services) {
+void buildSandbox(platform::Scene& scene, GameServices& services, const LevelStarts& starts) {
   platform::Engine& engine = services.engine;
   const MenuSceneData data = loadMenuSceneData(SceneNames::sandbox);
   assembleMenuScreen(scene, services, data,
                      {{"Back", [&engine] { engine.scenes().loadScene(SceneNames::mainMenu); }},
                       {"Browse", [&scene, &services] { openSandboxBrowser(scene, services); }}});
+  frontend::BeatPulseLayout pulse = data.beatPulse;
+  if (const auto song = buildSandboxVisualizer(scene, services, starts.song)) pulse.bpm = song->bpm;
   scene.createObject("BeatPulse")
       .addComponent<frontend::BeatPulse>(platform::Rect{0, 0, services.screenWidth, services.screenHeight},
-                                         data.screen.theme, data.beatPulse);
+                                         data.screen.theme, pulse);
 }
 
 }  // namespace
@@ -197,8 +202,9 @@ void registerMenuScenes(GameServices& services, LevelStarts starts) {
   scenes.registerScene(std::string(SceneNames::levelSelect), {[&services, shared](platform::Scene& scene) {
                          buildLevelSelect(scene, services, *shared);
                        }});
-  scenes.registerScene(std::string(SceneNames::sandbox),
-                       {[&services](platform::Scene& scene) { buildSandbox(scene, services); }});
+  scenes.registerScene(std::string(SceneNames::sandbox), {[&services, shared](platform::Scene& scene) {
+                         buildSandbox(scene, services, *shared);
+                       }});
 }
 
 }  // namespace dojo::app

@@ -66,7 +66,11 @@ BattleView::BattleView(BattleViewLayout layout, const platform::Input* input)
     : layout_(std::move(layout)),
       input_(input),
       canvas_({0, 0, layout_.screenWidth, layout_.screenHeight}),
-      stillCamera_(stageCamera(layout_)) {}
+      stillCamera_(stageCamera(layout_)),
+      badge_(layout_.fighterHud.text,
+             layout_.bonusColors[static_cast<std::size_t>(combat::EnemyBonus::ReachBonus)],
+             layout_.bonusColors[static_cast<std::size_t>(combat::EnemyBonus::HealthBonus)],
+             layout_.bonusColors[static_cast<std::size_t>(combat::EnemyBonus::ChargeBonus)]) {}
 
 const platform::Camera& BattleView::worldView() const {
   return camera != nullptr ? camera->view() : stillCamera_;
@@ -111,6 +115,11 @@ void BattleView::update() {
     }
   }
   effects_.time = static_cast<float>(time().unscaledTime());
+  if (const combat::PatternMiniboss* boss = bossInPlay()) {
+    const auto steps = boss->preview(previewStart(*boss));
+    if (!steps.empty()) badge_.show(steps.front(), boss->bonusType);
+    badge_.advance(dt);
+  }
   if (const combat::PlayerFighter* fighter = combat::PlayerFighter::instance())
     fighterMotion_.observe(*fighter, static_cast<float>(time().deltaTime()));
   if (const session::LevelDirector* director = session::LevelDirector::instance())
@@ -147,6 +156,7 @@ void BattleView::drawStage(platform::DrawList& list) const {
   }
   list.add(platform::CircleCommand{layout_.moonPosition.x, layout_.moonPosition.y, layout_.moonRadius,
                                    layout_.moon, true});
+  if (drawBehindProps) drawBehindProps(list);
   // Rolling hills behind the stage, far away: they pass at a share of the floor's speed.
   const platform::Camera& camera = worldView();
   const float spacing = sw / 6.0f;
@@ -252,17 +262,21 @@ void BattleView::drawFighterInterface(platform::DrawList& list) const {
   }
 }
 
-void BattleView::drawPatternPanel(platform::DrawList& list) const {
-  if (enemyContainer == nullptr) return;
+const combat::PatternMiniboss* BattleView::bossInPlay() const {
+  if (enemyContainer == nullptr) return nullptr;
   for (std::size_t i = 0; i < enemyContainer->childCount(); ++i) {
     const platform::Object& object = enemyContainer->child(i);
     // Most of the pool is inactive: the cheap flag first, the component search only for the few in play.
     if (!object.activeInHierarchy()) continue;
     const auto* boss = object.getComponent<combat::PatternMiniboss>();
     if (boss == nullptr || boss->killed || boss->pattern.empty()) continue;
-    drawPatternPreview(list, layout_, *boss);
-    return;
+    return boss;
   }
+  return nullptr;
+}
+
+void BattleView::drawPatternPanel(platform::DrawList& list) const {
+  if (const combat::PatternMiniboss* boss = bossInPlay()) drawPatternPreview(list, layout_, *boss, &badge_);
 }
 
 void BattleView::drawEnemies(platform::DrawList& list) const {

@@ -6,12 +6,15 @@
 // interface canvas up to date with the frame's input. Main thread.
 #pragma once
 
+#include <functional>
+
 #include <vector>
 
 #include "frontend/BattleViewLayout.h"
 #include "frontend/DrawableComponent.h"
 #include "frontend/FighterMotion.h"
 #include "frontend/StageMoment.h"
+#include "frontend/StepBadge.h"
 #include "frontend/TimingFeedback.h"
 #include "platform/drawing/Camera.h"
 #include "platform/drawing/ScreenEffects.h"
@@ -23,6 +26,10 @@ class Object;
 class UiElement;
 struct DrawList;
 }  // namespace dojo::platform
+
+namespace dojo::combat {
+class PatternMiniboss;
+}
 
 namespace dojo::frontend {
 
@@ -47,6 +54,8 @@ class BattleView : public DrawableComponent {
   // Scene references, set when the scene is assembled; absent ones are not drawn.
   const BattleCamera* camera = nullptr;  // absent: the view stays at x = 0
   platform::Object* enemyContainer = nullptr;
+  // Drawn over the sky, behind the hills and everything standing on the stage (the music bars).
+  std::function<void(platform::DrawList&)> drawBehindProps;
 
   // Shown elements that hide themselves after a while (the combo-lost popup, the banner).
   void hideAfter(platform::UiElement* element, float seconds);
@@ -69,6 +78,7 @@ class BattleView : public DrawableComponent {
   void drawEnemies(platform::DrawList& list) const;
   void drawFighterInterface(platform::DrawList& list) const;
   void drawPatternPanel(platform::DrawList& list) const;
+  const combat::PatternMiniboss* bossInPlay() const;
   void drawDistortion(platform::DrawList& list) const;
 
   BattleViewLayout layout_;
@@ -79,6 +89,7 @@ class BattleView : public DrawableComponent {
   std::vector<Transient> transients_;
   FighterMotion fighterMotion_;
   TimingFeedback timing_;
+  StepBadge badge_;  // the miniboss's next step
 };
 
 }  // namespace dojo::frontend

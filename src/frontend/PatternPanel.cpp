@@ -5,6 +5,7 @@
 #include "combat/PatternMiniboss.h"
 #include "frontend/BattleViewLayout.h"
 #include "frontend/LocalizationManager.h"
+#include "frontend/StepBadge.h"
 #include "platform/drawing/DrawList.h"
 
 namespace dojo::frontend {
@@ -52,7 +53,8 @@ int previewStart(const combat::PatternMiniboss& boss) {
   return std::max(1, boss.patternIndex - 1);
 }
 
-void drawPatternPreview(DrawList& list, const BattleViewLayout& layout, const combat::PatternMiniboss& boss) {
+void drawPatternPreview(DrawList& list, const BattleViewLayout& layout, const combat::PatternMiniboss& boss,
+                        const StepBadge* badge) {
   const auto steps = boss.preview(previewStart(boss));
   const float width = static_cast<float>(steps.size()) * slot + static_cast<float>(steps.size() - 1) * gap;
   const float left = layout.patternPanelCentre.x - width / 2;
@@ -68,6 +70,8 @@ void drawPatternPreview(DrawList& list, const BattleViewLayout& layout, const co
     // The first slot is the step coming next.
     if (i == 0) list.add(platform::OutlineRectCommand{box, layout.fighter.charge, 3});
     stepIcon(list, steps[i], x + slot / 2, top + slot / 2, layout);
+    if (i == 0 && badge != nullptr && badge->markerShown())
+      list.add(platform::CircleCommand{x + slot - 8, top + 8, 6, badge->marker(), true});
   }
 }
 

@@ -14,11 +14,13 @@ class PatternMiniboss;
 namespace dojo::frontend {
 
 struct BattleViewLayout;
+class StepBadge;
 
 // The pattern index the preview starts at: the one the spawn director was last shown.
 int previewStart(const combat::PatternMiniboss& boss);
 
+// With a badge, the next step's slot carries its bonus marker.
 void drawPatternPreview(platform::DrawList& list, const BattleViewLayout& layout,
-                        const combat::PatternMiniboss& boss);
+                        const combat::PatternMiniboss& boss, const StepBadge* badge = nullptr);
 
 }  // namespace dojo::frontend

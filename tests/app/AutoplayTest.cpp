@@ -2,6 +2,8 @@
 #include "app/AutoplayRun.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
@@ -116,9 +118,18 @@ TEST(Autoplay, TakesThePicturesAndTheMomentsAskedFor) {
                                       "maxCombo", "songTime", "expBefore", "expAfter", "stage", "actions"}));
   const nlohmann::ordered_json& moment = j["stage"]["moments"].at(1);
   EXPECT_EQ(moment["at"], 6.5);
-  for (const char* key :
-       {"songTime", "fighterX", "cameraX", "fighterScreenX", "enemiesOnScreen", "enemiesInPlay"})
+  for (const char* key : {"songTime", "fighterX", "cameraX", "fighterScreenX", "enemiesOnScreen",
+                          "enemiesInPlay", "beatPulse", "bars", "bassHits", "particles"})
     EXPECT_TRUE(moment.contains(key)) << key;
+  // The bars follow the level's music: at minHeight before it plays, risen in the middle of it.
+  ASSERT_EQ(r.moments[0].music.bars.size(), 100u);
+  EXPECT_TRUE(std::ranges::all_of(r.moments[0].music.bars, [](float h) { return h == 1.5f; }));
+  EXPECT_TRUE(std::ranges::any_of(r.moments[1].music.bars, [](float h) { return h > 5; }));
+  EXPECT_EQ(moment["bars"].size(), 100u);
+  EXPECT_GE(moment["beatPulse"].get<double>(), 0);
+  EXPECT_LE(moment["beatPulse"].get<double>(), 1);
+  // With the default bass gain the catalogue songs make no bass hit.
+  EXPECT_EQ(j["stage"]["moments"].at(2)["bassHits"], 0);
   ASSERT_EQ(j["actions"].size(), r.actions.size());
   ASSERT_FALSE(r.actions.empty());
   const nlohmann::ordered_json& action = j["actions"].back();

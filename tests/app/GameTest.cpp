@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -25,6 +26,8 @@
 #include "frontend/MusicPanel.h"
 #include "frontend/MusicPanelView.h"
 #include "frontend/ResultsScreen.h"
+#include "frontend/SpectrumBars.h"
+#include "frontend/SpinTester.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/drawing/DrawList.h"
 #include "platform/drawing/PngCheck.h"
@@ -264,6 +267,51 @@ TEST(Game, FocusMovesTickAndPlayListsTheLevelsAndStartsTheChosenOne) {
   EXPECT_EQ(session::GameSession::instance()->levelName, "Level1");
   EXPECT_EQ(session::GameSession::instance()->nextLevelKey, "Leaderboard_Level2");
   EXPECT_EQ(session::GameSession::instance()->difficulty, session::Difficulty::Practice);
+}
+
+TEST(Game, TheSandboxShowsACatalogueSongAsBarsAndTheKeysChangeTheLayout) {
+  TempFolder folder;
+  LaunchOptions options = headless(folder, 0);
+  options.startScene = "Sandbox";
+  ScriptedGame game(options);
+  ASSERT_TRUE(game.game);
+  platform::Object* visualizer = game.engine().scenes().find("Visualizer");
+  ASSERT_NE(visualizer, nullptr);
+  auto* bars = visualizer->getComponent<frontend::SpectrumBars>();
+  ASSERT_NE(bars, nullptr);
+  platform::Object* hint = game.engine().scenes().find("Hint");
+  ASSERT_NE(hint, nullptr);
+  EXPECT_TRUE(hint->activeSelf());
+  // Headless nobody hears the device, but the bars listen to everything heard, so it mixes.
+  game.engine().runHeadless(GameHost::headlessFrameSeconds, 240);
+  EXPECT_TRUE(
+      std::ranges::any_of(bars->bars(), [](const frontend::SoundBar& bar) { return bar.height > 10; }));
+  EXPECT_GT(bars->bassHits(), 0);
+  game.script->tapKey(241, KeyCode::RightArrow);
+  game.engine().runHeadless(GameHost::headlessFrameSeconds, 2);
+  EXPECT_EQ(bars->settings.layout, frontend::BarLayout::Circle);
+  game.script->tapKey(243, KeyCode::LeftArrow);
+  game.script->tapKey(245, KeyCode::LeftArrow);
+  game.engine().runHeadless(GameHost::headlessFrameSeconds, 4);
+  EXPECT_EQ(bars->settings.layout, frontend::BarLayout::Sphere);
+
+  // Up held spins the tester up to its limit.
+  auto* spin = visualizer->getComponent<frontend::SpinTester>();
+  ASSERT_NE(spin, nullptr);
+  game.script->pressKey(252, KeyCode::UpArrow);
+  game.script->releaseKey(400, KeyCode::UpArrow);
+  game.engine().runHeadless(GameHost::headlessFrameSeconds, 150);
+  EXPECT_FLOAT_EQ(spin->angularSpeed(), -frontend::SpinTester::maxAngularSpeed);
+  EXPECT_FLOAT_EQ(spin->motionAmount(), 0.25f);
+  EXPECT_FALSE(hint->activeSelf());  // gone by itself after its 6 s
+  // F5 starts the screen afresh: new bars in the first layout.
+  game.script->tapKey(405, KeyCode::F5);
+  game.engine().runHeadless(GameHost::headlessFrameSeconds, 12);
+  visualizer = game.engine().scenes().find("Visualizer");
+  ASSERT_NE(visualizer, nullptr);
+  bars = visualizer->getComponent<frontend::SpectrumBars>();
+  ASSERT_NE(bars, nullptr);
+  EXPECT_EQ(bars->settings.layout, frontend::BarLayout::Line);
 }
 
 TEST(Game, SandboxBrowseOpensTheFileBrowserOverTheMenuAndNamesTheChosenFile) {

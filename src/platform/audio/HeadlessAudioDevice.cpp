@@ -16,7 +16,7 @@ void HeadlessAudioDevice::advance(double seconds) {
   const double exact = seconds * mix.sampleRate() + remainder;
   const double frames = std::max(0.0, std::round(exact));
   remainder = exact - frames;
-  if (mode == Output::Skipped) {
+  if (mode == Output::Skipped && !mix.masterListened()) {
     mix.skip(std::size_t(frames));
     return;
   }

@@ -19,7 +19,8 @@ class HeadlessAudioDevice final : public AudioDevice {
   enum class Output { Mixed, Skipped };
 
   // Skipped: advance() calls Mixer::skip() instead of render(); positions and play states
-  // come out the same, lastOutput() stays empty.
+  // come out the same, lastOutput() stays empty. Once something reads the spectrum of
+  // everything heard (Mixer::masterListened) it mixes after all, so that spectrum is live.
   explicit HeadlessAudioDevice(int sampleRate = defaultSampleRate, Output output = Output::Mixed);
 
   Mixer& mixer() override { return mix; }

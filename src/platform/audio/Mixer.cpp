@@ -286,6 +286,7 @@ void Mixer::setLowPassCutoff(float hertz) {
 float Mixer::lowPassCutoff() const { return state->cutoff.load(std::memory_order_relaxed); }
 
 bool Mixer::getSpectrumData(std::span<float> out, int channel, FftWindow window) {
+  masterListened_ = true;
   return state->spectrum.compute(state->heard, channel, window, out);
 }
 

@@ -64,8 +64,11 @@ class Mixer {
   void setLowPassCutoff(float hertz);
   float lowPassCutoff() const;
 
-  // Spectrum of everything heard (the master output); see LiveSpectrum::compute.
+  // Spectrum of everything heard (the master output); see LiveSpectrum::compute. From the
+  // first request on the mixer counts as listened to (masterListened()).
   bool getSpectrumData(std::span<float> out, int channel, FftWindow window);
+  // Someone reads everything heard, so a device that would only skip must mix instead.
+  bool masterListened() const { return masterListened_; }
 
   // Device frames mixed so far (published by the audio thread).
   std::int64_t framesRendered() const;
@@ -114,6 +117,7 @@ class Mixer {
   void publish(std::size_t frames);
 
   std::unique_ptr<State> state;
+  bool masterListened_ = false;
 };
 
 }  // namespace dojo::platform

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -100,6 +101,26 @@ TEST(HeadlessAudioDevice, SkippedOutputIsEmpty) {
   EXPECT_TRUE(device.lastOutput().empty());
   EXPECT_EQ(device.mixer().framesRendered(), 480);
   EXPECT_EQ(source.timeSamples(), 480);
+}
+
+TEST(HeadlessAudioDevice, ASkippingDeviceMixesOnceEverythingHeardIsListenedTo) {
+  HeadlessAudioDevice device(48000, HeadlessAudioDevice::Output::Skipped);
+  AudioSource source(device.mixer());
+  source.setClip(testing::sineClip(750, 0.5f, 48000, 48000, 2));
+  source.play();
+  std::vector<float> spectrum(1024);
+  device.advance(0.05);
+  EXPECT_TRUE(device.lastOutput().empty());
+  EXPECT_FALSE(device.mixer().masterListened());
+  device.mixer().getSpectrumData(spectrum, 0, FftWindow::Blackman);  // the first answer is old
+  EXPECT_TRUE(device.mixer().masterListened());
+  device.advance(0.05);
+  EXPECT_EQ(device.lastOutput().size(), 2u * 2400);
+  ASSERT_TRUE(device.mixer().getSpectrumData(spectrum, 0, FftWindow::Blackman));
+  // 750 Hz lies in bin 750 / (24000 / 1024) = 32.
+  const auto peak = std::max_element(spectrum.begin(), spectrum.end()) - spectrum.begin();
+  EXPECT_EQ(peak, 32);
+  EXPECT_EQ(source.timeSamples(), 4800);
 }
 
 }  // namespace
