@@ -42,8 +42,10 @@ int runCommandLine(int argc, char** argv) {
       ->check(CLI::NonNegativeNumber);
   cli.add_option("--screenshot", options.screenshot, "Save the last frame as a PNG file");
   const std::vector<std::string> scenes(startScenes.begin(), startScenes.end());
-  cli.add_option("--scene", options.startScene,
-                 "Open this scene instead of the main menu (QuickBattle starts level 1 at Practice)")
+  cli.add_option(
+         "--scene", options.startScene,
+         "Open this scene instead of the main menu (QuickBattle starts level 1 at Practice); without it a "
+         "first start opens the calibration")
       ->check(CLI::IsMember(scenes));
 
   for (SubcommandRegistration add : subcommands) add(cli);

@@ -16,15 +16,15 @@ struct LaunchOptions {
   std::optional<std::int64_t> frames;  // run this many frames, then exit
   std::string screenshot;              // save the last frame as PNG here
   // The scene the game opens with (one of startScenes); "QuickBattle" starts the main menu's
-  // quick battle.
-  std::string startScene = "MainMenu";
+  // quick battle. Empty: the main menu, or the calibration while no input delay is stored.
+  std::string startScene;
   // Waits for the display between frames; not an option: tests and tools switch it off.
   bool vsync = true;
 };
 
 // The scenes the game can open with.
-inline constexpr std::array<std::string_view, 4> startScenes{"MainMenu", "LevelSelect", "Sandbox",
-                                                             "QuickBattle"};
+inline constexpr std::array<std::string_view, 5> startScenes{"MainMenu", "LevelSelect", "Sandbox",
+                                                             "QuickBattle", "Calibration"};
 
 // Parses argv and runs the game or the chosen tool. Returns the process exit code
 // (2 for a command line that cannot be understood).

@@ -80,6 +80,15 @@ LevelStarts menuStarts(Game& game) {
   return starts;
 }
 
+// The scene asked for; else the main menu, or the calibration while no input delay has been
+// measured (a first start).
+std::string firstScene(const LaunchOptions& options, const platform::Preferences& preferences) {
+  if (!options.startScene.empty()) return options.startScene;
+  if (preferences.hasKey("InputDelay")) return std::string(session::SceneNames::mainMenu);
+  platform::log::info("Firs calibration!");
+  return std::string(session::SceneNames::calibration);
+}
+
 }  // namespace
 
 platform::Status Game::startCatalogLevel(const session::CatalogLevel& level, session::Difficulty difficulty,
@@ -145,7 +154,7 @@ std::unique_ptr<Game> Game::start(const LaunchOptions& options,
     }
     return game;
   }
-  if (!scenes.loadScene(options.startScene)) return nullptr;
+  if (!scenes.loadScene(firstScene(options, game->preferences_))) return nullptr;
   return game;
 }
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "app/CalibrationScene.h"
 #include "app/GameServices.h"
 #include "app/MenuMusic.h"
 #include "app/SceneData.h"
@@ -178,6 +179,17 @@ void buildSandbox(platform::Scene& scene, GameServices& services) {
                                          data.screen.theme, data.beatPulse);
 }
 
+// The calibration under a menu of its own whose Done (Escape, the pad's east button) returns
+// to the main menu.
+void buildCalibrationScene(platform::Scene& scene, GameServices& services) {
+  platform::Engine& engine = services.engine;
+  const MenuSceneData data = loadMenuSceneData(SceneNames::calibration);
+  frontend::MenuScreen& menu = assembleMenuScreen(
+      scene, services, data, {{"Done", [&engine] { engine.scenes().loadScene(SceneNames::mainMenu); }}});
+  if (platform::Status built = buildCalibration(scene, services); !built)
+    showNotice(menu, "The calibration cannot start: " + built.error());
+}
+
 }  // namespace
 
 void registerMenuScenes(GameServices& services, LevelStarts starts) {
@@ -189,6 +201,8 @@ void registerMenuScenes(GameServices& services, LevelStarts starts) {
   scenes.registerScene(std::string(SceneNames::levelSelect), {[&services, shared](platform::Scene& scene) {
                          buildLevelSelect(scene, services, *shared);
                        }});
+  scenes.registerScene(std::string(SceneNames::calibration),
+                       {[&services](platform::Scene& scene) { buildCalibrationScene(scene, services); }});
   scenes.registerScene(std::string(SceneNames::sandbox),
                        {[&services](platform::Scene& scene) { buildSandbox(scene, services); }});
 }

@@ -69,6 +69,8 @@ LaunchOptions headless(const TempFolder& folder, std::int64_t frames) {
   options.dataDir = (folder / "run").string();
   options.headless = true;
   options.frames = frames;
+  // The menu itself, not the first start's calibration.
+  options.startScene = std::string(SceneNames::mainMenu);
   return options;
 }
 
