@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "app/MenuScenes.h"
+#include "app/TutorialScene.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/drawing/Renderer.h"
 #include "platform/helpers/Log.h"
@@ -70,6 +71,7 @@ LevelStarts menuStarts(Game& game) {
     return game.startCatalogLevel(levels->levels.front(), session::Difficulty::Practice,
                                   session::SceneNames::mainMenu);
   };
+  starts.tutorial = [&game] { return game.startTutorial(); };
   starts.level = [&game, levels](int number) -> platform::Status {
     for (const session::CatalogLevel& level : levels->levels) {
       if (level.number == number)
@@ -98,6 +100,8 @@ platform::Status Game::startCatalogLevel(const session::CatalogLevel& level, ses
   game.startedFrom = std::string(startedFrom);
   return startCatalogQuickBattle(*battle_, songs_, level);
 }
+
+platform::Status Game::startTutorial() { return app::startTutorial(*battle_, songs_); }
 
 std::unique_ptr<Game> Game::start(const LaunchOptions& options,
                                   std::unique_ptr<platform::InputSource> input) {
@@ -136,6 +140,7 @@ std::unique_ptr<Game> Game::start(const LaunchOptions& options,
       new BattleServices{host.engine(), game->preferences_, host.input(), host.audio().mixer()});
   game->battle_->touchControls = &host.touchControls();
   registerBattleScenes(*game->battle_);
+  registerTutorialScene(*game->battle_);
   if (const auto catalog = session::loadLevelCatalog(); catalog && !catalog->levels.empty()) {
     game->menuMusic_ = std::make_unique<MenuMusic>(catalog->levels);
     game->services_->menuMusic = game->menuMusic_.get();

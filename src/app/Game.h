@@ -45,6 +45,9 @@ class Game {
   platform::Status startCatalogLevel(const session::CatalogLevel& level, session::Difficulty difficulty,
                                      std::string_view startedFrom);
 
+  // Starts the tutorial; the reason when a piece of it is missing.
+  platform::Status startTutorial();
+
   GameHost& host() { return *host_; }
   GameServices& services() { return *services_; }
 

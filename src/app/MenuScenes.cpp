@@ -120,6 +120,7 @@ void buildMainMenu(platform::Scene& scene, GameServices& services, const LevelSt
                   {"Quit", [&engine] { engine.requestQuit(); }}};
   if (starts.quickBattle)
     actions.emplace("QuickBattle", startOrExplain(scene, starts.quickBattle, "The quick battle"));
+  if (starts.tutorial) actions.emplace("Tutorial", startOrExplain(scene, starts.tutorial, "The tutorial"));
   const MenuSceneData data = loadMenuSceneData(SceneNames::mainMenu);
   frontend::MenuScreen& menu = assembleMenuScreen(scene, services, data, std::move(actions));
   if (!services.storageProblem.empty()) showStorageNotice(menu, data.storageNotice, services.storageProblem);

@@ -24,6 +24,7 @@ struct LevelStarts {
   std::function<platform::Status()> quickBattle;
   std::vector<LevelEntry> levels;
   std::function<platform::Status(int number)> level;
+  std::function<platform::Status()> tutorial;
 };
 
 // The services must outlive the scenes.
