@@ -17,6 +17,7 @@
 #include "app/TutorialBot.h"
 #include "app/TutorialScene.h"
 #include "app/TutorialSceneData.h"
+#include "combat/SpawnDirector.h"
 #include "frontend/TutorialDirector.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/Mixer.h"
@@ -206,6 +207,23 @@ TEST(Tutorial, RetryInLesson42RestartsLesson42AndTheRestartKeyOnlyRetriesWhileTh
   EXPECT_EQ(rig.tutorial().lessonsStarted.back(), 42);
   EXPECT_EQ(rig.tutorial().step, 42);
   EXPECT_EQ(rig.director().kills, 0);
+}
+
+TEST(Tutorial, TheHoldPauseFlagPausesTheFightAgainEveryFrame) {
+  TutorialRig rig;
+  ASSERT_TRUE(rig.started) << rig.started.error();
+  ASSERT_TRUE(rig.runUntil(
+      [&] { return rig.tutorialOrNull() && rig.tutorial().wait == TutorialWait::Lesson2InReach; }));
+  auto* spawner = combat::SpawnDirector::instance();
+  ASSERT_NE(spawner, nullptr);
+  for (const bool hold : {false, true}) {
+    rig.tutorial().holdPause = hold;
+    spawner->spawningStopped = false;
+    spawner->enemySpeedFactor = 1;
+    rig.runSeconds(0.05);
+    EXPECT_EQ(spawner->spawningStopped, hold);
+    EXPECT_FLOAT_EQ(spawner->enemySpeedFactor, hold ? 0.0f : 1.0f);
+  }
 }
 
 TEST(Tutorial, TheHintMusicSweepsItsCutoffAndStopsAfterItsLastStep) {
