@@ -114,6 +114,20 @@ std::optional<BotAction> perfectBotAction() {
   return std::nullopt;
 }
 
+platform::KeyCode botKey(BotAction action, const session::GameSession& session) {
+  switch (action) {
+    case BotAction::Left:
+      return session.leftKey;
+    case BotAction::Right:
+      return session.rightKey;
+    case BotAction::Up:
+      return session.upKey;
+    case BotAction::Down:
+      return session.downKey;
+  }
+  return session.leftKey;
+}
+
 AutoplayBot::AutoplayBot(BotKind kind, std::uint32_t seed) : kind_(kind), random_(seed) {}
 
 std::optional<BotAction> AutoplayBot::perfectAction() const { return perfectBotAction(); }
@@ -145,20 +159,7 @@ void AutoplayBot::pollFrame(platform::Input& input) {
   }
   const session::GameSession* session = session::GameSession::instance();
   if (!action || session == nullptr) return;
-  platform::KeyCode key = session->leftKey;
-  switch (*action) {
-    case BotAction::Left:
-      break;
-    case BotAction::Right:
-      key = session->rightKey;
-      break;
-    case BotAction::Up:
-      key = session->upKey;
-      break;
-    case BotAction::Down:
-      key = session->downKey;
-      break;
-  }
+  const platform::KeyCode key = botKey(*action, *session);
   input.apply(platform::KeyEvent{key, true});
   held_.push_back(key);
   ++pressed_;

@@ -18,6 +18,10 @@
 #include "platform/input/InputSource.h"
 #include "platform/input/KeyCode.h"
 
+namespace dojo::session {
+class GameSession;
+}
+
 namespace dojo::app {
 
 enum class BotKind { Perfect, Random, Idle };
@@ -49,6 +53,9 @@ class AutoplayBot final : public platform::InputSource {
 // What the perfect bot does now, read from the scene's fighter, directors and strike range;
 // nothing while the beat gate would refuse an action or no fight runs.
 std::optional<BotAction> perfectBotAction();
+
+// The session's key for the action.
+platform::KeyCode botKey(BotAction action, const session::GameSession& session);
 
 }  // namespace dojo::app
 

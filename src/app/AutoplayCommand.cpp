@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/AutoplayRun.h"
+#include "app/TutorialAutoplay.h"
 #include "platform/helpers/EnumNames.h"
 #include "session/Difficulty.h"
 
@@ -26,6 +27,8 @@ struct AutoplayOptions {
   std::string bot = "perfect";
   bool json = false;
   bool timings = false;
+  bool tutorial = false;
+  bool levelGiven = false;
 };
 
 template <class E>
@@ -59,7 +62,38 @@ void printSummary(std::ostream& out, const AutoplayRequest& request, const std::
 // To 1 / per: printed as the shortest decimals that read back the same.
 double rounded(double value, double per) { return std::round(value * per) / per; }
 
+// The tutorial instead of a level: perfect or idle only.
+int playTutorial(const AutoplayOptions& options, std::ostream& out, std::ostream& err) {
+  const BotKind bot = platform::enumFromName<BotKind>(options.bot).value();
+  if (bot == BotKind::Random) {
+    err << "downbeat autoplay: the tutorial is played by the perfect or the idle bot\n";
+    return 2;
+  }
+  const TutorialAutoplayOutcome outcome =
+      runTutorialAutoplay({.bot = bot, .seed = options.request.seed, .dataDir = options.request.dataDir});
+  if (!outcome.results) {
+    err << "downbeat autoplay: " << outcome.error << "\n";
+    return outcome.exitCode;
+  }
+  const TutorialAutoplayResults& r = *outcome.results;
+  if (options.json) {
+    out << tutorialResultsJson(r) << "\n";
+  } else {
+    out << "Tutorial (" << options.bot << " bot): " << (r.completed ? "completed" : "not completed")
+        << ", lessons";
+    for (int lesson : r.lessons) out << " " << lesson;
+    out << "; ended in " << r.scene << " after " << r.frames << " frames\n";
+  }
+  if (options.timings) err << "autoplay wall time: " << r.frames << " frames " << r.frameSeconds << " s\n";
+  return 0;
+}
+
 int play(const AutoplayOptions& options, std::ostream& out, std::ostream& err) {
+  if (options.tutorial) return playTutorial(options, out, err);
+  if (!options.levelGiven) {
+    err << "downbeat autoplay: --level is required (or --tutorial)\n";
+    return 2;
+  }
   AutoplayRequest request = options.request;
   // The options' checks took only names of the enumerations.
   request.difficulty = platform::enumFromName<session::Difficulty>(options.difficulty).value();
@@ -159,7 +193,13 @@ void addAutoplayCommand(CLI::App& app, std::ostream& out, std::ostream& err) {
   auto options = std::make_shared<AutoplayOptions>();
   CLI::App* autoplay = app.add_subcommand(
       "autoplay", "A bot plays a catalogue level headless; prints the results the panel shows");
-  autoplay->add_option("--level", options->request.level, "Catalogue level number")->required();
+  CLI::Option* level = autoplay->add_option("--level", options->request.level, "Catalogue level number");
+  autoplay
+      ->add_flag(
+          "--tutorial", options->tutorial,
+          "Play the tutorial instead (perfect or idle bot): prints completed, lessons, scene, songTime "
+          "and frames; ends at the main menu or after 10 simulated minutes")
+      ->excludes(level);
   autoplay->add_option("--difficulty", options->difficulty, "Practice, Normal (default), Hard or Expert")
       ->check(CLI::IsMember(namesOf<session::Difficulty>()));
   autoplay->add_option("--bot", options->bot, "perfect (default), random or idle")
@@ -191,7 +231,10 @@ void addAutoplayCommand(CLI::App& app, std::ostream& out, std::ostream& err) {
                        "results' save dialog would");
   autoplay->add_flag("--timings", options->timings,
                      "Also print the wall time of the level's start and frames to stderr");
-  autoplay->callback([options, &out, &err] { throw CLI::RuntimeError(play(*options, out, err)); });
+  autoplay->callback([options, level, &out, &err] {
+    options->levelGiven = level->count() > 0;
+    throw CLI::RuntimeError(play(*options, out, err));
+  });
 }
 
 CommandOutcome runAutoplayCommand(const std::vector<std::string>& args) {

@@ -19,7 +19,9 @@
 #include "app/CatalogSongCache.h"
 #include "app/GameHost.h"
 #include "app/LanguageChoice.h"
+#include "app/QuietLog.h"
 #include "app/ReplayOfRun.h"
+#include "app/RunFolder.h"
 #include "combat/AbilityManager.h"
 #include "combat/PlayerFighter.h"
 #include "combat/StrikeRange.h"
@@ -57,49 +59,6 @@ namespace fs = std::filesystem;
 constexpr double extraSeconds = 30;
 // Wall time the track's analysis may take before the run gives up.
 constexpr std::chrono::seconds trackWait{300};
-
-// A folder of the run's own, removed with everything in it when the run ends.
-class RunFolder {
- public:
-  explicit RunFolder(const std::string& dataDir) {
-    if (!dataDir.empty()) {
-      path_ = dataDir;
-      return;
-    }
-    std::string pattern = (fs::temp_directory_path() / "downbeat-autoplay-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) return;
-    path_ = pattern;
-    temporary_ = true;
-  }
-  ~RunFolder() {
-    if (!temporary_) return;
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  RunFolder(const RunFolder&) = delete;
-  RunFolder& operator=(const RunFolder&) = delete;
-
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-  bool temporary_ = false;
-};
-
-// The log goes to the run's folder only: the tool's output is its results.
-class QuietLog {
- public:
-  explicit QuietLog(const fs::path& file) {
-    platform::log::setEcho(false);
-    platform::log::setFile(file);
-  }
-  ~QuietLog() {
-    platform::log::setFile({});
-    platform::log::setEcho(true);
-  }
-  QuietLog(const QuietLog&) = delete;
-  QuietLog& operator=(const QuietLog&) = delete;
-};
 
 bool resultsShown() {
   const session::LevelDirector* director = session::LevelDirector::instance();

@@ -55,7 +55,7 @@ void BattleControls::update() {
     return;
   }
   // While the pause menu is open its focused button takes the submit key.
-  if (!menuOpen && !holding() && restartPressed()) act("Restart");
+  if (restartKeyRestarts && !menuOpen && !holding() && restartPressed()) act("Restart");
 }
 
 bool BattleControls::holding() const {
@@ -103,6 +103,8 @@ void BattleControls::act(const std::string& action) {
       director->togglePauseMenu();
   } else if (action == "Restart" || action == "Retry") {
     if (auto* spawner = combat::SpawnDirector::instance()) spawner->restart();
+  } else if (action == "RetryLesson" && onRetryLesson) {
+    onRetryLesson();
   } else if (action == "Exit") {
     exitToMenu();
   } else if (action == "LevelList") {

@@ -5,6 +5,7 @@
 // panel's buttons. Main thread.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -39,8 +40,13 @@ class BattleControls : public platform::Component {
   // the arrows and Return of the fight never focus or press it. Hidden once the level is over.
   platform::UiElement* holdButton = nullptr;
 
-  // The pause menu's "Resume", "Restart" and "Exit"; the results' "Retry", "LevelList" and
-  // "MainMenu". Another action is logged.
+  // The tutorial's: the pause menu's "RetryLesson" calls this, and the restart key leaves the
+  // level's restart alone (the tutorial reads it itself).
+  std::function<void()> onRetryLesson;
+  bool restartKeyRestarts = true;
+
+  // The pause menu's "Resume", "Restart" and "Exit" (and "RetryLesson" with its hook); the
+  // results' "Retry", "LevelList" and "MainMenu". Another action is logged.
   void act(const std::string& action);
 
   // The hold: the director's pause with the HUD's pause button (no menu) and the time-scale

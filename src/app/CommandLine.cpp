@@ -66,8 +66,10 @@ int runCommandLine(int argc, char** argv) {
   cli.add_option("--report", options.report,
                  "At exit write {scene, language, window, texts} (texts drawn in the last frame) as JSON");
   const std::vector<std::string> scenes(startScenes.begin(), startScenes.end());
-  cli.add_option("--scene", options.startScene,
-                 "Open this scene instead of the main menu (QuickBattle starts level 1 at Practice)")
+  cli.add_option(
+         "--scene", options.startScene,
+         "Open this scene instead of the main menu (QuickBattle starts level 1 at Practice); without it a "
+         "first start opens the calibration")
       ->check(CLI::IsMember(scenes));
 
   cli.add_option("--tap", options.taps,

@@ -19,8 +19,8 @@ struct LaunchOptions {
   std::string inputScript;             // scripted input, one "FRAME VERB ARG" a line
   std::string report;                  // write the run's end state here as JSON
   // The scene the game opens with (one of startScenes); "QuickBattle" starts the main menu's
-  // quick battle.
-  std::string startScene = "MainMenu";
+  // quick battle. Empty: the main menu, or the calibration while no input delay is stored.
+  std::string startScene;
   // Headless only: keys tapped on chosen frames, "KEY@FRAME" (screenshots of keyed screens).
   std::vector<std::string> taps;
   // A language code to store as the player's choice before the start ("DE"); empty: as stored.
@@ -30,8 +30,8 @@ struct LaunchOptions {
 };
 
 // The scenes the game can open with.
-inline constexpr std::array<std::string_view, 4> startScenes{"MainMenu", "LevelSelect", "Sandbox",
-                                                             "QuickBattle"};
+inline constexpr std::array<std::string_view, 5> startScenes{"MainMenu", "LevelSelect", "Sandbox",
+                                                             "QuickBattle", "Calibration"};
 
 // Parses argv and runs the game or the chosen tool. Returns the process exit code
 // (2 for a command line that cannot be understood).

@@ -10,6 +10,7 @@
 #include "app/MenuScenes.h"
 #include "app/RunReport.h"
 #include "app/ScriptedTaps.h"
+#include "app/TutorialScene.h"
 #include "frontend/LocalizationManager.h"
 #include "frontend/PlayerSettings.h"
 #include "frontend/Resolution.h"
@@ -98,6 +99,7 @@ LevelStarts menuStarts(Game& game) {
     return game.startCatalogLevel(levels->levels.front(), session::Difficulty::Practice,
                                   session::SceneNames::mainMenu);
   };
+  starts.tutorial = [&game] { return game.startTutorial(); };
   starts.level = [&game, levels](int number) -> platform::Status {
     for (const session::CatalogLevel& level : levels->levels) {
       if (level.number == number)
@@ -114,6 +116,15 @@ LevelStarts menuStarts(Game& game) {
   return starts;
 }
 
+// The scene asked for; else the main menu, or the calibration while no input delay has been
+// measured (a first start).
+std::string firstScene(const LaunchOptions& options, const platform::Preferences& preferences) {
+  if (!options.startScene.empty()) return options.startScene;
+  if (preferences.hasKey("InputDelay")) return std::string(session::SceneNames::mainMenu);
+  platform::log::info("Firs calibration!");
+  return std::string(session::SceneNames::calibration);
+}
+
 }  // namespace
 
 platform::Status Game::startCatalogLevel(const session::CatalogLevel& level, session::Difficulty difficulty,
@@ -124,6 +135,8 @@ platform::Status Game::startCatalogLevel(const session::CatalogLevel& level, ses
   game.startedFrom = std::string(startedFrom);
   return startCatalogQuickBattle(*battle_, songs_, level);
 }
+
+platform::Status Game::startTutorial() { return app::startTutorial(*battle_, songs_); }
 
 std::unique_ptr<Game> Game::start(const LaunchOptions& options,
                                   std::unique_ptr<platform::InputSource> input) {
@@ -168,6 +181,7 @@ std::unique_ptr<Game> Game::start(const LaunchOptions& options,
       new BattleServices{host.engine(), game->preferences_, host.input(), host.audio().mixer()});
   game->battle_->touchControls = &host.touchControls();
   registerBattleScenes(*game->battle_);
+  registerTutorialScene(*game->battle_);
   if (const auto catalog = session::loadLevelCatalog(); catalog && !catalog->levels.empty()) {
     game->menuMusic_ = std::make_unique<MenuMusic>(catalog->levels);
     game->services_->menuMusic = game->menuMusic_.get();
@@ -186,7 +200,7 @@ std::unique_ptr<Game> Game::start(const LaunchOptions& options,
     }
     return game;
   }
-  if (!scenes.loadScene(options.startScene)) return nullptr;
+  if (!scenes.loadScene(firstScene(options, game->preferences_))) return nullptr;
   return game;
 }
 

@@ -49,6 +49,8 @@ class Game {
   std::shared_ptr<const platform::AudioClip> catalogSong(const session::CatalogLevel& level) {
     return songs_.clipFor(level);
   }
+  // Starts the tutorial; the reason when a piece of it is missing.
+  platform::Status startTutorial();
 
   GameHost& host() { return *host_; }
   GameServices& services() { return *services_; }

@@ -8,6 +8,7 @@
 
 #include "app/AbilityAssembly.h"
 #include "app/AbilityShopPanel.h"
+#include "app/CalibrationScene.h"
 #include "app/GameServices.h"
 #include "app/LevelSelectScene.h"
 #include "app/MenuBackdrop.h"
@@ -137,6 +138,7 @@ void buildMainMenu(platform::Scene& scene, GameServices& services, const LevelSt
   actions.emplace("Abilities", [&scene, &services] { openAbilityShop(scene, services); });
   if (starts.quickBattle)
     actions.emplace("QuickBattle", startOrExplain(scene, starts.quickBattle, "notice_quick_battle"));
+  if (starts.tutorial) actions.emplace("Tutorial", startOrExplain(scene, starts.tutorial, "notice_tutorial"));
   const MenuSceneData data = loadMenuSceneData(SceneNames::mainMenu);
   ensureAbilityManager(scene, services.preferences, platform::Resources::shared());
   frontend::MenuScreen& menu = assembleMenuScreen(scene, services, data, std::move(actions));
@@ -191,6 +193,17 @@ void buildSandbox(platform::Scene& scene, GameServices& services, const LevelSta
                                          data.screen.theme, pulse);
 }
 
+// The calibration under a menu of its own whose Done (Escape, the pad's east button) returns
+// to the main menu.
+void buildCalibrationScene(platform::Scene& scene, GameServices& services) {
+  platform::Engine& engine = services.engine;
+  const MenuSceneData data = loadMenuSceneData(SceneNames::calibration);
+  frontend::MenuScreen& menu = assembleMenuScreen(
+      scene, services, data, {{"Done", [&engine] { engine.scenes().loadScene(SceneNames::mainMenu); }}});
+  if (platform::Status built = buildCalibration(scene, services); !built)
+    showNotice(menu, "The calibration cannot start: " + built.error());
+}
+
 }  // namespace
 
 void registerMenuScenes(GameServices& services, LevelStarts starts) {
@@ -202,6 +215,8 @@ void registerMenuScenes(GameServices& services, LevelStarts starts) {
   scenes.registerScene(std::string(SceneNames::levelSelect), {[&services, shared](platform::Scene& scene) {
                          buildLevelSelect(scene, services, *shared);
                        }});
+  scenes.registerScene(std::string(SceneNames::calibration),
+                       {[&services](platform::Scene& scene) { buildCalibrationScene(scene, services); }});
   scenes.registerScene(std::string(SceneNames::sandbox), {[&services, shared](platform::Scene& scene) {
                          buildSandbox(scene, services, *shared);
                        }});

@@ -39,6 +39,7 @@ struct LevelStarts {
   std::function<std::shared_ptr<const platform::AudioClip>(const session::CatalogLevel&)> songFor;
   // The catalogue level's song for the Sandbox to play; nothing when there is no such level.
   std::function<std::optional<SandboxSong>(int number)> song;
+  std::function<platform::Status()> tutorial;
 };
 
 // The services must outlive the scenes.

@@ -119,6 +119,7 @@ void StrikeRange::showAbilityBeats() {
 }
 
 void StrikeRange::highlightSide(bool isLeft, bool on) {
+  (isLeft ? leftHighlighted : rightHighlighted) = on;
   if (shrinking) return;
   const platform::Color tint = on ? highlightColor : normalColor;
   for (StageSprite& zone : isLeft ? leftZoneSprites : rightZoneSprites) {

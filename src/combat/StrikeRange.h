@@ -42,6 +42,9 @@ class StrikeRange : public platform::SceneSingleton<StrikeRange> {
   float leftReach = 0;
   float rightReach = 0;
   bool shrinking = false;
+  // Whether each side shows an enemy in reach, as highlightSide last set it.
+  bool leftHighlighted = false;
+  bool rightHighlighted = false;
   float shrinkTime = 0;
   float shrinkFromLeft = 0;
   float shrinkFromRight = 0;

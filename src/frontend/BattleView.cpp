@@ -214,6 +214,8 @@ void BattleView::drawStrikeRange(platform::DrawList& list) const {
   side(range->rightZoneSprites, range->rightReach, 1);
 
   auto marker = [&](const platform::Object* object, float fallbackOffset) {
+    // A hidden marker (the tutorial hides them while it explains) is not drawn.
+    if (object != nullptr && !object->activeSelf()) return;
     const float off = object != nullptr ? object->transform().localPosition.x : fallbackOffset;
     const Vec2 foot = camera.worldToScreen({fx + off, 0});
     const Vec2 head = camera.worldToScreen({fx + off, layout_.markerHeight});

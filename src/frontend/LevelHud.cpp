@@ -5,6 +5,8 @@
 #include <string_view>
 
 #include "frontend/DifficultyText.h"
+#include "frontend/TextTemplate.h"
+#include "platform/helpers/EnumNames.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "session/LevelDirector.h"
@@ -19,14 +21,6 @@ void setFill(platform::Image* image, float amount) {
 
 void setText(platform::Text* text, std::string content) {
   if (text != nullptr && text->text != content) text->text = std::move(content);
-}
-
-// Every "{name}" of the format replaced by its value.
-std::string fillIn(std::string format, std::string_view name, const std::string& value) {
-  const std::string key = "{" + std::string(name) + "}";
-  for (auto at = format.find(key); at != std::string::npos; at = format.find(key, at + value.size()))
-    format.replace(at, key.size(), value);
-  return format;
 }
 
 }  // namespace

@@ -12,7 +12,8 @@ struct SceneNames {
   static constexpr std::string_view sandbox = "Sandbox";          // the rhythm screen
   static constexpr std::string_view battle = "Battle";            // loaded in the background
   static constexpr std::string_view quickBattle = "QuickBattle";  // loaded at once
-  static constexpr std::string_view calibration = "Calibration";  // the input delay's measuring
+  static constexpr std::string_view calibration = "Calibration";  // the input delay; first start
+  static constexpr std::string_view tutorial = "Tutorial";        // a guided fight
   // Where a tournament or custom-track fight is left to; no scene is registered under these
   // names yet.
   static constexpr std::string_view tournamentMenu = "TournamentMenu";

@@ -81,6 +81,8 @@ LaunchOptions headless(const TempFolder& folder, std::int64_t frames) {
   seedFinishedFirstSteps(options.dataDir);
   options.headless = true;
   options.frames = frames;
+  // The menu itself, not the first start's calibration.
+  options.startScene = std::string(SceneNames::mainMenu);
   return options;
 }
 
@@ -466,6 +468,20 @@ TEST(Game, QuickBattleOnTheMainMenuStartsLevelOne) {
   EXPECT_TRUE(session->enemySet.has_value());
   ASSERT_NE(session::LevelDirector::instance(), nullptr);
   EXPECT_EQ(session::LevelDirector::instance()->bpm, session->track.bpm);
+}
+
+TEST(Game, TheMainMenusTutorialButtonOpensTheTutorialWithItsSongLooping) {
+  TempFolder folder;
+  ScriptedGame game(headless(folder, 0));
+  ASSERT_TRUE(game.game);
+  game.script->click(1, game.centreOf("Tutorial"));
+  game.engine().runHeadless(GameHost::headlessFrameSeconds, 4);
+  ASSERT_EQ(game.sceneName(), SceneNames::tutorial);
+  ASSERT_NE(game.engine().scenes().activeScene().find("Tutorial"), nullptr);
+  const LevelDirector* director = LevelDirector::instance();
+  ASSERT_NE(director, nullptr);
+  EXPECT_TRUE(director->setup.tutorial);
+  EXPECT_FALSE(director->setup.enemySet.has_value()) << "the lessons bring their own chunks";
 }
 
 // The fight's pieces of the active Battle scene.

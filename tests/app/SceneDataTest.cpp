@@ -74,9 +74,13 @@ TEST(SceneData, TheMenuScenesDataNamesTheirButtons) {
     std::string backAction;  // what Escape does
   };
   const Case cases[] = {
-      {SceneNames::mainMenu, "menu_title", {"Play", "QuickBattle", "Abilities", "Settings", "Quit"}, ""},
+      {SceneNames::mainMenu,
+       "menu_title",
+       {"Play", "QuickBattle", "Tutorial", "Abilities", "Settings", "Quit"},
+       ""},
       {SceneNames::levelSelect, "levels_title", {"Back"}, "Back"},
       {SceneNames::sandbox, "sandbox_title", {"Browse", "Back"}, "Back"},
+      {SceneNames::calibration, "calibration_title", {"Done"}, "Done"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.scene);
