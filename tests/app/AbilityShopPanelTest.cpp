@@ -17,6 +17,7 @@
 #include "platform/objects/Object.h"
 #include "platform/objects/Scene.h"
 #include "support/FirstSteps.h"
+#include "support/MainMenuButtons.h"
 #include "support/TempFolder.h"
 
 namespace dojo::app {
@@ -34,7 +35,11 @@ TEST(AbilityShopPanel, TheMainMenusAbilitiesButtonOpensTheShopAndEscapeLeavesIt)
   options.headless = true;
   options.vsync = false;
   options.frames = 40;
-  auto taps = scriptedTaps({"DownArrow@2", "DownArrow@4", "Return@6", "Return@12", "Return@18", "Escape@24"});
+  std::vector<std::string> keys;
+  for (int i = 0; i < test::mainMenuButtonsAbove("Abilities"); ++i)
+    keys.push_back("DownArrow@" + std::to_string(2 + 2 * i));
+  for (const char* rest : {"Return@12", "Return@18", "Return@24", "Escape@30"}) keys.push_back(rest);
+  auto taps = scriptedTaps(keys);
   ASSERT_TRUE(taps) << taps.error();
   std::unique_ptr<Game> game = Game::start(options, std::move(*taps));
   ASSERT_TRUE(game);

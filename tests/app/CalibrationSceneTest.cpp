@@ -115,7 +115,7 @@ TEST(CalibrationScene, TheSceneDataIsReadStrictly) {
       {"\"bpm\": 120", "\"beats\": 120", "calibration.bpm is missing"},
       {"\"waiting\":", "\"wait\":", "calibration.result.waiting is missing"},
       {"\"restA\": 560", "\"restA\": \"left\"", "calibration.markers.restA is not a number"},
-      {"{ \"rect\": [324, 300, 140, 96], \"label\": \"Up\" },", "", "needs four buttons"},
+      {"{ \"rect\": [324, 300, 140, 96], \"label\": \"calibration_up\" },", "", "needs four buttons"},
       {"\"calibration\": {", "\"calibration\": [{", "not valid JSON"},
   };
   for (const Case& c : cases) {

@@ -51,6 +51,7 @@
 #include "session/ResultsPanel.h"
 #include "session/SceneNames.h"
 #include "support/FirstSteps.h"
+#include "support/MainMenuButtons.h"
 #include "support/RunUntil.h"
 #include "support/TempFolder.h"
 #include "support/Unprivileged.h"
@@ -200,14 +201,7 @@ TEST_P(MenuQuit, QuitButtonEndsTheRun) {
   EXPECT_TRUE(game.engine().quitRequested());
 }
 
-// How many of the main menu's buttons stand above Quit, as its scene data lists them.
-int buttonsAboveQuit() {
-  const auto& buttons = loadMenuSceneData(SceneNames::mainMenu).screen.buttons;
-  for (std::size_t i = 0; i < buttons.size(); ++i)
-    if (buttons[i].action == "Quit") return static_cast<int>(i);
-  ADD_FAILURE() << "the main menu has no Quit button";
-  return 0;
-}
+int buttonsAboveQuit() { return test::mainMenuButtonsAbove("Quit"); }
 
 INSTANTIATE_TEST_SUITE_P(
     Inputs, MenuQuit,

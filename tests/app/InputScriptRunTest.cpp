@@ -10,6 +10,7 @@
 #include "app/CommandLine.h"
 #include "platform/storage/DataFolders.h"
 #include "platform/storage/Preferences.h"
+#include "support/FirstSteps.h"
 #include "support/TempFolder.h"
 
 namespace dojo::app {
@@ -32,6 +33,7 @@ struct ScriptRun {
   // `seed` fills the run's preferences before it starts.
   ScriptRun(const std::string& script, int frames,
             const std::vector<std::pair<const char*, const char*>>& seed = {}) {
+    test::seedFinishedFirstSteps((dir / "run").string());  // the main menu opens, not the calibration
     if (!seed.empty()) {
       const platform::DataFolders folders = platform::DataFolders::resolve((dir / "run").string());
       EXPECT_TRUE(folders.create().ok());

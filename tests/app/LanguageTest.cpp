@@ -20,6 +20,7 @@
 #include "platform/storage/Resources.h"
 #include "platform/ui/Text.h"
 #include "session/MenuAudio.h"
+#include "support/FirstSteps.h"
 #include "support/TempFolder.h"
 
 namespace dojo::app {
@@ -87,6 +88,7 @@ TEST(Languages, TheOpenMainMenuFollowsASwitch) {
   TempFolder folder;
   LaunchOptions options;
   options.dataDir = (folder / "run").string();
+  test::seedFinishedFirstSteps(options.dataDir);
   options.headless = true;
   options.language = "EN";
   std::unique_ptr<Game> game = Game::start(options);
