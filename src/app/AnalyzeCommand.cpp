@@ -10,12 +10,12 @@
 #include <exception>
 #include <iomanip>
 #include <iostream>
-#include <map>
 #include <memory>
 #include <thread>
 
 #include "analysis/AudioFileTrackLoader.h"
 #include "analysis/RhythmAnalyzer.h"
+#include "analysis/TrackFigures.h"
 #include "app/CommandLine.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSourceComponent.h"
@@ -36,20 +36,6 @@ double secondsSince(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-// The most frequent beat tempo; on a tie the one reached first along the track.
-float mostFrequentBpm(const RhythmAnalyzer& analyzer) {
-  std::map<float, int> votes;
-  int best = 0;
-  float bpm = 0;
-  for (const auto& [index, beat] : analyzer.beats()) {
-    if (++votes[beat.bpm] > best) {
-      best = votes[beat.bpm];
-      bpm = beat.bpm;
-    }
-  }
-  return bpm;
-}
-
 void drawProgress(std::ostream& err, double fraction) {
   constexpr int width = 40;
   const int filled = static_cast<int>(std::clamp(fraction, 0.0, 1.0) * width);
@@ -63,25 +49,6 @@ nlohmann::ordered_json onsetsJson(const analysis::AnalysisData& data) {
     list.push_back({{"index", onset.index}, {"strength", onset.strength}, {"rank", onset.rank}});
   }
   return list;
-}
-
-struct Loudness {
-  float avg = 0, min = 0, max = 0;
-};
-
-Loudness loudnessOf(const analysis::AnalysisData& all, int totalFrames) {
-  const auto values = all.magnitudeSmooth.span().first(
-      std::min(all.magnitudeSmooth.size(), static_cast<std::size_t>(std::max(totalFrames, 0))));
-  if (values.empty()) return {};
-  double sum = 0;
-  Loudness l{0, values[0], values[0]};
-  for (float v : values) {
-    sum += v;
-    l.min = std::min(l.min, v);
-    l.max = std::max(l.max, v);
-  }
-  l.avg = static_cast<float>(sum / static_cast<double>(values.size()));
-  return l;
 }
 
 bool isUtf8(const std::string& text) {
@@ -145,8 +112,8 @@ int runAnalyze(const AnalyzeRequest& request, std::ostream& out, std::ostream& e
   const double analysisSeconds = secondsSince(analysisStart);
   if (request.progress) err << "\r\033[K" << std::flush;
 
-  const float bpm = mostFrequentBpm(analyzer);
-  const Loudness loudness = loudnessOf(analyzer.all(), analyzer.totalFrames());
+  const float bpm = analysis::mostFrequentBpm(analyzer.beats());
+  const analysis::Loudness loudness = analysis::loudnessOf(analyzer.all(), analyzer.totalFrames());
   if (request.json) {
     nlohmann::ordered_json beats = nlohmann::ordered_json::array();
     for (const auto& [index, beat] : analyzer.beats()) {

@@ -1,5 +1,6 @@
 #include "app/GameHost.h"
 
+#include <algorithm>
 #include <limits>
 #include <utility>
 
@@ -15,6 +16,8 @@
 #include "platform/input/ScriptedInput.h"
 #include "platform/input/SdlInputSource.h"
 #include "platform/objects/FrameClock.h"
+#include "platform/storage/DataFolders.h"
+#include "platform/storage/FileSystem.h"
 #include "platform/storage/Resources.h"
 #include "platform/ui/TextMeasurer.h"
 
@@ -29,8 +32,22 @@ constexpr double minimumFrameSeconds = 1.0 / 300.0;
 
 const platform::Color clearColor{0, 0, 0, 255};
 
+// A picture the game drew itself (a custom track's waveform) is named by its full path in the
+// game's data folder; every other sprite is a resource.
+bool inGameData(const std::filesystem::path& file) {
+  const std::filesystem::path folder = platform::DataFolders::current().gameData.lexically_normal();
+  const std::filesystem::path normal = file.lexically_normal();
+  if (folder.empty() || normal.native().size() <= folder.native().size()) return false;
+  auto [end, at] = std::mismatch(folder.begin(), folder.end(), normal.begin(), normal.end());
+  return end == folder.end() && platform::FileSystem::isFile(normal);
+}
+
 platform::ResourceResolver resourceResolver() {
   return [](std::string_view name) -> std::optional<std::filesystem::path> {
+    if (const std::filesystem::path file(name); file.is_absolute()) {
+      if (inGameData(file)) return file;
+      return std::nullopt;
+    }
     auto found = platform::Resources::shared().resolve(name);
     if (!found) return std::nullopt;
     return *found;
