@@ -17,6 +17,7 @@
 #include "analysis/RhythmAnalyzer.h"
 #include "analysis/TrackFigures.h"
 #include "app/CommandLine.h"
+#include "app/ProgressBar.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSourceComponent.h"
 #include "platform/audio/HeadlessAudioDevice.h"
@@ -34,13 +35,6 @@ using analysis::RhythmAnalyzer;
 
 double secondsSince(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-void drawProgress(std::ostream& err, double fraction) {
-  constexpr int width = 40;
-  const int filled = static_cast<int>(std::clamp(fraction, 0.0, 1.0) * width);
-  err << "\ranalysing [" << std::string(filled, '#') << std::string(width - filled, '.') << "] "
-      << std::setw(3) << static_cast<int>(fraction * 100) << "%" << std::flush;
 }
 
 nlohmann::ordered_json onsetsJson(const analysis::AnalysisData& data) {
@@ -104,7 +98,7 @@ int runAnalyze(const AnalyzeRequest& request, std::ostream& out, std::ostream& e
     engine.runFrame(frameSeconds);
     if (analyzer.isReady()) break;
     if (request.progress && analyzer.totalFrames() > 0) {
-      drawProgress(err, double(analyzer.lastAnalyzedFrame()) / analyzer.totalFrames());
+      drawProgressBar(err, double(analyzer.lastAnalyzedFrame()) / analyzer.totalFrames());
     }
     // The pass runs on its worker; polling it needs no more than a millisecond's attention.
     std::this_thread::sleep_for(std::chrono::milliseconds(1));

@@ -16,6 +16,7 @@
 #include "app/BattleScene.h"
 #include "app/CatalogSongCache.h"
 #include "app/GameHost.h"
+#include "app/QuietLog.h"
 #include "frontend/BattleView.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioDevice.h"
@@ -73,21 +74,6 @@ class RunFolder {
  private:
   fs::path path_;
   bool temporary_ = false;
-};
-
-// The log goes to the run's folder only: the tool's output is its results.
-class QuietLog {
- public:
-  explicit QuietLog(const fs::path& file) {
-    platform::log::setEcho(false);
-    platform::log::setFile(file);
-  }
-  ~QuietLog() {
-    platform::log::setFile({});
-    platform::log::setEcho(true);
-  }
-  QuietLog(const QuietLog&) = delete;
-  QuietLog& operator=(const QuietLog&) = delete;
 };
 
 bool resultsShown() {

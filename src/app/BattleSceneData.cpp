@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "app/SceneJsonNode.h"
 #include "combat/Enemy.h"
 #include "combat/MoveTable.h"
 #include "frontend/BannerPicture.h"
@@ -36,75 +37,7 @@ namespace {
 
 using nlohmann::json;
 
-struct BadField : std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
-
-// A JSON object with the path that led to it, so an error names the field.
-class Node {
- public:
-  Node(const json& value, std::string path) : value_(value), path_(std::move(path)) {}
-
-  Node operator[](std::string_view key) const {
-    const std::string path = path_.empty() ? std::string(key) : path_ + "." + std::string(key);
-    if (!value_.is_object()) throw BadField(path_ + " is not an object");
-    auto it = value_.find(key);
-    if (it == value_.end()) throw BadField(path + " is missing");
-    return {*it, path};
-  }
-  Node at(std::size_t index) const { return {value_.at(index), path_ + "[" + std::to_string(index) + "]"}; }
-  std::size_t size() const {
-    if (!value_.is_array()) throw BadField(path_ + " is not a list");
-    return value_.size();
-  }
-  const json& raw() const { return value_; }
-
-  float number() const {
-    if (!value_.is_number()) throw BadField(path_ + " is not a number");
-    return value_.get<float>();
-  }
-  int integer() const {
-    if (!value_.is_number_integer()) throw BadField(path_ + " is not a whole number");
-    return value_.get<int>();
-  }
-  bool boolean() const {
-    if (!value_.is_boolean()) throw BadField(path_ + " is not true or false");
-    return value_.get<bool>();
-  }
-  std::string text() const {
-    if (!value_.is_string()) throw BadField(path_ + " is not a text");
-    return value_.get<std::string>();
-  }
-  // "#rrggbb" or "#rrggbbaa".
-  platform::Color color() const {
-    const std::string s = text();
-    auto hex = [&](std::size_t at) {
-      std::size_t used = 0;
-      const int v = std::stoi(s.substr(at, 2), &used, 16);
-      if (used != 2) throw BadField(path_ + " is not a colour \"#rrggbb[aa]\"");
-      return static_cast<std::uint8_t>(v);
-    };
-    if (s.size() != 7 && s.size() != 9) throw BadField(path_ + " is not a colour \"#rrggbb[aa]\"");
-    if (s[0] != '#') throw BadField(path_ + " is not a colour \"#rrggbb[aa]\"");
-    try {
-      return {hex(1), hex(3), hex(5), s.size() == 9 ? hex(7) : std::uint8_t{255}};
-    } catch (const std::logic_error&) {
-      throw BadField(path_ + " is not a colour \"#rrggbb[aa]\"");
-    }
-  }
-  platform::Rect rect() const {
-    if (size() != 4) throw BadField(path_ + " is not [x, y, width, height]");
-    return {at(0).number(), at(1).number(), at(2).number(), at(3).number()};
-  }
-  platform::Vec2 pair() const {
-    if (size() != 2) throw BadField(path_ + " is not [x, y]");
-    return {at(0).number(), at(1).number()};
-  }
-
- private:
-  const json& value_;
-  std::string path_;
-};
+using Node = SceneJsonNode;
 
 frontend::EnemyShape shapeOf(const Node& node) {
   static constexpr std::pair<std::string_view, frontend::EnemyShape> shapes[] = {
@@ -117,7 +50,7 @@ frontend::EnemyShape shapeOf(const Node& node) {
   for (const auto& [text, shape] : shapes) {
     if (name == text) return shape;
   }
-  throw BadField(node.raw().dump() + " is not a shape (grunt, runner, brute, raider, miniboss)");
+  throw SceneJsonError(node.raw().dump() + " is not a shape (grunt, runner, brute, raider, miniboss)");
 }
 
 EnemyVariant variantOf(const Node& node) {
@@ -133,7 +66,7 @@ EnemyVariant variantOf(const Node& node) {
   for (const auto& [text, variant] : variants) {
     if (name == text) return variant;
   }
-  throw BadField(
+  throw SceneJsonError(
       node.raw().dump() +
       " is not a variant (plain, hitAndRun, patternMiniboss, sideSwitcher, bonusCrate, chargeProof, "
       "chargeOnly)");
@@ -144,7 +77,7 @@ session::EnemyBonus crateBonusOf(const Node& node) {
   if (name == "reach") return session::EnemyBonus::ReachBonus;
   if (name == "health") return session::EnemyBonus::HealthBonus;
   if (name == "charge") return session::EnemyBonus::ChargeBonus;
-  throw BadField(node.raw().dump() + " is not a crate bonus (reach, health, charge)");
+  throw SceneJsonError(node.raw().dump() + " is not a crate bonus (reach, health, charge)");
 }
 
 // The values only one variant has, and the rules that variant puts on the kind's health.
@@ -160,15 +93,16 @@ void readVariantValues(const Node& n, EnemyKindData& kind) {
       kind.miniboss.switchMargin = m["switchMargin"].number();
       // Its preview shows four steps after the first: fewer cannot be formed.
       if (kind.config.maxHealth < combat::PatternMiniboss::minimumHealth)
-        throw BadField(key + ": a pattern miniboss needs maxHealth " +
-                       std::to_string(combat::PatternMiniboss::minimumHealth) + " or more");
+        throw SceneJsonError(key + ": a pattern miniboss needs maxHealth " +
+                             std::to_string(combat::PatternMiniboss::minimumHealth) + " or more");
       break;
     }
     case EnemyVariant::SideSwitcher: {
       const Node plan = n["switchPlan"];
       for (std::size_t i = 0; i < plan.size(); ++i) kind.switcher.switchPlan.push_back(plan.at(i).boolean());
       if (static_cast<int>(kind.switcher.switchPlan.size()) < kind.config.maxHealth - 1)
-        throw BadField(key + ": a side switcher needs a switchPlan entry per non-lethal hit (maxHealth - 1)");
+        throw SceneJsonError(key +
+                             ": a side switcher needs a switchPlan entry per non-lethal hit (maxHealth - 1)");
       break;
     }
     case EnemyVariant::BonusCrate: {
@@ -208,7 +142,7 @@ EnemyKindData readKind(const Node& n) {
   kind.look.trim = look["trim"].color();
   kind.look.shape = shapeOf(look["shape"]);
   if (kind.count < 0 || c.maxHealth < 1)
-    throw BadField(n["key"].text() + ": count below 0 or maxHealth below 1");
+    throw SceneJsonError(n["key"].text() + ": count below 0 or maxHealth below 1");
   readVariantValues(n, kind);
   return kind;
 }
@@ -222,9 +156,9 @@ frontend::BattleViewLayout readView(const Node& v, const Node& strikeRange) {
   const Node camera = v["camera"];
   view.cameraFollowRate = camera["followRate"].number();
   view.cameraBand = camera["band"].number();
-  if (!(view.cameraFollowRate > 0)) throw BadField("view.camera.followRate must be above 0");
+  if (!(view.cameraFollowRate > 0)) throw SceneJsonError("view.camera.followRate must be above 0");
   if (!(view.cameraBand > 0 && view.cameraBand <= 1))
-    throw BadField("view.camera.band is a share of the picture's width: above 0, at most 1");
+    throw SceneJsonError("view.camera.band is a share of the picture's width: above 0, at most 1");
   const Node sky = v["sky"];
   for (std::size_t i = 0; i < sky.size(); ++i) view.sky.push_back(sky.at(i).color());
   view.skyBands = v["skyBands"].integer();
@@ -240,7 +174,7 @@ frontend::BattleViewLayout readView(const Node& v, const Node& strikeRange) {
   view.strong = v["strongColor"].color();
   const Node bonus = v["bonusColors"];
   if (bonus.size() != view.bonusColors.size())
-    throw BadField("view.bonusColors needs one colour per bonus (7)");
+    throw SceneJsonError("view.bonusColors needs one colour per bonus (7)");
   for (std::size_t i = 0; i < view.bonusColors.size(); ++i) view.bonusColors[i] = bonus.at(i).color();
   view.healthBarScale = v["healthBarScale"].pair();
   view.healthBarBack = v["healthBarBack"].color();
@@ -251,7 +185,7 @@ frontend::BattleViewLayout readView(const Node& v, const Node& strikeRange) {
   view.markerHeight = strikeRange["markerHeight"].number();
   view.zoneHeight = strikeRange["zoneHeight"].number();
   if (view.screenWidth <= 0 || view.screenHeight <= 0 || view.zoom <= 0)
-    throw BadField("view: screen size and zoom must be above 0");
+    throw SceneJsonError("view: screen size and zoom must be above 0");
   return view;
 }
 
@@ -260,7 +194,7 @@ platform::AnimationClip clipOf(const Node& n) {
 }
 
 std::vector<AnimationData> readAnimations(const Node& animations, const std::string& path) {
-  if (!animations.raw().is_object()) throw BadField(path + " is not an object");
+  if (!animations.raw().is_object()) throw SceneJsonError(path + " is not an object");
   std::vector<AnimationData> clips;
   for (const auto& [state, value] : animations.raw().items()) {
     const Node clip(value, path + "." + state);
@@ -278,20 +212,20 @@ FighterData readFighter(const Node& f) {
   c.strikeOffset = f["strikeOffset"].number();
   c.shieldDuration = f["shieldDuration"].number();
   const Node fill = f["chargeFill"];
-  if (fill.size() != c.chargeFill.size()) throw BadField("fighter.chargeFill needs 10 entries");
+  if (fill.size() != c.chargeFill.size()) throw SceneJsonError("fighter.chargeFill needs 10 entries");
   for (std::size_t i = 0; i < c.chargeFill.size(); ++i) c.chargeFill[i] = fill.at(i).number();
   const Node popup = f["scorePopup"];
   c.scorePopup = {popup["startX"].number(), popup["endX"].number(), popup["speed"].number()};
   fighter.healthPulseSeconds = f["healthPulseSeconds"].number();
   if (c.maxHealth < 1 || c.strikeTravelTime <= 0)
-    throw BadField("fighter: maxHealth and strikeTravelTime must be above 0");
+    throw SceneJsonError("fighter: maxHealth and strikeTravelTime must be above 0");
 
   fighter.animations = readAnimations(f["animations"], "fighter.animations");
   auto given = [&](std::string_view state) {
     for (const AnimationData& clip : fighter.animations) {
       if (clip.state == state) return;
     }
-    throw BadField("fighter.animations." + std::string(state) + " is missing");
+    throw SceneJsonError("fighter.animations." + std::string(state) + " is missing");
   };
   for (const combat::MoveEntry& entry : combat::moveTable) given(entry.state);
   for (std::string_view state : combat::obtainStates) given(state);
@@ -309,7 +243,7 @@ FighterData readFighter(const Node& f) {
   }
   const Node idle = f["idleClips"];
   if (idle.size() != fighter.idleClips.size())
-    throw BadField("fighter.idleClips needs one clip per weapon (none, katana, disc, scythe)");
+    throw SceneJsonError("fighter.idleClips needs one clip per weapon (none, katana, disc, scythe)");
   for (std::size_t i = 0; i < fighter.idleClips.size(); ++i) fighter.idleClips[i] = clipOf(idle.at(i));
   const Node sprites = f["weaponSprites"];
   fighter.katanaSprite = sprites["katana"].text();
@@ -348,7 +282,7 @@ frontend::TimingFeedbackLayout readTiming(const Node& t) {
   timing.late = t["lateColor"].color();
   timing.offBeat = t["offBeatColor"].color();
   if (texts.offBeatMs <= 0 || timing.popupSeconds <= 0 || timing.stripRangeMs <= 0)
-    throw BadField("timing: offBeatMs, popupSeconds and stripRangeMs must be above 0");
+    throw SceneJsonError("timing: offBeatMs, popupSeconds and stripRangeMs must be above 0");
   return timing;
 }
 
@@ -363,11 +297,11 @@ std::vector<HudButtonData> readButtons(const Node& buttons) {
 std::string picture(const Node& node) {
   std::string name = node.text();
   if (!frontend::BannerPicture::draws(name))
-    throw BadField(node.raw().dump() + " is not a banner picture (" +
-                   std::string(frontend::BannerPicture::victoryTitle) + ", " +
-                   std::string(frontend::BannerPicture::victorySide) + ", " +
-                   std::string(frontend::BannerPicture::defeatTitle) + ", " +
-                   std::string(frontend::BannerPicture::defeatSide) + ")");
+    throw SceneJsonError(node.raw().dump() + " is not a banner picture (" +
+                         std::string(frontend::BannerPicture::victoryTitle) + ", " +
+                         std::string(frontend::BannerPicture::victorySide) + ", " +
+                         std::string(frontend::BannerPicture::defeatTitle) + ", " +
+                         std::string(frontend::BannerPicture::defeatSide) + ")");
   return name;
 }
 
@@ -458,7 +392,7 @@ BattleSceneData read(const Node& root) {
   d.animations = readAnimations(root["animations"], "animations");
   for (std::string_view state : combat::enemyAnimationStates) {
     if (std::ranges::none_of(d.animations, [&](const AnimationData& clip) { return clip.state == state; }))
-      throw BadField("animations." + std::string(state) + " is missing");
+      throw SceneJsonError("animations." + std::string(state) + " is missing");
   }
 
   const Node kinds = root["enemyKinds"];
@@ -480,7 +414,7 @@ platform::Result<BattleSceneData> parseBattleSceneData(std::string_view text) {
     return platform::Result<BattleSceneData>::failure("Battle scene data is not valid JSON");
   try {
     return read(Node(root, ""));
-  } catch (const BadField& bad) {
+  } catch (const SceneJsonError& bad) {
     return platform::Result<BattleSceneData>::failure(std::string("Battle scene data: ") + bad.what());
   } catch (const json::exception& bad) {
     return platform::Result<BattleSceneData>::failure(std::string("Battle scene data: ") + bad.what());

@@ -23,8 +23,8 @@ struct LaunchOptions {
 };
 
 // The scenes the game can open with.
-inline constexpr std::array<std::string_view, 4> startScenes{"MainMenu", "LevelSelect", "Sandbox",
-                                                             "QuickBattle"};
+inline constexpr std::array<std::string_view, 5> startScenes{"MainMenu", "LevelSelect", "Sandbox",
+                                                             "QuickBattle", "CustomTracksMenu"};
 
 // Parses argv and runs the game or the chosen tool. Returns the process exit code
 // (2 for a command line that cannot be understood).

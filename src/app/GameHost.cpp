@@ -33,19 +33,23 @@ constexpr double minimumFrameSeconds = 1.0 / 300.0;
 const platform::Color clearColor{0, 0, 0, 255};
 
 // A picture the game drew itself (a custom track's waveform) is named by its full path in the
-// game's data folder; every other sprite is a resource.
-bool inGameData(const std::filesystem::path& file) {
-  const std::filesystem::path folder = platform::DataFolders::current().gameData.lexically_normal();
+// game's data or cache folder; every other sprite is a resource.
+bool inDataFolders(const std::filesystem::path& file) {
   const std::filesystem::path normal = file.lexically_normal();
-  if (folder.empty() || normal.native().size() <= folder.native().size()) return false;
-  auto [end, at] = std::mismatch(folder.begin(), folder.end(), normal.begin(), normal.end());
-  return end == folder.end() && platform::FileSystem::isFile(normal);
+  const platform::DataFolders& folders = platform::DataFolders::current();
+  for (const std::filesystem::path& folder : {folders.gameData, folders.persistentData}) {
+    const std::filesystem::path root = folder.lexically_normal();
+    if (root.empty() || normal.native().size() <= root.native().size()) continue;
+    auto [end, at] = std::mismatch(root.begin(), root.end(), normal.begin(), normal.end());
+    if (end == root.end()) return platform::FileSystem::isFile(normal);
+  }
+  return false;
 }
 
 platform::ResourceResolver resourceResolver() {
   return [](std::string_view name) -> std::optional<std::filesystem::path> {
     if (const std::filesystem::path file(name); file.is_absolute()) {
-      if (inGameData(file)) return file;
+      if (inDataFolders(file)) return file;
       return std::nullopt;
     }
     auto found = platform::Resources::shared().resolve(name);

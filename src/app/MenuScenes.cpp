@@ -6,7 +6,10 @@
 #include <memory>
 #include <string>
 
+#include "app/CustomTracksMenu.h"
+#include "app/FileBrowserPanel.h"
 #include "app/GameServices.h"
+#include "app/MenuAssembly.h"
 #include "app/MenuMusic.h"
 #include "app/SceneData.h"
 #include "frontend/BeatPulse.h"
@@ -28,28 +31,6 @@ namespace dojo::app {
 namespace {
 
 using session::SceneNames;
-using Actions = std::map<std::string, std::function<void()>, std::less<>>;
-
-// The backdrop and the interface with its focus tick.
-frontend::MenuScreen& assembleMenuScreen(platform::Scene& scene, GameServices& services,
-                                         const MenuSceneData& data, Actions actions) {
-  const platform::Rect screen{0, 0, services.screenWidth, services.screenHeight};
-  scene.createObject("Background")
-      .addComponent<frontend::GradientBackground>(screen, data.screen.theme, data.screen.backgroundBands);
-
-  platform::Object& ui = scene.createObject("Interface");
-  auto& menu = ui.addComponent<frontend::MenuScreen>(services.input, screen, data.screen);
-  menu.onAction = [actions = std::move(actions), sceneName = scene.name()](const std::string& action) {
-    auto it = actions.find(action);
-    if (it == actions.end()) {
-      platform::log::warning(sceneName + ": no action \"" + action + "\"");
-      return;
-    }
-    it->second();
-  };
-  ui.addComponent<frontend::FocusClickSound>(services.mixer, data.screen.clickVolume);
-  return menu;
-}
 
 // A line at the foot of the menu saying why something did not start.
 void showNotice(frontend::MenuScreen& menu, const std::string& text) {
@@ -115,8 +96,9 @@ void showMusicPanel(platform::Scene& scene, GameServices& services, const fronte
 
 void buildMainMenu(platform::Scene& scene, GameServices& services, const LevelStarts& starts) {
   platform::Engine& engine = services.engine;
-  Actions actions{{"Play", [&engine] { engine.scenes().loadScene(SceneNames::levelSelect); }},
-                  {"Quit", [&engine] { engine.requestQuit(); }}};
+  MenuActions actions{{"Play", [&engine] { engine.scenes().loadScene(SceneNames::levelSelect); }},
+                      {"YourMusic", [&engine] { engine.scenes().loadScene(SceneNames::customTracksMenu); }},
+                      {"Quit", [&engine] { engine.requestQuit(); }}};
   if (starts.quickBattle)
     actions.emplace("QuickBattle", startOrExplain(scene, starts.quickBattle, "The quick battle"));
   const MenuSceneData data = loadMenuSceneData(SceneNames::mainMenu);
@@ -129,7 +111,7 @@ void buildMainMenu(platform::Scene& scene, GameServices& services, const LevelSt
 void buildLevelSelect(platform::Scene& scene, GameServices& services, const LevelStarts& starts) {
   platform::Engine& engine = services.engine;
   MenuSceneData data = loadMenuSceneData(SceneNames::levelSelect);
-  Actions actions{{"Back", [&engine] { engine.scenes().loadScene(SceneNames::mainMenu); }}};
+  MenuActions actions{{"Back", [&engine] { engine.scenes().loadScene(SceneNames::mainMenu); }}};
   std::vector<frontend::MenuButtonEntry> levelButtons;
   for (const LevelEntry& level : starts.levels) {
     const std::string action = "Level" + std::to_string(level.number);
@@ -144,27 +126,13 @@ void buildLevelSelect(platform::Scene& scene, GameServices& services, const Leve
   assembleMenuScreen(scene, services, data, std::move(actions));
 }
 
-// The file browser over the sandbox menu, which sleeps meanwhile so that one panel takes the
-// keys; a chosen file is named in the menu's notice line.
+// The file browser over the sandbox menu; a chosen file is named in the menu's notice line.
 void openSandboxBrowser(platform::Scene& scene, GameServices& services) {
   platform::Object* ui = scene.find("Interface");
-  if (ui == nullptr || scene.find("FileBrowser") != nullptr) return;
+  if (ui == nullptr) return;
   auto* menu = ui->getComponent<frontend::MenuScreen>();
-  const platform::Rect screen{0, 0, services.screenWidth, services.screenHeight};
-  platform::Object& panel = scene.createObject("FileBrowser");
-  auto& browser = panel.addComponent<frontend::FileBrowser>(
-      services.input, screen, services.preferences, std::vector<std::string>{".mp3", ".wav", ".flac", ".ogg"},
-      menu->layout().theme);
-  auto close = [ui, &panel] {
-    panel.destroy();
-    ui->setActive(true);
-  };
-  browser.onClose = close;
-  browser.subscribeFileChosen([menu, close](const std::string& path) {
-    showNotice(*menu, "Chosen: " + path);
-    close();
-  });
-  ui->setActive(false);
+  openFileBrowserOver(scene, *ui, services, {".mp3", ".wav", ".flac", ".ogg"},
+                      [menu](const std::string& path) { showNotice(*menu, "Chosen: " + path); });
 }
 
 void buildSandbox(platform::Scene& scene, GameServices& services) {
@@ -191,6 +159,8 @@ void registerMenuScenes(GameServices& services, LevelStarts starts) {
                        }});
   scenes.registerScene(std::string(SceneNames::sandbox),
                        {[&services](platform::Scene& scene) { buildSandbox(scene, services); }});
+  scenes.registerScene(std::string(SceneNames::customTracksMenu),
+                       {[&services](platform::Scene& scene) { buildCustomTracksMenu(scene, services); }});
 }
 
 }  // namespace dojo::app

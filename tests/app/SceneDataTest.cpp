@@ -73,7 +73,8 @@ TEST(SceneData, TheMenuScenesDataNamesTheirButtons) {
     std::string backAction;  // what Escape does
   };
   const Case cases[] = {
-      {SceneNames::mainMenu, "Downbeat Dojo", {"Play", "QuickBattle", "Quit"}, ""},
+      {SceneNames::mainMenu, "Downbeat Dojo", {"Play", "QuickBattle", "YourMusic", "Quit"}, ""},
+      {SceneNames::customTracksMenu, "Your Music", {}, "Back"},
       {SceneNames::levelSelect, "Choose a level", {"Back"}, "Back"},
       {SceneNames::sandbox, "Sandbox", {"Browse", "Back"}, "Back"},
   };
