@@ -15,8 +15,10 @@
 #include "analysis/RhythmAnalyzer.h"
 #include "app/BattleScene.h"
 #include "app/CatalogSongCache.h"
+#include "app/CustomTrackPreparation.h"
 #include "app/GameHost.h"
 #include "app/QuietLog.h"
+#include "content/CustomTracksScreen.h"
 #include "frontend/BattleView.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioDevice.h"
@@ -227,20 +229,21 @@ AutoplayOutcome failed(int exitCode, std::string error) { return {std::nullopt, 
 }  // namespace
 
 AutoplayOutcome runAutoplay(const AutoplayRequest& request) {
-  auto catalog = session::loadLevelCatalog();
-  if (!catalog) return failed(1, "the level catalogue cannot be read: " + catalog.error());
-  const session::CatalogLevel* chosen = nullptr;
-  for (const session::CatalogLevel& level : catalog->levels) {
-    if (level.number == request.level) chosen = &level;
+  std::optional<session::CatalogLevel> level;
+  if (request.track.empty()) {
+    auto catalog = session::loadLevelCatalog();
+    if (!catalog) return failed(1, "the level catalogue cannot be read: " + catalog.error());
+    for (const session::CatalogLevel& entry : catalog->levels) {
+      if (entry.number == request.level) level = entry;
+    }
+    if (!level) {
+      return failed(2, "there is no catalogue level " + std::to_string(request.level) +
+                           " (the catalogue has " + std::to_string(catalog->levels.size()) +
+                           " levels, 1 to " + std::to_string(catalog->levels.size()) + ")");
+    }
+    if (request.songBars) level->song.bars = *request.songBars;
+    if (auto problem = requestProblem(request, level->songSeconds())) return failed(2, *problem);
   }
-  if (chosen == nullptr) {
-    return failed(2, "there is no catalogue level " + std::to_string(request.level) + " (the catalogue has " +
-                         std::to_string(catalog->levels.size()) + " levels, 1 to " +
-                         std::to_string(catalog->levels.size()) + ")");
-  }
-  session::CatalogLevel level = *chosen;
-  if (request.songBars) level.song.bars = *request.songBars;
-  if (auto problem = requestProblem(request, level.songSeconds())) return failed(2, *problem);
 
   RunFolder folder(request.dataDir);
   if (folder.path().empty()) return failed(1, "no temporary folder can be made for the run");
@@ -270,7 +273,6 @@ AutoplayOutcome runAutoplay(const AutoplayRequest& request) {
                    moments.noteIfDue(engine, *renderer);
                  });
   if (sound) {
-    recorder.reserve(level.songSeconds() + extraSeconds);
     engine.addHook(platform::FrameHook::Audio,
                    [&recorder, device = host->headlessAudio()](const platform::Time&) {
                      if (trackReady()) recorder.take(device->lastOutput());
@@ -290,12 +292,26 @@ AutoplayOutcome runAutoplay(const AutoplayRequest& request) {
 
   using Clock = std::chrono::steady_clock;
   const Clock::time_point startBegin = Clock::now();
-  if (platform::Status started = startCatalogQuickBattle(services, songs, level); !started)
-    return failed(1, "the level does not start: " + started.error());
+  double songSeconds = 0;
+  if (level) {
+    songSeconds = level->songSeconds();
+    if (platform::Status started = startCatalogQuickBattle(services, songs, *level); !started)
+      return failed(1, "the level does not start: " + started.error());
+  } else {
+    // The track goes through the Your Music screen's own pick, analysis and play.
+    const CustomTrackPreparation prepared = prepareCustomTrack(engine, host->audio().mixer(), folders,
+                                                               request.track, GameHost::headlessFrameSeconds);
+    if (prepared.exitCode != 0) return failed(prepared.exitCode, prepared.error);
+    songSeconds = game.track.clip ? game.track.clip->lengthSeconds() : 0;
+    if (auto problem = requestProblem(request, songSeconds)) return failed(2, *problem);
+    results.bpm = game.track.bpm;
+    if (platform::Status started = prepared.screen->playCustomTrack(); !started)
+      return failed(1, "the level does not start: " + started.error());
+  }
+  if (sound) recorder.reserve(songSeconds + extraSeconds);
   const Clock::time_point framesBegin = Clock::now();
   results.startSeconds = std::chrono::duration<double>(framesBegin - startBegin).count();
-  const auto limit =
-      static_cast<std::int64_t>((level.songSeconds() + extraSeconds) / GameHost::headlessFrameSeconds);
+  const auto limit = static_cast<std::int64_t>((songSeconds + extraSeconds) / GameHost::headlessFrameSeconds);
   // The actions a frame took began their sounds with that frame's mix.
   std::size_t actionsSeen = 0;
   auto afterFightFrame = [&] {
@@ -328,6 +344,8 @@ AutoplayOutcome runAutoplay(const AutoplayRequest& request) {
                          ? session::ExperienceStore::instance()->getExp()
                          : results.expBefore;
   results.actions = director->actionTimings;
+  if (results.bpm)
+    results.sync = AutoplaySync{director->detectedBeats, director->agreeingBeats, director->resyncs};
   // A run whose experience did not reach the file has not done what it reports.
   if (platform::Status stored = preferences.flush(std::chrono::seconds(5)); !stored)
     return failed(1, "the run's experience is not stored: " + stored.error());

@@ -13,9 +13,9 @@
 namespace dojo::content {
 
 struct CustomTracksConfig {
-  std::string enemySetPath = "LevelSets/custom_enemy";           // Practice and Normal
-  std::string hardEnemySetPath = "LevelSets/custom_hard_enemy";  // Hard and Expert
-  std::string chunkSetPath = "LevelSets/custom_chunk";
+  std::string enemySetPath = "custom_enemy";           // Practice and Normal
+  std::string hardEnemySetPath = "custom_hard_enemy";  // Hard and Expert
+  std::string chunkSetPath = "custom_chunk";
   WaveformStyle waveform;
   platform::Color highlight = {255, 79, 139, 255};
   // Compared exactly, so both cases are listed (".mp3", ".MP3").
