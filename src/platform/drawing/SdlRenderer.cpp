@@ -81,7 +81,7 @@ struct SdlRenderer::Impl {
 
   std::unordered_map<std::string, SDL_Texture*> sprites;  // null: missing, already logged
   std::uint64_t spriteFilesSeen = SpriteFiles::version();
-  std::list<CachedText> texts;                            // most recently drawn first
+  std::list<CachedText> texts;  // most recently drawn first
   std::unordered_map<TextKey, std::list<CachedText>::iterator, TextKeyHash> textIndex;
 
   std::vector<SDL_Rect> clips;
