@@ -83,8 +83,36 @@ void buildCustomTracksMenu(platform::Scene& scene, GameServices& services) {
   metronome.setOutputGroup(platform::MixerGroup::Effects);
   metronome.setVolume(data->layout.metronomeVolume);
 
-  // The screen's object: the track's source, its analyzer and the screen. Built inactive so
-  // every piece is in place before the screen starts.
+  // The controls find the screen when used: its object is made after the menu, so that the
+  // menu's interface is complete before the screen's view adds to it.
+  auto with = [&scene](auto act) {
+    return [&scene, act] {
+      platform::Object* object = scene.find("CustomTracks");
+      if (auto* tracks = object != nullptr ? object->getComponent<content::CustomTracksScreen>() : nullptr)
+        act(*tracks);
+    };
+  };
+  actions.emplace("Browse", with([&scene, &services, data](content::CustomTracksScreen& tracks) {
+                    if (platform::Object* ui = scene.find("Interface"))
+                      openFileBrowserOver(
+                          scene, *ui, services, data->config.extensions,
+                          [&tracks](const std::string& path) { (void)tracks.pickFile(path); });
+                  }));
+  actions.emplace("List", with([&scene, &services, data](content::CustomTracksScreen& tracks) {
+                    if (platform::Object* ui = scene.find("Interface"))
+                      openTrackList(scene, services, *ui, tracks, *data);
+                  }));
+  actions.emplace("Listen", with([](content::CustomTracksScreen& tracks) { tracks.toggleListening(); }));
+  actions.emplace("ToggleTempo",
+                  with([](content::CustomTracksScreen& tracks) { tracks.toggleTempoScale(); }));
+  actions.emplace("Half", with([](content::CustomTracksScreen& tracks) { tracks.setTempoScale(0.5f); }));
+  actions.emplace("Normal", with([](content::CustomTracksScreen& tracks) { tracks.setTempoScale(1); }));
+  actions.emplace("Double", with([](content::CustomTracksScreen& tracks) { tracks.setTempoScale(2); }));
+  actions.emplace("Play", with([](content::CustomTracksScreen& tracks) { (void)tracks.playCustomTrack(); }));
+  frontend::MenuScreen& menu = assembleMenuScreen(scene, services, data->menu, std::move(actions));
+
+  // The screen's object: the track's source, its analyzer, the screen and its view. Built
+  // inactive so every piece is in place before the screen starts.
   platform::Object& object = scene.createObject("CustomTracks");
   object.setActive(false);
   object.addComponent<platform::AudioSourceComponent>(services.mixer)
@@ -99,22 +127,6 @@ void buildCustomTracksMenu(platform::Scene& scene, GameServices& services) {
     if (session::MenuAudio* audio = session::MenuAudio::instance()) audio->playClick();
   };
   tracks.metronomeTick = [&metronome] { metronome.play(); };
-
-  actions.emplace("Browse", [&scene, &services, &tracks, data] {
-    if (platform::Object* ui = scene.find("Interface"))
-      openFileBrowserOver(scene, *ui, services, data->config.extensions,
-                          [&tracks](const std::string& path) { (void)tracks.pickFile(path); });
-  });
-  actions.emplace("List", [&scene, &services, &tracks, data] {
-    if (platform::Object* ui = scene.find("Interface")) openTrackList(scene, services, *ui, tracks, *data);
-  });
-  actions.emplace("Listen", [&tracks] { tracks.toggleListening(); });
-  actions.emplace("ToggleTempo", [&tracks] { tracks.toggleTempoScale(); });
-  actions.emplace("Half", [&tracks] { tracks.setTempoScale(0.5f); });
-  actions.emplace("Normal", [&tracks] { tracks.setTempoScale(1); });
-  actions.emplace("Double", [&tracks] { tracks.setTempoScale(2); });
-  actions.emplace("Play", [&tracks] { (void)tracks.playCustomTrack(); });
-  frontend::MenuScreen& menu = assembleMenuScreen(scene, services, data->menu, std::move(actions));
   object.addComponent<CustomTracksView>(tracks, menu, data->layout);
   object.setActive(true);
 }

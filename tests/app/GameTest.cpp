@@ -43,6 +43,7 @@
 #include "session/ResultsPanel.h"
 #include "session/SceneNames.h"
 #include "support/RunUntil.h"
+#include "support/ScriptedGame.h"
 #include "support/TempFolder.h"
 #include "support/Unprivileged.h"
 
@@ -76,31 +77,6 @@ std::string readFile(const fs::path& path) {
   std::ifstream in(path);
   return {std::istreambuf_iterator<char>(in), {}};
 }
-
-// A game whose input is scripted after start, once the menu's buttons exist.
-struct ScriptedGame {
-  std::unique_ptr<Game> game;
-  ScriptedInput* script = nullptr;
-
-  explicit ScriptedGame(LaunchOptions options) {
-    auto input = std::make_unique<ScriptedInput>();
-    script = input.get();
-    game = Game::start(options, std::move(input));
-  }
-  platform::Engine& engine() { return game->host().engine(); }
-  std::string sceneName() { return engine().scenes().activeScene().name(); }
-  frontend::MenuScreen& menu() {
-    platform::Object* ui = engine().scenes().find("Interface");
-    EXPECT_NE(ui, nullptr);
-    return *ui->getComponent<frontend::MenuScreen>();
-  }
-  platform::Point centreOf(const std::string& label) {
-    frontend::MenuButton* button = menu().button(label);
-    EXPECT_NE(button, nullptr) << label;
-    const platform::Rect r = button->screenRect();
-    return {r.x + r.w / 2, r.y + r.h / 2};
-  }
-};
 
 // The main menu's line about progress that will not be saved; nullptr when it shows none.
 const platform::Text* storageNotice(Game& game) {
