@@ -11,6 +11,7 @@
 #include "app/GameServices.h"
 #include "app/MenuAssembly.h"
 #include "content/CustomTracksScreen.h"
+#include "content/PreviewPlayer.h"
 #include "frontend/MenuScreen.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
@@ -92,24 +93,44 @@ void buildCustomTracksMenu(platform::Scene& scene, GameServices& services) {
         act(*tracks);
     };
   };
-  actions.emplace("Browse", with([&scene, &services, data](content::CustomTracksScreen& tracks) {
+  // A picked file is heard at once while the screen reads and analyses it.
+  auto preview = [&scene]() -> content::PreviewPlayer* {
+    platform::Object* object = scene.find("Preview");
+    return object != nullptr ? object->getComponent<content::PreviewPlayer>() : nullptr;
+  };
+  actions.emplace("Browse", with([&scene, &services, data, preview](content::CustomTracksScreen& tracks) {
                     if (platform::Object* ui = scene.find("Interface"))
-                      openFileBrowserOver(
-                          scene, *ui, services, data->config.extensions,
-                          [&tracks](const std::string& path) { (void)tracks.pickFile(path); });
+                      openFileBrowserOver(scene, *ui, services, data->config.extensions,
+                                          [&tracks, preview](const std::string& path) {
+                                            if (content::PreviewPlayer* player = preview())
+                                              (void)player->play(path);
+                                            (void)tracks.pickFile(path);
+                                          });
                   }));
   actions.emplace("List", with([&scene, &services, data](content::CustomTracksScreen& tracks) {
                     if (platform::Object* ui = scene.find("Interface"))
                       openTrackList(scene, services, *ui, tracks, *data);
                   }));
-  actions.emplace("Listen", with([](content::CustomTracksScreen& tracks) { tracks.toggleListening(); }));
+  actions.emplace("Listen", with([preview](content::CustomTracksScreen& tracks) {
+                    if (content::PreviewPlayer* player = preview()) player->stop();
+                    tracks.toggleListening();
+                  }));
   actions.emplace("ToggleTempo",
                   with([](content::CustomTracksScreen& tracks) { tracks.toggleTempoScale(); }));
   actions.emplace("Half", with([](content::CustomTracksScreen& tracks) { tracks.setTempoScale(0.5f); }));
   actions.emplace("Normal", with([](content::CustomTracksScreen& tracks) { tracks.setTempoScale(1); }));
   actions.emplace("Double", with([](content::CustomTracksScreen& tracks) { tracks.setTempoScale(2); }));
-  actions.emplace("Play", with([](content::CustomTracksScreen& tracks) { (void)tracks.playCustomTrack(); }));
+  actions.emplace("Play", with([preview](content::CustomTracksScreen& tracks) {
+                    if (content::PreviewPlayer* player = preview()) player->stop();
+                    (void)tracks.playCustomTrack();
+                  }));
   frontend::MenuScreen& menu = assembleMenuScreen(scene, services, data->menu, std::move(actions));
+
+  platform::Object& previewObject = scene.createObject("Preview");
+  previewObject.addComponent<platform::AudioSourceComponent>(services.mixer)
+      .source()
+      .setOutputGroup(platform::MixerGroup::Music);
+  previewObject.addComponent<content::PreviewPlayer>();
 
   // The screen's object: the track's source, its analyzer, the screen and its view. Built
   // inactive so every piece is in place before the screen starts.

@@ -88,6 +88,15 @@ CustomTracksSceneData read(const Node& root, MenuSceneData menu) {
   l.list.labelSize = list["labelSize"].number();
   l.list.buttons = readButtons(list["buttons"]);
 
+  const Node load = root["loadPanel"];
+  l.loadPanel.field = load["field"].rect();
+  l.loadPanel.button = load["button"].rect();
+  l.loadPanel.result = load["result"].rect();
+  l.loadPanel.label = load["label"].text();
+  l.loadPanel.placeholder = load["placeholder"].text();
+  l.loadPanel.summary = load["summary"].text();
+  l.loadPanel.error = load["error"].text();
+
   const Node metronome = root["metronome"];
   l.metronomeFrequency = metronome["frequency"].number();
   l.metronomeSeconds = metronome["seconds"].number();

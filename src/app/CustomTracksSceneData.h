@@ -31,11 +31,21 @@ struct CustomTrackListLayout {
   std::vector<frontend::MenuButtonEntry> buttons;  // Confirm, Locate, Remove, Close
 };
 
+// The diagnostic load panel: a path field, its button and the line it answers on.
+struct LoadPanelLayout {
+  platform::Rect field, button, result;
+  std::string label;
+  std::string placeholder;
+  std::string summary;  // {length}, {rate}, {channels}
+  std::string error;    // {reason}
+};
+
 struct CustomTracksLayout {
   platform::Rect trackTitle, preview, bpm, progress, notice;
   float trackTitleSize = 30, bpmSize = 28, progressSize = 18, noticeSize = 18;
   std::vector<SceneControl> controls;
   CustomTrackListLayout list;
+  LoadPanelLayout loadPanel;
   float metronomeFrequency = 1800;
   float metronomeSeconds = 0.03f;
   float metronomeVolume = 0.7f;

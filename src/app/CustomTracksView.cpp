@@ -1,11 +1,14 @@
 #include "app/CustomTracksView.h"
 
+#include <string_view>
 #include <utility>
 
 #include "content/CustomTracksScreen.h"
+#include "content/TrackFileReport.h"
 #include "frontend/MenuButton.h"
 #include "frontend/MenuScreen.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"
 
 namespace dojo::app {
@@ -50,6 +53,16 @@ void CustomTracksView::awake() {
     controls_.emplace_back(control.action, &button);
     if (first == nullptr) first = &button;
   }
+  const LoadPanelLayout& load = layout_.loadPanel;
+  loadField_ = &root.add<platform::InputField>(load.field);
+  loadField_->placeholder = load.placeholder;
+  loadField_->textSize = layout_.progressSize;
+  loadField_->onSubmit = [this](const std::string&) { loadTypedPath(); };
+  auto& button =
+      root.add<frontend::MenuButton>(load.button, theme, load.label, menu_.layout().buttonLabelSize);
+  button.onClick = [this] { loadTypedPath(); };
+  controls_.emplace_back("Load", &button);
+  loadResult_ = addText(load.result, layout_.progressSize, theme.mutedText);
   menu_.canvas().defaultSelected = first;
   menu_.canvas().setSelected(first);
   lateUpdate();
@@ -59,6 +72,19 @@ frontend::MenuButton* CustomTracksView::control(const std::string& action) const
   for (const auto& [name, button] : controls_)
     if (name == action) return button;
   return nullptr;
+}
+
+void CustomTracksView::loadTypedPath() {
+  const content::TrackFileReport report = content::TrackFileReport::of(loadField_->text());
+  std::string text = report.loaded ? layout_.loadPanel.summary : layout_.loadPanel.error;
+  auto fill = [&text](std::string_view key, const std::string& value) {
+    if (const auto at = text.find(key); at != std::string::npos) text.replace(at, key.size(), value);
+  };
+  fill("{length}", report.lengthText());
+  fill("{rate}", std::to_string(report.sampleRate));
+  fill("{channels}", std::to_string(report.channels));
+  fill("{reason}", report.error);
+  loadResult_->text = text;
 }
 
 void CustomTracksView::lateUpdate() {

@@ -2,7 +2,8 @@
 // screen's state: the track's name, tempo, progress and notice lines, the two-layer preview
 // (the picture faint behind, and in front the part filled so far: the analysis, then the
 // playback), the tempo toggle's label, and the controls that need a prepared track enabled only
-// then. Main thread.
+// then; and the load panel, which loads a typed path and says its length, rate and channels or
+// why not. Main thread.
 #pragma once
 
 #include <functional>
@@ -14,6 +15,7 @@
 
 namespace dojo::platform {
 class Image;
+class InputField;
 class Text;
 }  // namespace dojo::platform
 
@@ -36,6 +38,10 @@ class CustomTracksView : public platform::Component {
   frontend::MenuButton* control(const std::string& action) const;
   const platform::Image& previewBack() const { return *back_; }
   const platform::Image& previewFront() const { return *front_; }
+  platform::InputField& loadField() { return *loadField_; }
+  const platform::Text& loadResult() const { return *loadResult_; }
+  // The load panel's button: loads the typed path and answers on its line.
+  void loadTypedPath();
 
  protected:
   void awake() override;
@@ -51,6 +57,8 @@ class CustomTracksView : public platform::Component {
   platform::Text* notice_ = nullptr;
   platform::Image* back_ = nullptr;
   platform::Image* front_ = nullptr;
+  platform::InputField* loadField_ = nullptr;
+  platform::Text* loadResult_ = nullptr;
   std::vector<std::pair<std::string, frontend::MenuButton*>> controls_;
 };
 

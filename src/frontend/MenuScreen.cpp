@@ -80,6 +80,8 @@ float MenuScreen::titlePulse() const {
 }
 
 void MenuScreen::update() {
+  // Escape in a text field ends the typing, not the screen.
+  const bool wasEditing = canvas().isEditingText();
   UiCanvasComponent::update();
   pulseTime_ += time().unscaledDeltaTime();
   const float pulse = titlePulse();
@@ -94,7 +96,7 @@ void MenuScreen::update() {
 
   const bool back =
       input().keyDown(platform::KeyCode::Escape) || input().buttonDown(platform::ControllerButton::East);
-  if (back && !layout_.backAction.empty() && onAction) onAction(layout_.backAction);
+  if (back && !wasEditing && !layout_.backAction.empty() && onAction) onAction(layout_.backAction);
 }
 
 }  // namespace dojo::frontend

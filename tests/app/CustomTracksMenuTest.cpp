@@ -10,12 +10,15 @@
 #include "app/GameHost.h"
 #include "content/CustomTracksScreen.h"
 #include "frontend/MenuButton.h"
+#include "platform/decoding/SoundFileWriter.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/objects/Engine.h"
 #include "platform/objects/Object.h"
 #include "platform/objects/Scene.h"
+#include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"
 #include "session/SceneNames.h"
+#include "support/AnalyzerHarness.h"
 #include "support/RunUntil.h"
 #include "support/ScriptedGame.h"
 #include "support/TempFolder.h"
@@ -87,6 +90,25 @@ TEST(CustomTracksMenu, KeysReachTheScreenItsListAndTheWayBack) {
   run.frames(7);
   EXPECT_EQ(run.control("ToggleTempo")->label().text, "make x2");
   EXPECT_NEAR(screen->tempoScale, 0.5f, 1e-6);
+
+  // The load panel: a typed path, Return, the answer; Escape while typing ends the typing, not the screen.
+  const std::string wav = (run.folder / "typed.wav").string();
+  platform::writeSoundFile(wav, *analysis::test::clickClip("typed", 120, 3, 2),
+                           platform::SoundFileType::Wav16);
+  auto* view = run.game.engine().scenes().find("CustomTracks")->getComponent<CustomTracksView>();
+  const platform::Rect field = view->loadField().screenRect();
+  at = run.game.script->frame() + 1;
+  run.game.script->click(at, {field.x + 10, field.y + field.h / 2});
+  run.game.script->typeText(at + 2, wav);
+  run.game.script->tapKey(at + 4, KeyCode::Return);
+  run.frames(6);
+  EXPECT_EQ(view->loadResult().text, "0:03, 44100 Hz, 2 channel(s)");
+  at = run.game.script->frame() + 1;
+  run.game.script->click(at, {field.x + 10, field.y + field.h / 2});
+  run.game.script->tapKey(at + 2, KeyCode::Escape);
+  run.frames(4);
+  EXPECT_EQ(run.game.sceneName(), SceneNames::customTracksMenu);
+  EXPECT_FALSE(view->loadField().isEditing());
 
   at = run.game.script->frame() + 1;
   run.game.script->tapButton(at, ControllerButton::East);
