@@ -337,7 +337,7 @@ void CustomTracksScreen::setTempoScale(float scale) {
   session().track.bpm = foundBpm_ * scale;
   tempoLabel = scale < 1 ? config_.texts.doubleLabel : config_.texts.halveLabel;
   showBpm();
-  if (listening) nextTickSeconds_ = firstBeatSeconds_;
+  if (listening) nextTickSeconds_ = firstTick();
   if (!record) return;
   record->tempoScale = scale;
   if (Status stored = library_.updateRecord(*record); !stored)
@@ -447,7 +447,13 @@ void CustomTracksScreen::toggleListening() {
   source_->setClip(game.track.clip);
   source_->play();
   listening = true;
-  nextTickSeconds_ = firstBeatSeconds_;
+  nextTickSeconds_ = firstTick();
+}
+
+double CustomTracksScreen::firstTick() const {
+  // The detected grid, carried back to the start of the track.
+  const float bpm = session().track.bpm;
+  return bpm > 0 ? std::fmod(firstBeatSeconds_, 60.0 / bpm) : 0.0;
 }
 
 void CustomTracksScreen::followListening() {

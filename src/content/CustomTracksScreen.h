@@ -131,6 +131,7 @@ class CustomTracksScreen : public platform::Component {
   void showBpm();
   void stopListening();
   void followListening();
+  double firstTick() const;
   session::GameSession& session() const;
   std::string filled(std::string text, const std::string& reason = {}) const;
 

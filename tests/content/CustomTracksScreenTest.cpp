@@ -44,6 +44,7 @@ struct ScreenRig {
   session::GameSession& game;
   CustomTracksScreen* screen = nullptr;
   std::vector<std::pair<std::string, std::string>> started;  // the sets a level started with
+  int ticks = 0;                                             // metronome clicks
 
   explicit ScreenRig(bool defaultTrack)
       : game(engine.scenes().activeScene().createObject("GameSession").addComponent<session::GameSession>()) {
@@ -57,6 +58,9 @@ struct ScreenRig {
     CustomTracksConfig config;
     config.defaultTrackBars = 8;
     screen = &object.addComponent<CustomTracksScreen>(config, folder / "data", folder / "scratch");
+    screen->metronomeTick = [this] { ++ticks; };
+    engine.addHook(platform::FrameHook::Audio,
+                   [this](const platform::Time& time) { device.advance(time.unscaledDeltaTime()); });
     screen->startLevel = [this](const std::string& enemies, const std::string& chunks) -> platform::Status {
       started.emplace_back(enemies, chunks);
       return {};
@@ -217,6 +221,27 @@ TEST(CustomTracksScreen, TheTempoToggleHalvesAndDoublesBackAndIsStored) {
   EXPECT_FLOAT_EQ(rig.game.track.bpm, found * 2);
   rig.screen->setTempoScale(3);  // no such choice
   EXPECT_FLOAT_EQ(rig.game.track.bpm, found * 2);
+}
+
+TEST(CustomTracksScreen, ListeningTicksOnEveryBeatOfTheShownTempo) {
+  ScreenRig rig(false);
+  ASSERT_TRUE(rig.screen->pickFile(writeClickWav(rig.folder / "listen.wav", 120, 16).string()));
+  ASSERT_TRUE(rig.settle());
+  ASSERT_EQ(rig.screen->phase, Phase::Ready) << rig.screen->failure;
+  for (const float scale : {1.0f, 0.5f, 2.0f}) {
+    SCOPED_TRACE(scale);
+    rig.screen->setTempoScale(scale);
+    rig.screen->toggleListening();
+    ASSERT_TRUE(rig.screen->listening);
+    rig.frame();  // a tick may fall on the very start
+    rig.ticks = 0;
+    for (int i = 0; i < 90; ++i) rig.frame();
+    // Three seconds at the shown tempo, the grid running from the start of the track.
+    EXPECT_NEAR(rig.ticks, 3 * rig.game.track.bpm / 60, 1) << rig.game.track.bpm;
+    EXPECT_NEAR(rig.screen->previewFill, 3.0 / 16, 0.02);
+    rig.screen->toggleListening();
+    EXPECT_FALSE(rig.screen->listening);
+  }
 }
 
 TEST(CustomTracksScreen, AnEntryWhoseMusicIsGoneStaysUntilRemoved) {
