@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 declare -A allowed=(
   [app]="frontend content combat session synth analysis platform"
   [frontend]="combat session platform"
-  [content]="session synth platform"
+  [content]="session synth analysis platform"
   [combat]="session platform"
   [session]="analysis platform"
   [synth]="platform"

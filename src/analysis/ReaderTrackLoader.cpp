@@ -131,6 +131,7 @@ class ReaderTrackLoader::ChunkedLoad final : public TrackLoader::Routine {
     if (initialChunks < 2) initialChunks = 1;
     readInto(0, initialChunks * bufferSize_);
     i_ = initialChunks;
+    loader_.setDecodedFrames(i_ * kChunkFrames);
     return i_ < chunkCount_ ? false : finish();
   }
 
@@ -138,6 +139,7 @@ class ReaderTrackLoader::ChunkedLoad final : public TrackLoader::Routine {
     if (i_ >= chunkCount_) return finish();
     readInto(i_ * bufferSize_, bufferSize_);
     ++i_;
+    loader_.setDecodedFrames(i_ * kChunkFrames);
     return false;
   }
 
@@ -154,6 +156,7 @@ class ReaderTrackLoader::ChunkedLoad final : public TrackLoader::Routine {
     // The part after the last whole chunk is decoded too, so the clip matches a full Load.
     readInto(chunkCount_ * bufferSize_, std::ssize(clip_->samples) - chunkCount_ * bufferSize_);
     track_.reader.reset();
+    loader_.setDecodedFrames(clip_->frames);
     loader_.NotifyClipReady();
     return true;
   }

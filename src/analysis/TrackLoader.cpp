@@ -29,6 +29,7 @@ void TrackLoader::BeginLoad(const std::string& path, int initialLength) {
   routine_.reset();
   if (clip_) retired_.push_back({std::move(clip_), kRetireSeconds});
   clip_.reset();
+  decodedFrames_ = 0;
   routine_ = LoadRoutine(path);
   run(&Routine::begin);
 }

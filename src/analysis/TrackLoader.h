@@ -2,6 +2,7 @@
 // decoding over frames. Main thread only; the owner calls update() once per displayed frame.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,6 +40,9 @@ class TrackLoader {
 
   bool loading() const { return routine_ != nullptr; }
   const ClipPtr& clip() const { return clip_; }
+  // Frames of clip() decoded so far by the running progressive load (all of them once ready);
+  // the rest of the clip is still silence.
+  std::int64_t decodedFrames() const { return decodedFrames_; }
   int initialLength() const { return initialLength_; }
 
   platform::Event<const ClipPtr&> onClipReady;
@@ -60,6 +64,7 @@ class TrackLoader {
 
   // For routines: the clip being built.
   void setClip(ClipPtr clip) { clip_ = std::move(clip); }
+  void setDecodedFrames(std::int64_t frames) { decodedFrames_ = frames; }
 
  private:
   struct RetiredClip {
@@ -71,6 +76,7 @@ class TrackLoader {
 
   ClipPtr clip_;
   int initialLength_ = 1;
+  std::int64_t decodedFrames_ = 0;
   std::unique_ptr<Routine> routine_;
   std::vector<RetiredClip> retired_;
 };

@@ -12,7 +12,6 @@
 #include <exception>
 #include <iomanip>
 #include <iostream>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <sstream>
@@ -20,8 +19,10 @@
 
 #include "analysis/AudioFileTrackLoader.h"
 #include "analysis/RhythmAnalyzer.h"
+#include "analysis/TrackFigures.h"
 #include "app/CommandLine.h"
 #include "app/MusicFiles.h"
+#include "app/ProgressBar.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSourceComponent.h"
 #include "platform/audio/HeadlessAudioDevice.h"
@@ -42,52 +43,12 @@ double secondsSince(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-// The most frequent beat tempo; on a tie the one reached first along the track.
-float mostFrequentBpm(const RhythmAnalyzer& analyzer) {
-  std::map<float, int> votes;
-  int best = 0;
-  float bpm = 0;
-  for (const auto& [index, beat] : analyzer.beats()) {
-    if (++votes[beat.bpm] > best) {
-      best = votes[beat.bpm];
-      bpm = beat.bpm;
-    }
-  }
-  return bpm;
-}
-
-void drawProgress(std::ostream& err, double fraction) {
-  constexpr int width = 40;
-  const int filled = static_cast<int>(std::clamp(fraction, 0.0, 1.0) * width);
-  err << "\ranalysing [" << std::string(filled, '#') << std::string(width - filled, '.') << "] "
-      << std::setw(3) << static_cast<int>(fraction * 100) << "%" << std::flush;
-}
-
 nlohmann::ordered_json onsetsJson(const analysis::AnalysisData& data) {
   nlohmann::ordered_json list = nlohmann::ordered_json::array();
   for (const auto& [frame, onset] : data.onsets) {
     list.push_back({{"index", onset.index}, {"strength", onset.strength}, {"rank", onset.rank}});
   }
   return list;
-}
-
-struct Loudness {
-  float avg = 0, min = 0, max = 0;
-};
-
-Loudness loudnessOf(const analysis::AnalysisData& all, int totalFrames) {
-  const auto values = all.magnitudeSmooth.span().first(
-      std::min(all.magnitudeSmooth.size(), static_cast<std::size_t>(std::max(totalFrames, 0))));
-  if (values.empty()) return {};
-  double sum = 0;
-  Loudness l{0, values[0], values[0]};
-  for (float v : values) {
-    sum += v;
-    l.min = std::min(l.min, v);
-    l.max = std::max(l.max, v);
-  }
-  l.avg = static_cast<float>(sum / static_cast<double>(values.size()));
-  return l;
 }
 
 bool isUtf8(const std::string& text) {
@@ -159,7 +120,7 @@ int runAnalyze(const AnalyzeRequest& request, std::ostream& out, std::ostream& e
       engine.runFrame(frameSeconds);
       if (analyzer.isReady()) break;
       if (request.progress && analyzer.totalFrames() > 0) {
-        drawProgress(err, double(analyzer.lastAnalyzedFrame()) / analyzer.totalFrames());
+        drawProgressBar(err, double(analyzer.lastAnalyzedFrame()) / analyzer.totalFrames());
       }
       // The pass runs on its worker; polling it needs no more than a millisecond's attention.
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -174,8 +135,8 @@ int runAnalyze(const AnalyzeRequest& request, std::ostream& out, std::ostream& e
   if (request.progress) err << "\r\033[K" << std::flush;
 
   const int channels = loader.decodedChannels();
-  const float bpm = mostFrequentBpm(analyzer);
-  const Loudness loudness = loudnessOf(analyzer.all(), analyzer.totalFrames());
+  const float bpm = analysis::mostFrequentBpm(analyzer.beats());
+  const analysis::Loudness loudness = analysis::loudnessOf(analyzer.all(), analyzer.totalFrames());
   if (request.json) {
     nlohmann::ordered_json beats = nlohmann::ordered_json::array();
     for (const auto& [index, beat] : analyzer.beats()) {

@@ -40,13 +40,18 @@ std::vector<std::string> namesOf() {
 
 void printSummary(std::ostream& out, const AutoplayRequest& request, const std::string& bot,
                   const AutoplayResults& r) {
-  out << "Level " << request.level << " (" << platform::enumName(request.difficulty) << ", " << bot
+  const std::string what = request.track.empty() ? "Level " + std::to_string(request.level) : request.track;
+  out << what << " (" << platform::enumName(request.difficulty) << ", " << bot
       << " bot): " << (r.victory ? "victory" : "defeat") << " after "
       << static_cast<int>(std::lround(r.songTime)) << " s\n"
       << "  score " << r.score << ", final score " << r.finalScore << "\n"
       << "  kills " << r.kills << ", misses " << r.misses << ", beats " << r.beats << ", damage " << r.damage
       << ", max combo " << r.maxCombo << "\n"
       << "  experience " << r.expBefore << " -> " << r.expAfter << "\n";
+  if (r.bpm && r.sync) {
+    out << "  tempo " << *r.bpm << " BPM; detected beats " << r.sync->detectedBeats << ", agreeing "
+        << r.sync->agreeing << ", resyncs " << r.sync->resyncs << "\n";
+  }
   for (std::size_t i = 0; i < r.moments.size(); ++i) {
     const AutoplayMoment& m = r.moments[i];
     out << "  at " << m.at << " s: fighter at x " << std::lround(m.stage.fighterX) << ", "
@@ -135,6 +140,13 @@ nlohmann::ordered_json resultsObject(const AutoplayResults& r) {
   j["songTime"] = rounded(r.songTime, 1000);
   j["expBefore"] = r.expBefore;
   j["expAfter"] = r.expAfter;
+  // A custom track's only: the catalogue's results keep their fields.
+  if (r.bpm) j["bpm"] = *r.bpm;
+  if (r.sync) {
+    j["sync"] = {{"detectedBeats", r.sync->detectedBeats},
+                 {"agreeing", r.sync->agreeing},
+                 {"resyncs", r.sync->resyncs}};
+  }
   return j;
 }
 
@@ -192,14 +204,22 @@ void addAutoplayCommand(CLI::App& app) { addAutoplayCommand(app, std::cout, std:
 void addAutoplayCommand(CLI::App& app, std::ostream& out, std::ostream& err) {
   auto options = std::make_shared<AutoplayOptions>();
   CLI::App* autoplay = app.add_subcommand(
-      "autoplay", "A bot plays a catalogue level headless; prints the results the panel shows");
+      "autoplay",
+      "A bot plays a catalogue level or a music file headless; prints the results the panel shows");
   CLI::Option* level = autoplay->add_option("--level", options->request.level, "Catalogue level number");
+  CLI::Option* track = autoplay->add_option(
+      "--track", options->request.track,
+      "A music file to fight instead of a level: added to the run's library as the Your Music screen does "
+      "(exit 2: not a readable music file; 1: refused, no beat); the JSON adds \"bpm\" and \"sync\"");
+  level->excludes(track);
+  track->excludes(level);
   autoplay
       ->add_flag(
           "--tutorial", options->tutorial,
           "Play the tutorial instead (perfect or idle bot): prints completed, lessons, scene, songTime "
           "and frames; ends at the main menu or after 10 simulated minutes")
-      ->excludes(level);
+      ->excludes(level)
+      ->excludes(track);
   autoplay->add_option("--difficulty", options->difficulty, "Practice, Normal (default), Hard or Expert")
       ->check(CLI::IsMember(namesOf<session::Difficulty>()));
   autoplay->add_option("--bot", options->bot, "perfect (default), random or idle")
@@ -231,8 +251,8 @@ void addAutoplayCommand(CLI::App& app, std::ostream& out, std::ostream& err) {
                        "results' save dialog would");
   autoplay->add_flag("--timings", options->timings,
                      "Also print the wall time of the level's start and frames to stderr");
-  autoplay->callback([options, level, &out, &err] {
-    options->levelGiven = level->count() > 0;
+  autoplay->callback([options, level, track, &out, &err] {
+    options->levelGiven = level->count() > 0 || track->count() > 0;
     throw CLI::RuntimeError(play(*options, out, err));
   });
 }

@@ -17,6 +17,7 @@
 #include "app/AbilityAssembly.h"
 #include "app/BattleScene.h"
 #include "app/CatalogSongCache.h"
+#include "app/CustomTrackPreparation.h"
 #include "app/GameHost.h"
 #include "app/LanguageChoice.h"
 #include "app/QuietLog.h"
@@ -25,6 +26,7 @@
 #include "combat/AbilityManager.h"
 #include "combat/PlayerFighter.h"
 #include "combat/StrikeRange.h"
+#include "content/CustomTracksScreen.h"
 #include "content/LevelSelectScreen.h"
 #include "frontend/BattleView.h"
 #include "frontend/LocalizationManager.h"
@@ -258,28 +260,32 @@ platform::Status startFromLevelSelect(platform::Engine& engine, platform::Prefer
 
 AutoplayOutcome runAutoplay(const AutoplayRequest& request) {
   auto catalog = session::loadLevelCatalog();
-  if (!catalog) return failed(1, "the level catalogue cannot be read: " + catalog.error());
-  const session::CatalogLevel* chosen = nullptr;
-  if (request.replay) {
-    // Only a catalogue level's replay plays back; a custom track's record holds no level.
-    if (!request.replay->isCustomTrack) chosen = catalog->find(request.replay->levelName);
-    if (chosen == nullptr)
-      return failed(2, "the replay \"" + request.replay->name +
-                           "\" is not one of a catalogue level (level \"" + request.replay->levelName +
-                           "\")");
-  } else {
-    for (const session::CatalogLevel& level : catalog->levels) {
-      if (level.number == request.level) chosen = &level;
+  if (!catalog && request.track.empty())
+    return failed(1, "the level catalogue cannot be read: " + catalog.error());
+  std::optional<session::CatalogLevel> level;
+  if (request.track.empty()) {
+    const session::CatalogLevel* chosen = nullptr;
+    if (request.replay) {
+      // Only a catalogue level's replay plays back; a custom track's record holds no level.
+      if (!request.replay->isCustomTrack) chosen = catalog->find(request.replay->levelName);
+      if (chosen == nullptr)
+        return failed(2, "the replay \"" + request.replay->name +
+                             "\" is not one of a catalogue level (level \"" + request.replay->levelName +
+                             "\")");
+    } else {
+      for (const session::CatalogLevel& entry : catalog->levels) {
+        if (entry.number == request.level) chosen = &entry;
+      }
     }
+    if (chosen == nullptr) {
+      return failed(2, "there is no catalogue level " + std::to_string(request.level) +
+                           " (the catalogue has " + std::to_string(catalog->levels.size()) +
+                           " levels, 1 to " + std::to_string(catalog->levels.size()) + ")");
+    }
+    level = *chosen;
+    if (request.songBars) level->song.bars = *request.songBars;
+    if (auto problem = requestProblem(request, level->songSeconds())) return failed(2, *problem);
   }
-  if (chosen == nullptr) {
-    return failed(2, "there is no catalogue level " + std::to_string(request.level) + " (the catalogue has " +
-                         std::to_string(catalog->levels.size()) + " levels, 1 to " +
-                         std::to_string(catalog->levels.size()) + ")");
-  }
-  session::CatalogLevel level = *chosen;
-  if (request.songBars) level.song.bars = *request.songBars;
-  if (auto problem = requestProblem(request, level.songSeconds())) return failed(2, *problem);
 
   RunFolder folder(request.dataDir);
   if (folder.path().empty()) return failed(1, "no temporary folder can be made for the run");
@@ -314,7 +320,6 @@ AutoplayOutcome runAutoplay(const AutoplayRequest& request) {
                    moments.noteIfDue(engine, *renderer);
                  });
   if (sound) {
-    recorder.reserve(level.songSeconds() + extraSeconds);
     engine.addHook(platform::FrameHook::Audio,
                    [&recorder, device = host->headlessAudio()](const platform::Time&) {
                      if (trackReady()) recorder.take(device->lastOutput());
@@ -340,14 +345,28 @@ AutoplayOutcome runAutoplay(const AutoplayRequest& request) {
   // The fighter's sounds are rendered once per run, on first use: here, on another core while
   // this one renders the level's song. Assembling the scene waits for them.
   const auto combatSoundsReady = std::async(std::launch::async, [] { synth::combatSounds(); });
-  if (platform::Status started =
-          startFromLevelSelect(engine, preferences, folders.gameData, catalog->levels, level, songs, request);
-      !started)
-    return failed(1, "the level does not start: " + started.error());
+  double songSeconds = 0;
+  if (level) {
+    songSeconds = level->songSeconds();
+    if (platform::Status started = startFromLevelSelect(engine, preferences, folders.gameData,
+                                                        catalog->levels, *level, songs, request);
+        !started)
+      return failed(1, "the level does not start: " + started.error());
+  } else {
+    // The track goes through the Your Music screen's own pick, analysis and play.
+    const CustomTrackPreparation prepared = prepareCustomTrack(engine, host->audio().mixer(), folders,
+                                                               request.track, GameHost::headlessFrameSeconds);
+    if (prepared.exitCode != 0) return failed(prepared.exitCode, prepared.error);
+    songSeconds = game.track.clip ? game.track.clip->lengthSeconds() : 0;
+    if (auto problem = requestProblem(request, songSeconds)) return failed(2, *problem);
+    results.bpm = game.track.bpm;
+    if (platform::Status started = prepared.screen->playCustomTrack(); !started)
+      return failed(1, "the level does not start: " + started.error());
+  }
+  if (sound) recorder.reserve(songSeconds + extraSeconds);
   const Clock::time_point framesBegin = Clock::now();
   results.startSeconds = std::chrono::duration<double>(framesBegin - startBegin).count();
-  const auto limit =
-      static_cast<std::int64_t>((level.songSeconds() + extraSeconds) / GameHost::headlessFrameSeconds);
+  const auto limit = static_cast<std::int64_t>((songSeconds + extraSeconds) / GameHost::headlessFrameSeconds);
   // The actions a frame took began their sounds with that frame's mix.
   std::size_t actionsSeen = 0;
   bool levelStartNoted = false;
@@ -383,6 +402,8 @@ AutoplayOutcome runAutoplay(const AutoplayRequest& request) {
                          : results.expBefore;
   results.actions = director->actionTimings;
   if (abilities != nullptr) results.abilities = abilities->appliedNames;
+  if (results.bpm)
+    results.sync = AutoplaySync{director->detectedBeats, director->agreeingBeats, director->resyncs};
   // A run whose experience did not reach the file has not done what it reports.
   if (platform::Status stored = preferences.flush(std::chrono::seconds(5)); !stored)
     return failed(1, "the run's experience is not stored: " + stored.error());

@@ -24,6 +24,9 @@ namespace dojo::app {
 
 struct AutoplayRequest {
   int level = 1;  // catalogue number
+  // A music file to fight instead of a catalogue level: added to the run's library through the
+  // Your Music screen, then played as a custom track.
+  std::string track;
   session::Difficulty difficulty = session::Difficulty::Normal;
   BotKind bot = BotKind::Perfect;
   std::uint32_t seed = 1;  // the shared random generator's and the random bot's
@@ -55,6 +58,13 @@ struct AutoplayRequest {
   float speed = 1;
 };
 
+// How a custom track's beat clock kept in step with the detected beats.
+struct AutoplaySync {
+  int detectedBeats = 0;
+  int agreeing = 0;
+  int resyncs = 0;
+};
+
 // The run's summary as the results panel shows it, with the experience before and after the run.
 struct AutoplayResults {
   bool victory = false;
@@ -68,6 +78,8 @@ struct AutoplayResults {
   float songTime = 0;  // seconds fought
   int expBefore = 0;
   int expAfter = 0;
+  std::optional<float> bpm;             // a custom track's tempo as played
+  std::optional<AutoplaySync> sync;     // a custom track's
   std::int64_t frames = 0;              // frames run, from the first to the results
   std::vector<AutoplayMoment> moments;  // one per request.at
   // Every action of the fighter, as the director's beat gate judged it.
@@ -87,9 +99,10 @@ struct AutoplayResults {
 
 struct AutoplayOutcome {
   std::optional<AutoplayResults> results;
-  // 0 with results; 2 a level outside the catalogue or a request that cannot be met (moments,
-  // pictures or the sound's file), found before the run; 1 the run failed, missed a moment, or
-  // its experience could not be stored.
+  // 0 with results; 2 a level outside the catalogue, a track that is not a readable music file,
+  // or a request that cannot be met (moments, pictures or the sound's file), found before the
+  // run; 1 the run failed, missed a moment, its experience could not be stored, or the track
+  // was refused (no beat, not stored).
   int exitCode = 0;
   std::string error;  // why there are no results
 };

@@ -1,5 +1,6 @@
 #include "app/GameHost.h"
 
+#include <algorithm>
 #include <limits>
 #include <utility>
 
@@ -15,6 +16,8 @@
 #include "platform/input/ScriptedInput.h"
 #include "platform/input/SdlInputSource.h"
 #include "platform/objects/FrameClock.h"
+#include "platform/storage/DataFolders.h"
+#include "platform/storage/FileSystem.h"
 #include "platform/storage/Resources.h"
 #include "platform/ui/TextMeasurer.h"
 
@@ -30,8 +33,26 @@ constexpr int defaultRefreshRate = 60;
 
 const platform::Color clearColor{0, 0, 0, 255};
 
+// A picture the game drew itself (a custom track's waveform) is named by its full path in the
+// game's data or cache folder; every other sprite is a resource.
+bool inDataFolders(const std::filesystem::path& file) {
+  const std::filesystem::path normal = file.lexically_normal();
+  const platform::DataFolders& folders = platform::DataFolders::current();
+  for (const std::filesystem::path& folder : {folders.gameData, folders.persistentData}) {
+    const std::filesystem::path root = folder.lexically_normal();
+    if (root.empty() || normal.native().size() <= root.native().size()) continue;
+    auto [end, at] = std::mismatch(root.begin(), root.end(), normal.begin(), normal.end());
+    if (end == root.end()) return platform::FileSystem::isFile(normal);
+  }
+  return false;
+}
+
 platform::ResourceResolver resourceResolver() {
   return [](std::string_view name) -> std::optional<std::filesystem::path> {
+    if (const std::filesystem::path file(name); file.is_absolute()) {
+      if (inDataFolders(file)) return file;
+      return std::nullopt;
+    }
     auto found = platform::Resources::shared().resolve(name);
     if (!found) return std::nullopt;
     return *found;

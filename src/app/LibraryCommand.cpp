@@ -1,15 +1,23 @@
 #include "app/LibraryCommand.h"
 
+#include <unistd.h>
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
 #include <cstdlib>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <ostream>
 #include <string>
 
+#include "app/CustomTrackPreparation.h"
+#include "app/ProgressBar.h"
+#include "app/QuietLog.h"
 #include "content/CustomTrackLibrary.h"
+#include "platform/audio/HeadlessAudioDevice.h"
+#include "platform/helpers/TerminalText.h"
+#include "platform/objects/Engine.h"
 #include "platform/storage/DataFolders.h"
 #include "platform/storage/FileSystem.h"
 #include "platform/xml/XmlValues.h"
@@ -21,6 +29,13 @@ namespace {
 struct ListRequest {
   bool json = false;
   std::string dataDir;
+};
+
+struct AddRequest {
+  std::string file;
+  bool json = false;
+  std::string dataDir;
+  bool progress = false;  // a progress bar on `err`
 };
 
 // The number as the record file holds it (0.4, not the double nearest the float, 0.4000000059604645).
@@ -71,6 +86,57 @@ int list(const ListRequest& request, std::ostream& out, std::ostream& err) {
   return 0;
 }
 
+// The record's fields and whether its music file is missing, one per line.
+void printTrack(std::ostream& out, const content::CustomTrackEntry& entry) {
+  const content::CustomTrackRecord& record = entry.record;
+  out << "fileName " << record.fileName << "\n"
+      << "avgMagnitude " << platform::xml::formatFloat(record.avgMagnitude) << "\n"
+      << "minMagnitude " << platform::xml::formatFloat(record.minMagnitude) << "\n"
+      << "maxMagnitude " << platform::xml::formatFloat(record.maxMagnitude) << "\n"
+      << "bpm " << platform::xml::formatFloat(record.bpm) << "\n"
+      << "length " << platform::xml::formatFloat(record.length) << "\n"
+      << "imagePath " << record.imagePath << "\n"
+      << "sourcePath " << record.sourcePath.value_or("") << "\n"
+      << "tempoScale " << platform::xml::formatFloat(record.tempoScale) << "\n"
+      << "recordFile " << entry.recordFile.string() << "\n"
+      << "missing " << (entry.missing ? "true" : "false") << "\n";
+}
+
+int add(const AddRequest& request, std::ostream& out, std::ostream& err) {
+  const platform::DataFolders folders = platform::DataFolders::resolve(request.dataDir);
+  if (platform::Status made = folders.create(); !made) {
+    err << "downbeat library add: the library cannot be written: " << made.error() << "\n";
+    return 1;
+  }
+  CustomTrackPreparation prepared;
+  {
+    const QuietLog quiet(folders.logFile());
+    platform::HeadlessAudioDevice device;  // outlives the engine's audio sources
+    platform::Engine engine;
+    std::function<void(float)> progress;
+    if (request.progress) progress = [&err](float done) { drawProgressBar(err, done); };
+    prepared = prepareCustomTrack(engine, device.mixer(), folders, request.file, 1.0 / 30.0, progress);
+    if (request.progress) clearProgressBar(err);
+    if (prepared.exitCode != 0) {
+      err << "downbeat library add: " << platform::terminalSafe(prepared.error) << "\n";
+      return prepared.exitCode;
+    }
+  }
+  const content::CustomTrackLibrary library(folders.gameData);
+  const std::string fileName = prepared.record ? prepared.record->fileName : "";
+  for (const content::CustomTrackEntry& entry : library.loadAllCustomTracks().tracks) {
+    if (entry.record.fileName != fileName) continue;
+    if (request.json) {
+      out << trackJson(entry).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
+    } else {
+      printTrack(out, entry);
+    }
+    return 0;
+  }
+  err << "downbeat library add: " << request.file << ": the stored record cannot be read back\n";
+  return 1;
+}
+
 }  // namespace
 
 void addLibraryCommand(CLI::App& app) { addLibraryCommand(app, std::cout, std::cerr); }
@@ -92,6 +158,23 @@ void addLibraryCommand(CLI::App& app, std::ostream& out, std::ostream& err) {
       }
     }
     throw CLI::RuntimeError(list(*request, out, err));
+  });
+
+  auto adding = std::make_shared<AddRequest>();
+  CLI::App* adder = library->add_subcommand(
+      "add", "Add a music file as the Your Music screen does: analyse it, store its record and waveform");
+  adder->add_option("FILE", adding->file, "The music file (MP3, WAV, FLAC or Ogg)")->required();
+  adder->add_flag("--json", adding->json, "Print the stored track as one JSON object");
+  CLI::Option* addDataDir = adder->add_option("--data-dir", adding->dataDir, "The game's data folder");
+  adder->callback([adding, addDataDir, adder, &out, &err] {
+    if (addDataDir->count() == 0) {
+      if (const CLI::Option* dataDir = adder->get_parent()->get_parent()->get_option_no_throw("--data-dir");
+          dataDir != nullptr && dataDir->count() > 0) {
+        adding->dataDir = dataDir->as<std::string>();
+      }
+    }
+    adding->progress = &err == &std::cerr && isatty(STDERR_FILENO) != 0;
+    throw CLI::RuntimeError(add(*adding, out, err));
   });
 }
 

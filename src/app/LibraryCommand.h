@@ -1,6 +1,7 @@
 // "downbeat library": the player's custom-track library from the command line. `list` prints
 // the stored tracks sorted by file name, each marked when its music file is missing, and how
-// many record files could not be read.
+// many record files could not be read. `add FILE` takes a music file through the Your Music
+// screen's own pick, analysis and save, and prints the stored record and `missing`.
 #pragma once
 
 #include <iosfwd>
@@ -16,7 +17,8 @@ class App;
 namespace dojo::app {
 
 // Exit codes of list: 0 listed (unreadable records are counted, not failures), 2 the library
-// folder exists but cannot be listed.
+// folder exists but cannot be listed. Of add: 0 stored; 2 not a regular file or not decodable;
+// 1 refused (no beat, the library cannot be written): nothing is stored then.
 void addLibraryCommand(CLI::App& app);
 void addLibraryCommand(CLI::App& app, std::ostream& out, std::ostream& err);
 

@@ -9,8 +9,11 @@
 #include "app/AbilityAssembly.h"
 #include "app/AbilityShopPanel.h"
 #include "app/CalibrationScene.h"
+#include "app/CustomTracksMenu.h"
+#include "app/FileBrowserPanel.h"
 #include "app/GameServices.h"
 #include "app/LevelSelectScene.h"
+#include "app/MenuAssembly.h"
 #include "app/MenuBackdrop.h"
 #include "app/MenuMusic.h"
 #include "app/SandboxVisualizer.h"
@@ -38,28 +41,6 @@ namespace {
 
 using frontend::LocalizationManager;
 using session::SceneNames;
-using Actions = std::map<std::string, std::function<void()>, std::less<>>;
-
-// The backdrop and the interface with its focus tick.
-frontend::MenuScreen& assembleMenuScreen(platform::Scene& scene, GameServices& services,
-                                         const MenuSceneData& data, Actions actions) {
-  const platform::Rect screen{0, 0, services.screenWidth, services.screenHeight};
-  scene.createObject("Background")
-      .addComponent<frontend::GradientBackground>(screen, data.screen.theme, data.screen.backgroundBands);
-
-  platform::Object& ui = scene.createObject("Interface");
-  auto& menu = ui.addComponent<frontend::MenuScreen>(services.input, screen, data.screen);
-  menu.onAction = [actions = std::move(actions), sceneName = scene.name()](const std::string& action) {
-    auto it = actions.find(action);
-    if (it == actions.end()) {
-      platform::log::warning(sceneName + ": no action \"" + action + "\"");
-      return;
-    }
-    it->second();
-  };
-  ui.addComponent<frontend::FocusClickSound>(services.mixer, data.screen.clickVolume);
-  return menu;
-}
 
 // A line at the foot of the menu saying why something did not start.
 void showNotice(frontend::MenuScreen& menu, const std::string& text) {
@@ -132,9 +113,10 @@ void showMusicPanel(platform::Scene& scene, GameServices& services, const fronte
 
 void buildMainMenu(platform::Scene& scene, GameServices& services, const LevelStarts& starts) {
   platform::Engine& engine = services.engine;
-  Actions actions{{"Play", [&engine] { engine.scenes().loadScene(SceneNames::levelSelect); }},
-                  {"Quit", [&engine] { engine.requestQuit(); }},
-                  {"Settings", [] { openSettingsPanel(); }}};
+  MenuActions actions{{"Play", [&engine] { engine.scenes().loadScene(SceneNames::levelSelect); }},
+                      {"YourMusic", [&engine] { engine.scenes().loadScene(SceneNames::customTracksMenu); }},
+                      {"Quit", [&engine] { engine.requestQuit(); }},
+                      {"Settings", [] { openSettingsPanel(); }}};
   actions.emplace("Abilities", [&scene, &services] { openAbilityShop(scene, services); });
   if (starts.quickBattle)
     actions.emplace("QuickBattle", startOrExplain(scene, starts.quickBattle, "notice_quick_battle"));
@@ -152,32 +134,20 @@ void buildMainMenu(platform::Scene& scene, GameServices& services, const LevelSt
 void buildLevelSelect(platform::Scene& scene, GameServices& services, const LevelStarts& starts) {
   platform::Engine& engine = services.engine;
   const MenuSceneData data = loadMenuSceneData(SceneNames::levelSelect);
-  Actions actions{{"Back", [&engine] { engine.scenes().loadScene(SceneNames::mainMenu); }}};
+  MenuActions actions{{"Back", [&engine] { engine.scenes().loadScene(SceneNames::mainMenu); }}};
   frontend::MenuScreen& menu = assembleMenuScreen(scene, services, data, std::move(actions));
   addLevelSelect(scene, services, menu, starts);
 }
 
-// The file browser over the sandbox menu, which sleeps meanwhile so that one panel takes the
-// keys; a chosen file is named in the menu's notice line.
+// The file browser over the sandbox menu; a chosen file is named in the menu's notice line.
 void openSandboxBrowser(platform::Scene& scene, GameServices& services) {
   platform::Object* ui = scene.find("Interface");
-  if (ui == nullptr || scene.find("FileBrowser") != nullptr) return;
+  if (ui == nullptr) return;
   auto* menu = ui->getComponent<frontend::MenuScreen>();
-  const platform::Rect screen{0, 0, services.screenWidth, services.screenHeight};
-  platform::Object& panel = scene.createObject("FileBrowser");
-  auto& browser = panel.addComponent<frontend::FileBrowser>(
-      services.input, screen, services.preferences, std::vector<std::string>{".mp3", ".wav", ".flac", ".ogg"},
-      menu->layout().theme);
-  auto close = [ui, &panel] {
-    panel.destroy();
-    ui->setActive(true);
-  };
-  browser.onClose = close;
-  browser.subscribeFileChosen([menu, close](const std::string& path) {
-    showNotice(*menu, LocalizationManager::formatText("notice_chosen", {{"path", path}}));
-    close();
-  });
-  ui->setActive(false);
+  openFileBrowserOver(scene, *ui, services, {".mp3", ".wav", ".flac", ".ogg"},
+                      [menu](const std::string& path) {
+                        showNotice(*menu, LocalizationManager::formatText("notice_chosen", {{"path", path}}));
+                      });
 }
 
 void buildSandbox(platform::Scene& scene, GameServices& services, const LevelStarts& starts) {
@@ -220,6 +190,8 @@ void registerMenuScenes(GameServices& services, LevelStarts starts) {
   scenes.registerScene(std::string(SceneNames::sandbox), {[&services, shared](platform::Scene& scene) {
                          buildSandbox(scene, services, *shared);
                        }});
+  scenes.registerScene(std::string(SceneNames::customTracksMenu),
+                       {[&services](platform::Scene& scene) { buildCustomTracksMenu(scene, services); }});
 }
 
 }  // namespace dojo::app

@@ -136,16 +136,21 @@ CustomTrackListing CustomTrackLibrary::loadAllCustomTracks() const {
 
 Result<CustomTrackRecord> CustomTrackLibrary::saveCustomTrack(std::string_view title,
                                                               CustomTrackRecord record,
-                                                              const platform::PixelTexture& waveform) const {
+                                                              const platform::PixelTexture& waveform,
+                                                              std::string_view replacing) const {
   if (Status made = platform::FileSystem::createFolders(folder_); !made) return Error{made.error()};
   const std::string base = fileNameFor(title);
   // The same music file saved again under this title keeps its name; another one gets a free one.
-  std::string stem;
-  for (const CustomTrackEntry& entry : loadAllCustomTracks().tracks) {
-    const std::string entryStem = entry.recordFile.stem().string();
-    if (isNameOf(entryStem, base) && entry.record.sourcePath == record.sourcePath) {
-      stem = entryStem;
-      break;
+  std::string stem(replacing);
+  if (!stem.empty() && !platform::FileSystem::isSafeFileName(stem))
+    return Error{"'" + stem + "' is not a track of the library"};
+  if (stem.empty()) {
+    for (const CustomTrackEntry& entry : loadAllCustomTracks().tracks) {
+      const std::string entryStem = entry.recordFile.stem().string();
+      if (isNameOf(entryStem, base) && entry.record.sourcePath == record.sourcePath) {
+        stem = entryStem;
+        break;
+      }
     }
   }
   if (stem.empty()) stem = platform::FileSystem::unusedPath(folder_ / base, ".xml").stem().string();
@@ -162,6 +167,13 @@ Result<CustomTrackRecord> CustomTrackLibrary::saveCustomTrack(std::string_view t
     return Error{written.error()};
   }
   return record;
+}
+
+Status CustomTrackLibrary::updateRecord(const CustomTrackRecord& record) const {
+  if (record.fileName.empty() || !platform::FileSystem::isSafeFileName(record.fileName)) {
+    return Error{"'" + record.fileName + "' is not a track of the library"};
+  }
+  return platform::AtomicFile::writeText(folder_ / (record.fileName + ".xml"), platform::toXml(record));
 }
 
 Status CustomTrackLibrary::removeCustomTrack(std::string_view recordStem) const {

@@ -37,9 +37,13 @@ class CustomTrackLibrary {
   // When that name holds a track made from another music file, the record gets a free name
   // ("-2", "-3", ...) instead; a track made from the same file is replaced. Fills in
   // `fileName` and `imagePath` and returns the stored record. The picture is written first,
-  // so a failed write leaves no record naming a picture that is not there.
+  // so a failed write leaves no record naming a picture that is not there. `replacing` names
+  // a record file (without ".xml") whose name the track takes over, whatever its source.
   platform::Result<CustomTrackRecord> saveCustomTrack(std::string_view title, CustomTrackRecord record,
-                                                      const platform::PixelTexture& waveform) const;
+                                                      const platform::PixelTexture& waveform,
+                                                      std::string_view replacing = {}) const;
+  // Writes an already stored record again under its `fileName` (its picture stays).
+  platform::Status updateRecord(const CustomTrackRecord& record) const;
 
   // Every readable record of the folder, sorted by file name without extension (bytewise) (none when the
   // folder is missing). A record that cannot be read or holds impossible values is logged as "CUSTOM TRACK

@@ -94,6 +94,8 @@ float MenuScreen::titlePulse() const {
 }
 
 void MenuScreen::update() {
+  // Escape in a text field ends the typing, not the screen.
+  const bool wasEditing = canvas().isEditingText();
   UiCanvasComponent::update();
   pulseTime_ += time().unscaledDeltaTime();
   const float pulse = titlePulse();
@@ -108,7 +110,8 @@ void MenuScreen::update() {
 
   const bool back =
       input().keyDown(platform::KeyCode::Escape) || input().buttonDown(platform::ControllerButton::East);
-  if (back && takesInput && !layout_.backAction.empty() && onAction) onAction(layout_.backAction);
+  if (back && takesInput && !wasEditing && !layout_.backAction.empty() && onAction)
+    onAction(layout_.backAction);
 }
 
 }  // namespace dojo::frontend

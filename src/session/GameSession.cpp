@@ -57,6 +57,7 @@ LevelSetup GameSession::levelSetup() const {
   setup.avgMagnitude = track.avgMagnitude;
   setup.maxMagnitude = track.maxMagnitude;
   setup.analysis = track.analysis;
+  setup.analysisCurves = track.analysisCurves;
   setup.levelName = levelName;
   setup.levelTitle = levelDescription;
   setup.startedFrom = startedFrom;

@@ -54,6 +54,12 @@ class GameSession : public platform::PersistentSingleton<GameSession> {
   std::optional<ChunkSet> chunkSet;  // none for custom tracks outside tournaments
 
   std::string trackTitle;
+  // The custom-track screen analyses its built-in default track while this is set: at the first
+  // visit, and again after the level select set it. A picked file clears it.
+  bool defaultCustomTrack = true;
+  float customListScroll = 0;   // the custom-track list's scroll position
+  std::string customTrackPath;  // the music file of the custom track being prepared or played
+  void setCustomTrackPath(std::string path) { customTrackPath = std::move(path); }
 
   platform::KeyCode leftKey = platform::KeyCode::LeftArrow;
   platform::KeyCode rightKey = platform::KeyCode::RightArrow;

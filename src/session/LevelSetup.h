@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "analysis/AnalysisCache.h"
 #include "analysis/AnalysisData.h"
 #include "session/ChunkSet.h"
 #include "session/Difficulty.h"
@@ -35,8 +36,9 @@ struct LevelSetup {
   // Of a custom track's analysis: mean and maximum of its smoothed magnitudes.
   float avgMagnitude = 0;
   float maxMagnitude = 0;
-  // A custom track's All-band analysis (views: the session's track selection keeps the lists).
+  // A custom track's All-band analysis: views into analysisCurves, which this setup shares.
   std::optional<analysis::AnalysisData> analysis;
+  std::shared_ptr<const analysis::StoredAnalysis> analysisCurves;
 
   std::string levelName;
   std::string levelTitle;       // what the player knows the level by ("Paper Lanterns"); empty: none

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "analysis/AnalysisCache.h"
 #include "analysis/AnalysisData.h"
 
 namespace dojo::platform {
@@ -18,12 +19,17 @@ struct TrackSelection {
   // Catalogue levels: from the level entry; custom tracks: the most frequent analysed tempo.
   float bpm = 0;
   std::string cover;  // sprite resource shown while the level prepares; empty for none
-  // The All-band analysis of a custom track; its owner keeps the viewed lists alive.
+  // The All-band analysis of a custom track: views into `analysisCurves`, a copy the selection
+  // owns (the menu's analyzer that made it is gone once the fight's scene loads).
   std::optional<analysis::AnalysisData> analysis;
+  std::shared_ptr<const analysis::StoredAnalysis> analysisCurves;
   // Mean, minimum and maximum of that analysis's magnitudeSmooth values.
   float avgMagnitude = 0;
   float minMagnitude = 0;
   float maxMagnitude = 0;
+
+  // Keeps a copy of the band's curves and onsets and views them as `analysis`.
+  void keepAnalysis(const analysis::AnalysisData& band);
 };
 
 }  // namespace dojo::session

@@ -53,6 +53,7 @@
 #include "support/FirstSteps.h"
 #include "support/MainMenuButtons.h"
 #include "support/RunUntil.h"
+#include "support/ScriptedGame.h"
 #include "support/TempFolder.h"
 #include "support/Unprivileged.h"
 
@@ -91,39 +92,6 @@ std::string readFile(const fs::path& path) {
   std::ifstream in(path);
   return {std::istreambuf_iterator<char>(in), {}};
 }
-
-// A game whose input is scripted after start, once the menu's buttons exist.
-struct ScriptedGame {
-  std::unique_ptr<Game> game;
-  ScriptedInput* script = nullptr;
-
-  explicit ScriptedGame(LaunchOptions options) {
-    auto input = std::make_unique<ScriptedInput>();
-    script = input.get();
-    game = Game::start(options, std::move(input));
-  }
-  platform::Engine& engine() { return game->host().engine(); }
-  std::string sceneName() { return engine().scenes().activeScene().name(); }
-  frontend::MenuScreen& menu() {
-    platform::Object* ui = engine().scenes().find("Interface");
-    EXPECT_NE(ui, nullptr);
-    return *ui->getComponent<frontend::MenuScreen>();
-  }
-  // An element of the menu's interface by its name, anywhere in it.
-  platform::Point centreOfNamed(std::string_view name) {
-    platform::UiElement* element = menu().canvas().root().find(name);
-    EXPECT_NE(element, nullptr) << name;
-    if (element == nullptr) return {};
-    const platform::Rect r = element->screenRect();
-    return {r.x + r.w / 2, r.y + r.h / 2};
-  }
-  platform::Point centreOf(const std::string& label) {
-    frontend::MenuButton* button = menu().button(label);
-    EXPECT_NE(button, nullptr) << label;
-    const platform::Rect r = button->screenRect();
-    return {r.x + r.w / 2, r.y + r.h / 2};
-  }
-};
 
 // The main menu's line about progress that will not be saved; nullptr when it shows none.
 const platform::Text* storageNotice(Game& game) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/drawing/FontCache.h"
+#include "platform/drawing/SpriteFiles.h"
 #include "platform/drawing/Window.h"
 #include "platform/helpers/Log.h"
 
@@ -79,7 +80,8 @@ struct SdlRenderer::Impl {
   SDL_Rect letterbox{0, 0, 0, 0};
 
   std::unordered_map<std::string, SDL_Texture*> sprites;  // null: missing, already logged
-  std::list<CachedText> texts;                            // most recently drawn first
+  std::uint64_t spriteFilesSeen = SpriteFiles::version();
+  std::list<CachedText> texts;  // most recently drawn first
   std::unordered_map<TextKey, std::list<CachedText>::iterator, TextKeyHash> textIndex;
 
   std::vector<SDL_Rect> clips;
@@ -241,6 +243,24 @@ struct SdlRenderer::Impl {
     }
     SDL_RenderGeometry(renderer, nullptr, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
                        static_cast<int>(indices.size()));
+  }
+
+  // Pictures whose files were rewritten since the last frame are read again when next drawn.
+  void forgetRewrittenSprites() {
+    if (SpriteFiles::version() == spriteFilesSeen) return;
+    const SpriteFiles::Changes changes = SpriteFiles::since(spriteFilesSeen);
+    spriteFilesSeen = SpriteFiles::version();
+    auto forget = [this](std::unordered_map<std::string, SDL_Texture*>::iterator it) {
+      if (it->second) SDL_DestroyTexture(it->second);
+      return sprites.erase(it);
+    };
+    if (changes.all) {
+      for (auto it = sprites.begin(); it != sprites.end();) it = forget(it);
+      return;
+    }
+    for (const std::string& path : changes.paths) {
+      if (auto it = sprites.find(path); it != sprites.end()) forget(it);
+    }
   }
 
   SDL_Texture* spriteTexture(const std::string& path) {
@@ -406,6 +426,7 @@ void SdlRenderer::draw(const DrawList& list) {
   Impl& s = *impl_;
   if (!s.inFrame) beginFrame();
   if (!s.inFrame) return;
+  s.forgetRewrittenSprites();
   for (const DrawCommand& command : list.commands) {
     if (const auto* push = std::get_if<PushClipCommand>(&command)) {
       s.pushClip(push->rect);

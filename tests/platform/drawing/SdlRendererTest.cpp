@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <map>
+#include <string>
+#include <vector>
 
 #include "platform/drawing/FontCache.h"
 #include "platform/drawing/NullRenderer.h"
 #include "platform/drawing/PngCheck.h"
+#include "platform/drawing/SpriteFiles.h"
 #include "platform/helpers/Log.h"
 #include "platform/ui/TextMeasurer.h"
 #include "support/TempFolder.h"
@@ -202,6 +206,44 @@ TEST(NullRenderer, CountsEveryKindAndHasNoPicture) {
   EXPECT_EQ(renderer.total().commands, 10u);
   EXPECT_EQ(renderer.total().frames, 2u);
   EXPECT_TRUE(renderer.saveScreenshot("unused.png"));
+}
+
+// A picture the game rewrote (a custom track's waveform) is read again once reported; one not
+// reported stays as first read.
+TEST_F(SdlRendererTest, ARewrittenPictureIsReadAgainOnceReported) {
+  const std::filesystem::path file = folder / "wave.png";
+  auto write = [&file](Color colour) {
+    const std::vector<std::uint8_t> png = PixelTexture(4, 4, colour).encodePng();
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+  };
+  files["wave.png"] = file;
+  DrawList list;
+  list.add(SpriteCommand{"wave.png", {}, {0, 0, 16, 16}, 0, {255, 255, 255, 255}, false});
+  const Color blue{0, 0, 255, 255};
+
+  write(red);
+  EXPECT_EQ(frame(list).pixel(8, 8), red);
+  write(blue);
+  EXPECT_EQ(frame(list).pixel(8, 8), red) << "cached until reported";
+  SpriteFiles::changed("wave.png");
+  EXPECT_EQ(frame(list).pixel(8, 8), blue);
+}
+
+TEST(SpriteFiles, ReportsEachPathOnceAndEverythingWhenTooManyCame) {
+  const std::uint64_t start = SpriteFiles::version();
+  SpriteFiles::changed("a");
+  SpriteFiles::changed("b");
+  SpriteFiles::changed("a");
+  SpriteFiles::Changes changes = SpriteFiles::since(start);
+  EXPECT_FALSE(changes.all);
+  EXPECT_EQ(changes.paths, (std::vector<std::string>{"a", "b"}));
+  EXPECT_TRUE(SpriteFiles::since(SpriteFiles::version()).paths.empty());
+
+  const std::uint64_t before = SpriteFiles::version();
+  for (int i = 0; i < 1000; ++i) SpriteFiles::changed("p" + std::to_string(i));
+  changes = SpriteFiles::since(before);
+  EXPECT_TRUE(changes.all);
 }
 
 }  // namespace

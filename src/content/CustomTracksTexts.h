@@ -1,0 +1,25 @@
+// The custom-track screen's words, as the scene data gives them ({name}, {reason}, {percent} are
+// filled in).
+#pragma once
+
+#include <string>
+
+namespace dojo::content {
+
+struct CustomTracksTexts {
+  std::string defaultTitle = "Default Custom Track 130bpm";
+  std::string bpmSuffix = " BPM";
+  std::string halveLabel = "make :2";   // the toggle at the found tempo: pressing halves it
+  std::string doubleLabel = "make x2";  // the toggle at half the tempo
+  std::string analysing = "Analysing {percent}%";
+  std::string decoding = "Reading {name}";
+  std::string notPlayable = "{name} cannot be played: {reason}";
+  std::string noBeat = "No beat was found in {name}: a fight needs one";
+  std::string notSaved = "{name} is not kept in the library: {reason}";
+  std::string missing = "The music file of {name} is gone: locate it or remove the entry";
+  std::string removed = "{name} was removed from the library";
+  std::string notRemoved = "{name} could not be removed: {reason}";
+  std::string notStarted = "The level cannot start: {reason}";
+};
+
+}  // namespace dojo::content

@@ -1,0 +1,63 @@
+#include "app/CustomTracksSceneData.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <vector>
+
+#include "platform/storage/Resources.h"
+
+namespace dojo::app {
+namespace {
+
+TEST(CustomTracksSceneData, TheShippedSceneReadsWithEveryControlAndText) {
+  auto data = loadCustomTracksSceneData();
+  ASSERT_TRUE(data) << data.error();
+  EXPECT_EQ(data->menu.screen.title, "custom_title");  // a key: the menu shows it in the player's language
+  EXPECT_EQ(data->config.texts.defaultTitle, "Default Custom Track 130bpm");
+  EXPECT_EQ(data->config.waveform.width, static_cast<int>(data->layout.preview.w));
+  std::vector<std::string> actions;
+  for (const SceneControl& control : data->layout.controls) actions.push_back(control.action);
+  for (const char* needed :
+       {"Browse", "List", "Listen", "ToggleTempo", "Half", "Normal", "Double", "Play", "Back"})
+    EXPECT_NE(std::find(actions.begin(), actions.end(), needed), actions.end()) << needed;
+  // Both cases of every extension: the browser compares them exactly.
+  for (const char* extension : {".mp3", ".MP3", ".wav", ".WAV", ".flac", ".FLAC", ".ogg", ".OGG"}) {
+    const auto& listed = data->config.extensions;
+    EXPECT_NE(std::find(listed.begin(), listed.end(), extension), listed.end()) << extension;
+  }
+}
+
+TEST(CustomTracksSceneData, AMissingOrMistypedFieldIsRefusedByName) {
+  const auto text = platform::Resources::shared().loadText("scenes/CustomTracksMenu");
+  ASSERT_TRUE(text) << text.error();
+  struct Case {
+    std::string pointer;   // the field changed
+    nlohmann::json value;  // null: removed
+    std::string named;
+  };
+  const std::vector<Case> cases = {
+      {"/customTracks/enemySet", nullptr, "customTracks.enemySet is missing"},
+      {"/customTracks/waveform/bars", 0, "bars must be 1 or more"},
+      {"/customTracks/rects/preview", "wide", "customTracks.rects.preview is not a list"},
+      {"/customTracks/texts/noBeat", 3, "customTracks.texts.noBeat is not a text"},
+      {"/customTracks/highlight", "#12", "customTracks.highlight is not a colour"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pointer);
+    nlohmann::json root = nlohmann::json::parse(*text);
+    const nlohmann::json::json_pointer at(c.pointer);
+    if (c.value.is_null()) {
+      root[at.parent_pointer()].erase(at.back());
+    } else {
+      root[at] = c.value;
+    }
+    auto data = parseCustomTracksSceneData(root.dump(), "test.json");
+    ASSERT_FALSE(data);
+    EXPECT_NE(data.error().find(c.named), std::string::npos) << data.error();
+  }
+}
+
+}  // namespace
+}  // namespace dojo::app
