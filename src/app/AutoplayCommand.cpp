@@ -88,6 +88,20 @@ int play(const AutoplayOptions& options, std::ostream& out, std::ostream& err) {
 
 namespace {
 
+// The arena's side of a moment: each band and the ready oscillators.
+void addArenaKeys(nlohmann::ordered_json& moment, const AutoplayMoment& m) {
+  nlohmann::ordered_json bands = nlohmann::ordered_json::array();
+  for (const AutoplayBand& b : m.bands) {
+    bands.push_back({{"period", rounded(b.period, 100)},
+                     {"props", b.props},
+                     {"shifts", b.shifts},
+                     {"minX", rounded(b.minX, 100)},
+                     {"maxX", rounded(b.maxX, 100)}});
+  }
+  moment["bands"] = std::move(bands);
+  moment["oscillators"] = {{"beat", m.beatOscillators}, {"time", m.timeOscillators}};
+}
+
 nlohmann::ordered_json resultsObject(const AutoplayResults& r) {
   nlohmann::ordered_json j;
   j["victory"] = r.victory;
@@ -121,8 +135,10 @@ std::string runJson(const AutoplayRequest& request, const AutoplayResults& r) {
       moment["fighterScreenX"] = rounded(m.stage.fighterScreenX, 100);
       moment["enemiesOnScreen"] = m.stage.enemiesOnScreen;
       moment["enemiesInPlay"] = m.stage.enemiesInPlay;
+      addArenaKeys(moment, m);
       moments.push_back(std::move(moment));
     }
+    j["stage"]["arena"] = r.arena;
     j["stage"]["moments"] = std::move(moments);
   }
   if (!request.audio.empty()) {
@@ -169,6 +185,9 @@ void addAutoplayCommand(CLI::App& app, std::ostream& out, std::ostream& err) {
       "--audio", options->audio,
       "Write what the mixer played as a 48 kHz stereo WAV; with --json also \"actions\": "
       "every action the fighter took, its song time, kind, acceptance and offset from the beat");
+  autoplay->add_option("--arena", options->request.arena,
+                       "Stage the level in this arena: a resource (Arenas/<Name>), an arena file, or random "
+                       "(default: the level's own); the results are the same");
   autoplay->add_flag("--timings", options->timings,
                      "Also print the wall time of the level's start and frames to stderr");
   autoplay->callback([options, &out, &err] { throw CLI::RuntimeError(play(*options, out, err)); });

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "analysis/RhythmAnalyzer.h"
+#include "app/AutoplayArena.h"
 #include "app/BattleScene.h"
 #include "app/CatalogSongCache.h"
 #include "app/GameHost.h"
@@ -179,6 +180,7 @@ class MomentTaker {
     const platform::Object* stage = engine.scenes().activeScene().find("Stage");
     const auto* view = stage != nullptr ? stage->getComponent<frontend::BattleView>() : nullptr;
     const frontend::StageMoment now = view != nullptr ? view->stageMoment() : frontend::StageMoment{};
+    AutoplayMoment arena = arenaMoment(engine);
     std::vector<std::uint8_t> png;
     if (pictures_) {
       std::optional<platform::PixelTexture> picture = renderer.readPixels();
@@ -188,7 +190,8 @@ class MomentTaker {
     }
     // Moments closer together than a frame share it.
     while (due()) {
-      moments_.push_back({at_[next_], session::LevelDirector::instance()->songTime, now});
+      moments_.push_back({at_[next_], session::LevelDirector::instance()->songTime, now, arena.bands,
+                          arena.beatOscillators, arena.timeOscillators});
       if (pictures_) pngs_.push_back(png);
       ++next_;
     }
@@ -255,6 +258,7 @@ AutoplayOutcome runAutoplay(const AutoplayRequest& request) {
   session::CatalogLevel level = *chosen;
   if (request.songBars) level.song.bars = *request.songBars;
   if (auto problem = requestProblem(request, level.songSeconds())) return failed(2, *problem);
+  if (auto problem = arenaProblem(request.arena)) return failed(2, *problem);
 
   RunFolder folder(request.dataDir);
   if (folder.path().empty()) return failed(1, "no temporary folder can be made for the run");
@@ -304,8 +308,11 @@ AutoplayOutcome runAutoplay(const AutoplayRequest& request) {
 
   using Clock = std::chrono::steady_clock;
   const Clock::time_point startBegin = Clock::now();
-  if (platform::Status started = startCatalogQuickBattle(services, songs, level); !started)
+  services.stageSeed = request.seed;
+  services.arenaFilesToo = true;
+  if (platform::Status started = startCatalogQuickBattle(services, songs, level, request.arena); !started)
     return failed(1, "the level does not start: " + started.error());
+  results.arena = stagedArena(engine);
   const Clock::time_point framesBegin = Clock::now();
   results.startSeconds = std::chrono::duration<double>(framesBegin - startBegin).count();
   const auto limit =

@@ -40,6 +40,9 @@ struct AutoplayRequest {
   std::vector<std::filesystem::path> screenshots;
   // Where what the mixer played goes, as a 48 kHz stereo WAV; empty: the sound is not mixed.
   std::filesystem::path audio;
+  // The arena the level is staged in: a resource path ("Arenas/Dojo"), an arena file, or
+  // "random" (drawn by the stage's own generator); empty: the level's own. The fight is the same.
+  std::string arena;
 };
 
 // The run's summary as the results panel shows it, with the experience before and after the run.
@@ -57,6 +60,7 @@ struct AutoplayResults {
   int expAfter = 0;
   std::int64_t frames = 0;              // frames run, from the first to the results
   std::vector<AutoplayMoment> moments;  // one per request.at
+  std::string arena;                    // the arena the run was staged in; empty: none could be read
   // Every action of the fighter, as the director's beat gate judged it.
   std::vector<session::ActionTiming> actions;
   // With request.audio, one per action: the frame of the recording where the sound of the
@@ -72,8 +76,8 @@ struct AutoplayResults {
 struct AutoplayOutcome {
   std::optional<AutoplayResults> results;
   // 0 with results; 2 a level outside the catalogue or a request that cannot be met (moments,
-  // pictures or the sound's file), found before the run; 1 the run failed, missed a moment, or
-  // its experience could not be stored.
+  // pictures, the sound's file or an arena that cannot be read), found before the run; 1 the run failed,
+  // missed a moment, or its experience could not be stored.
   int exitCode = 0;
   std::string error;  // why there are no results
 };

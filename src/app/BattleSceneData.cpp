@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "app/JsonNode.h"
 #include "combat/Enemy.h"
 #include "combat/MoveTable.h"
 #include "frontend/BannerPicture.h"
@@ -35,76 +36,6 @@ platform::Rect HudLayout::rect(std::string_view name) const {
 namespace {
 
 using nlohmann::json;
-
-struct BadField : std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
-
-// A JSON object with the path that led to it, so an error names the field.
-class Node {
- public:
-  Node(const json& value, std::string path) : value_(value), path_(std::move(path)) {}
-
-  Node operator[](std::string_view key) const {
-    const std::string path = path_.empty() ? std::string(key) : path_ + "." + std::string(key);
-    if (!value_.is_object()) throw BadField(path_ + " is not an object");
-    auto it = value_.find(key);
-    if (it == value_.end()) throw BadField(path + " is missing");
-    return {*it, path};
-  }
-  Node at(std::size_t index) const { return {value_.at(index), path_ + "[" + std::to_string(index) + "]"}; }
-  std::size_t size() const {
-    if (!value_.is_array()) throw BadField(path_ + " is not a list");
-    return value_.size();
-  }
-  const json& raw() const { return value_; }
-
-  float number() const {
-    if (!value_.is_number()) throw BadField(path_ + " is not a number");
-    return value_.get<float>();
-  }
-  int integer() const {
-    if (!value_.is_number_integer()) throw BadField(path_ + " is not a whole number");
-    return value_.get<int>();
-  }
-  bool boolean() const {
-    if (!value_.is_boolean()) throw BadField(path_ + " is not true or false");
-    return value_.get<bool>();
-  }
-  std::string text() const {
-    if (!value_.is_string()) throw BadField(path_ + " is not a text");
-    return value_.get<std::string>();
-  }
-  // "#rrggbb" or "#rrggbbaa".
-  platform::Color color() const {
-    const std::string s = text();
-    auto hex = [&](std::size_t at) {
-      std::size_t used = 0;
-      const int v = std::stoi(s.substr(at, 2), &used, 16);
-      if (used != 2) throw BadField(path_ + " is not a colour \"#rrggbb[aa]\"");
-      return static_cast<std::uint8_t>(v);
-    };
-    if (s.size() != 7 && s.size() != 9) throw BadField(path_ + " is not a colour \"#rrggbb[aa]\"");
-    if (s[0] != '#') throw BadField(path_ + " is not a colour \"#rrggbb[aa]\"");
-    try {
-      return {hex(1), hex(3), hex(5), s.size() == 9 ? hex(7) : std::uint8_t{255}};
-    } catch (const std::logic_error&) {
-      throw BadField(path_ + " is not a colour \"#rrggbb[aa]\"");
-    }
-  }
-  platform::Rect rect() const {
-    if (size() != 4) throw BadField(path_ + " is not [x, y, width, height]");
-    return {at(0).number(), at(1).number(), at(2).number(), at(3).number()};
-  }
-  platform::Vec2 pair() const {
-    if (size() != 2) throw BadField(path_ + " is not [x, y]");
-    return {at(0).number(), at(1).number()};
-  }
-
- private:
-  const json& value_;
-  std::string path_;
-};
 
 frontend::EnemyShape shapeOf(const Node& node) {
   static constexpr std::pair<std::string_view, frontend::EnemyShape> shapes[] = {
@@ -213,6 +144,15 @@ EnemyKindData readKind(const Node& n) {
   return kind;
 }
 
+frontend::RigCamera readRigCamera(const Node& n) {
+  frontend::RigCamera camera{n["name"].text(), n["zoom"].number(), n["followRate"].number(),
+                             n["band"].number()};
+  if (!(camera.zoom > 0) || !(camera.followRate > 0) || !(camera.band > 0 && camera.band <= 1))
+    throw BadField("view.rig: camera \"" + camera.name +
+                   "\" needs zoom and followRate above 0 and a band above 0, at most 1");
+  return camera;
+}
+
 frontend::BattleViewLayout readView(const Node& v, const Node& strikeRange) {
   frontend::BattleViewLayout view;
   view.screenWidth = v["screenWidth"].number();
@@ -225,6 +165,13 @@ frontend::BattleViewLayout readView(const Node& v, const Node& strikeRange) {
   if (!(view.cameraFollowRate > 0)) throw BadField("view.camera.followRate must be above 0");
   if (!(view.cameraBand > 0 && view.cameraBand <= 1))
     throw BadField("view.camera.band is a share of the picture's width: above 0, at most 1");
+  const Node rig = v["rig"];
+  for (std::size_t i = 0; i < rig.size(); ++i) view.rig.push_back(readRigCamera(rig.at(i)));
+  if (view.rig.empty() || view.rig.size() > 8) throw BadField("view.rig lists 1 to 8 cameras (keys 1 to 8)");
+  const Node depth = v["depth"];
+  view.depth.horizonY = depth["horizonY"].number();
+  view.depth.focal = depth["focal"].number();
+  if (!(view.depth.focal > 0)) throw BadField("view.depth.focal must be above 0");
   const Node sky = v["sky"];
   for (std::size_t i = 0; i < sky.size(); ++i) view.sky.push_back(sky.at(i).color());
   view.skyBands = v["skyBands"].integer();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/AnalyzeCommand.h"
+#include "app/ArenaCommand.h"
 #include "app/AutoplayCommand.h"
 #include "app/CheckPngCommand.h"
 #include "app/Game.h"
@@ -21,8 +22,8 @@ namespace {
 
 // Every tool of the command line; a new one adds its line here (see Subcommand.h).
 constexpr SubcommandRegistration subcommands[] = {
-    addAnalyzeCommand, addAutoplayCommand, addCheckPngCommand,
-    addIconCommand,    addLevelSetCommand, addLibraryCommand,
+    addAnalyzeCommand,  addAutoplayCommand, addCheckPngCommand, addIconCommand,
+    addLevelSetCommand, addLibraryCommand,  addArenaCommand,
 };
 
 }  // namespace

@@ -23,7 +23,7 @@ struct LaunchOptions {
 };
 
 // The scenes the game can open with.
-inline constexpr std::array<std::string_view, 4> startScenes{"MainMenu", "LevelSelect", "Sandbox",
+inline constexpr std::array<std::string_view, 5> startScenes{"MainMenu", "LevelSelect", "Sandbox", "Arena",
                                                              "QuickBattle"};
 
 // Parses argv and runs the game or the chosen tool. Returns the process exit code

@@ -4,6 +4,8 @@
 #include <string>
 #include <utility>
 
+#include "app/ArenaList.h"
+#include "app/ArenaPreference.h"
 #include "app/MenuScenes.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/drawing/Renderer.h"
@@ -13,6 +15,7 @@
 #include "platform/objects/Scene.h"
 #include "platform/storage/DataFolders.h"
 #include "platform/storage/FileSystem.h"
+#include "platform/storage/Resources.h"
 #include "session/GameSession.h"
 #include "session/LevelCatalog.h"
 #include "session/SceneNames.h"
@@ -67,8 +70,12 @@ LevelStarts menuStarts(Game& game) {
   }
   auto levels = std::make_shared<const session::LevelCatalog>(*catalog);
   starts.quickBattle = [&game, levels]() -> platform::Status {
+    // The menu's own generator for a random arena: drawing it leaves the fight's draws alone.
+    static platform::Random menuRandom;
+    const std::string arena = quickBattleArena(game.services().preferences,
+                                               loadArenaList(platform::Resources::shared()), menuRandom);
     return game.startCatalogLevel(levels->levels.front(), session::Difficulty::Practice,
-                                  session::SceneNames::mainMenu);
+                                  session::SceneNames::mainMenu, arena);
   };
   starts.level = [&game, levels](int number) -> platform::Status {
     for (const session::CatalogLevel& level : levels->levels) {
@@ -83,11 +90,11 @@ LevelStarts menuStarts(Game& game) {
 }  // namespace
 
 platform::Status Game::startCatalogLevel(const session::CatalogLevel& level, session::Difficulty difficulty,
-                                         std::string_view startedFrom) {
+                                         std::string_view startedFrom, std::string_view arena) {
   session::GameSession& game = ensureGameSession(*battle_);
   game.difficulty = difficulty;
   game.startedFrom = std::string(startedFrom);
-  return startCatalogQuickBattle(*battle_, songs_, level);
+  return startCatalogQuickBattle(*battle_, songs_, level, arena);
 }
 
 std::unique_ptr<Game> Game::start(const LaunchOptions& options,
@@ -126,6 +133,7 @@ std::unique_ptr<Game> Game::start(const LaunchOptions& options,
   game->battle_.reset(
       new BattleServices{host.engine(), game->preferences_, host.input(), host.audio().mixer()});
   game->battle_->touchControls = &host.touchControls();
+  game->battle_->stageSeed = options.seed ? *options.seed : platform::Random().nextBits();
   registerBattleScenes(*game->battle_);
   if (const auto catalog = session::loadLevelCatalog(); catalog && !catalog->levels.empty()) {
     game->menuMusic_ = std::make_unique<MenuMusic>(catalog->levels);

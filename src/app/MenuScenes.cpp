@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/GameServices.h"
+#include "app/MenuAssembly.h"
 #include "app/MenuMusic.h"
 #include "app/SceneData.h"
 #include "frontend/BeatPulse.h"
@@ -28,7 +29,9 @@ namespace dojo::app {
 namespace {
 
 using session::SceneNames;
-using Actions = std::map<std::string, std::function<void()>, std::less<>>;
+using Actions = MenuActions;
+
+}  // namespace
 
 // The backdrop and the interface with its focus tick.
 frontend::MenuScreen& assembleMenuScreen(platform::Scene& scene, GameServices& services,
@@ -50,6 +53,8 @@ frontend::MenuScreen& assembleMenuScreen(platform::Scene& scene, GameServices& s
   ui.addComponent<frontend::FocusClickSound>(services.mixer, data.screen.clickVolume);
   return menu;
 }
+
+namespace {
 
 // A line at the foot of the menu saying why something did not start.
 void showNotice(frontend::MenuScreen& menu, const std::string& text) {
@@ -116,6 +121,7 @@ void showMusicPanel(platform::Scene& scene, GameServices& services, const fronte
 void buildMainMenu(platform::Scene& scene, GameServices& services, const LevelStarts& starts) {
   platform::Engine& engine = services.engine;
   Actions actions{{"Play", [&engine] { engine.scenes().loadScene(SceneNames::levelSelect); }},
+                  {"Arena", [&engine] { engine.scenes().loadScene(SceneNames::arena); }},
                   {"Quit", [&engine] { engine.requestQuit(); }}};
   if (starts.quickBattle)
     actions.emplace("QuickBattle", startOrExplain(scene, starts.quickBattle, "The quick battle"));
@@ -189,6 +195,8 @@ void registerMenuScenes(GameServices& services, LevelStarts starts) {
   scenes.registerScene(std::string(SceneNames::levelSelect), {[&services, shared](platform::Scene& scene) {
                          buildLevelSelect(scene, services, *shared);
                        }});
+  scenes.registerScene(std::string(SceneNames::arena),
+                       {[&services](platform::Scene& scene) { buildArenaScreen(scene, services); }});
   scenes.registerScene(std::string(SceneNames::sandbox),
                        {[&services](platform::Scene& scene) { buildSandbox(scene, services); }});
 }

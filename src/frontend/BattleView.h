@@ -6,14 +6,18 @@
 // interface canvas up to date with the frame's input. Main thread.
 #pragma once
 
+#include <memory>
 #include <vector>
 
+#include "frontend/ArenaWeather.h"
 #include "frontend/BattleViewLayout.h"
 #include "frontend/DrawableComponent.h"
 #include "frontend/FighterMotion.h"
+#include "frontend/StageDepth.h"
 #include "frontend/StageMoment.h"
 #include "frontend/TimingFeedback.h"
 #include "platform/drawing/Camera.h"
+#include "platform/drawing/PixelTexture.h"
 #include "platform/drawing/ScreenEffects.h"
 #include "platform/ui/UiCanvas.h"
 
@@ -23,6 +27,10 @@ class Object;
 class UiElement;
 struct DrawList;
 }  // namespace dojo::platform
+
+namespace dojo::combat {
+class Scenery;
+}
 
 namespace dojo::frontend {
 
@@ -46,6 +54,12 @@ class BattleView : public DrawableComponent {
   // Scene references, set when the scene is assembled; absent ones are not drawn.
   const BattleCamera* camera = nullptr;  // absent: the view stays at x = 0
   platform::Object* enemyContainer = nullptr;
+  // The arena's scenery drawn behind the fight (absent or inactive: the plain stage), how it
+  // recedes, and whether lightning and full-screen flashes may show.
+  const combat::Scenery* scenery = nullptr;
+  StageDepth depth;
+  bool flashes = true;
+  bool weatherShown = true;  // the arena's camera effect over the picture
 
   // Shown elements that hide themselves after a while (the combo-lost popup, the banner).
   void hideAfter(platform::UiElement* element, float seconds);
@@ -69,6 +83,8 @@ class BattleView : public DrawableComponent {
   void drawFighterInterface(platform::DrawList& list) const;
   void drawPatternPanel(platform::DrawList& list) const;
   void drawDistortion(platform::DrawList& list) const;
+  void drawArenaFloor(platform::DrawList& list) const;
+  bool showsScenery() const;
 
   BattleViewLayout layout_;
   const platform::Input* input_;
@@ -78,6 +94,10 @@ class BattleView : public DrawableComponent {
   std::vector<Transient> transients_;
   FighterMotion fighterMotion_;
   TimingFeedback timing_;
+  ArenaWeather weather_;
+  float weatherClock_ = 0;  // song seconds the weather and the sky have run
+  mutable std::shared_ptr<const platform::PixelTexture> backdrop_;
+  mutable const combat::Scenery* backdropFor_ = nullptr;
 };
 
 }  // namespace dojo::frontend

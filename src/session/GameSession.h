@@ -50,6 +50,9 @@ class GameSession : public platform::PersistentSingleton<GameSession> {
   std::optional<ChunkSet> chunkSet;  // none for custom tracks outside tournaments
 
   std::string trackTitle;
+  // The arena the next fight is staged in ("Arenas/<Name>", or "random" for a draw per start);
+  // empty: the first arena.
+  std::string arenaName;
 
   platform::KeyCode leftKey = platform::KeyCode::LeftArrow;
   platform::KeyCode rightKey = platform::KeyCode::RightArrow;

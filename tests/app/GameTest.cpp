@@ -184,13 +184,15 @@ INSTANTIATE_TEST_SUITE_P(
                                [](ScriptedGame& g) {
                                  g.script->tapKey(2, KeyCode::DownArrow);
                                  g.script->tapKey(4, KeyCode::DownArrow);
-                                 g.script->tapKey(7, KeyCode::Return);
+                                 g.script->tapKey(6, KeyCode::DownArrow);  // past Arena
+                                 g.script->tapKey(9, KeyCode::Return);
                                }},
                     QuitScript{"Gamepad",
                                [](ScriptedGame& g) {
                                  g.script->tapButton(2, ControllerButton::DPadDown);
                                  g.script->tapButton(4, ControllerButton::DPadDown);
-                                 g.script->tapButton(7, ControllerButton::South);
+                                 g.script->tapButton(6, ControllerButton::DPadDown);  // past Arena
+                                 g.script->tapButton(9, ControllerButton::South);
                                }},
                     QuitScript{"Mouse", [](ScriptedGame& g) { g.script->click(3, g.centreOf("Quit")); }}),
     [](const testing::TestParamInfo<QuitScript>& info) { return std::string(info.param.name); });
@@ -294,8 +296,9 @@ TEST(Game, RealLoopRunsItsFramesAndStopsWhenTheMenuQuits) {
   ASSERT_TRUE(game.game);
   game.script->tapKey(1, KeyCode::DownArrow);
   game.script->tapKey(3, KeyCode::DownArrow);
-  game.script->tapKey(5, KeyCode::Return);
-  EXPECT_EQ(game.game->run(), 6);
+  game.script->tapKey(5, KeyCode::DownArrow);  // past Arena
+  game.script->tapKey(7, KeyCode::Return);
+  EXPECT_EQ(game.game->run(), 8);
 }
 
 TEST(Game, StartsWithDefaultsWhenThePreferencesAreNotADatabase) {

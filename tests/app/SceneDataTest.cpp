@@ -73,9 +73,10 @@ TEST(SceneData, TheMenuScenesDataNamesTheirButtons) {
     std::string backAction;  // what Escape does
   };
   const Case cases[] = {
-      {SceneNames::mainMenu, "Downbeat Dojo", {"Play", "QuickBattle", "Quit"}, ""},
+      {SceneNames::mainMenu, "Downbeat Dojo", {"Play", "QuickBattle", "Arena", "Quit"}, ""},
       {SceneNames::levelSelect, "Choose a level", {"Back"}, "Back"},
       {SceneNames::sandbox, "Sandbox", {"Browse", "Back"}, "Back"},
+      {SceneNames::arena, "Arena", {"Random", "Flashes", "Back"}, "Back"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.scene);
