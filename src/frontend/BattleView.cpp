@@ -169,7 +169,8 @@ void BattleView::drawArenaFloor(platform::DrawList& list) const {
   for (long i = firstBoard; i <= lastBoard; ++i) {
     const float topX = camera.worldToScreen({static_cast<float>(i) * boardWorld, 0}).x;
     const float bottomX = centreX + (topX - centreX) * boardFan;
-    list.add(platform::LineCommand{topX, floorY, bottomX, layout_.screenHeight, stripe, 2});
+    // One pixel wide: a thicker slanted line is shaded over its whole bounding box.
+    list.add(platform::LineCommand{topX, floorY, bottomX, layout_.screenHeight, stripe, 1});
   }
   const float pulse = beatPulse();
   list.add(platform::FillRectCommand{{0, floorY - 2, sw, 4},

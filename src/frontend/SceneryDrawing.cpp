@@ -190,12 +190,14 @@ void drawSky(platform::DrawList& list, const platform::Camera& camera, const Sta
     for (float x = first; x < camera.position.x + 4000; x += spacing) {
       const Vec2 near = projectDepth(camera, depth, {x, 0, 0}).screen;
       const Vec2 away = projectDepth(camera, depth, {x, 0, 6000}).screen;
-      list.add(platform::LineCommand{near.x, near.y, away.x, away.y, line, 2});
+      // One pixel wide: a thicker slanted line is shaded over its whole bounding box.
+      list.add(platform::LineCommand{near.x, near.y, away.x, away.y, line, 1});
     }
     for (int i = 0; i < 10; ++i) {
       const float z = std::fmod(static_cast<float>(i) * 220 - time * 180 + 2200, 2200);
       const float y = projectDepth(camera, depth, {0, 0, z}).screen.y;
-      list.add(platform::LineCommand{0, y, w, y, platform::withAlpha(line, 1 - fogShare(0.0012f, z)), 2});
+      list.add(
+          platform::FillRectCommand{{0, y - 1, w, 2}, platform::withAlpha(line, 1 - fogShare(0.0012f, z))});
     }
   }
 }

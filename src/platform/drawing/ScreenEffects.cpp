@@ -81,16 +81,32 @@ void embers(DrawList& list, float strength, float time, float w, float h) {
   }
 }
 
+// One band of mist, clear at its top and bottom edges, baked once: a blended copy of it costs a
+// fraction of shading the gradient corner by corner.
+std::shared_ptr<const PixelTexture> mistPicture() {
+  static const std::shared_ptr<const PixelTexture> picture = [] {
+    constexpr int w = 64, h = 64;
+    auto p = std::make_shared<PixelTexture>(w, h);
+    for (int y = 0; y < h; ++y) {
+      const float t = 1 - std::fabs((static_cast<float>(y) + 0.5f) / (h / 2.0f) - 1);
+      for (int x = 0; x < w; ++x)
+        p->setPixel(x, y, {225, 232, 240, static_cast<std::uint8_t>(std::lround(110 * t))});
+    }
+    return p;
+  }();
+  return picture;
+}
+
 void mist(DrawList& list, float strength, float time, float w, float h) {
-  // Soft bands drifting sideways in the lower half, clear at their top and bottom edges.
+  static const std::string name = "effects/mist";
+  list.add(PictureCommand{name, mistPicture()});
+  // Soft bands drifting in the lower half, each thickening and thinning on its own slow wave.
   for (int i = 0; i < 4; ++i) {
     const float y = h * (0.45f + 0.12f * static_cast<float>(i));
     const float thick = h * (0.10f + 0.05f * hashed(i, 12));
     const float drift = 0.5f + 0.5f * std::sin(time * (0.15f + 0.1f * hashed(i, 13)) + static_cast<float>(i));
-    const Color mid{225, 232, 240, static_cast<std::uint8_t>(110 * strength * (0.5f + 0.5f * drift))};
-    const Color clear = withAlpha(mid, 0);
-    quad(list, {0, y - thick}, {w, y - thick}, {w, y}, {0, y}, clear, clear, mid, mid);
-    quad(list, {0, y}, {w, y}, {w, y + thick}, {0, y + thick}, mid, mid, clear, clear);
+    const auto alpha = static_cast<std::uint8_t>(std::lround(255 * strength * (0.5f + 0.5f * drift)));
+    list.add(SpriteCommand{name, {}, {0, y - thick, w, 2 * thick}, 0, {255, 255, 255, alpha}, false});
   }
 }
 
