@@ -127,6 +127,20 @@ int play(const AutoplayOptions& options, std::ostream& out, std::ostream& err) {
 
 namespace {
 
+// The arena's side of a moment: each band and the ready oscillators.
+void addArenaKeys(nlohmann::ordered_json& moment, const AutoplayMoment& m) {
+  nlohmann::ordered_json bands = nlohmann::ordered_json::array();
+  for (const AutoplayBand& b : m.bands) {
+    bands.push_back({{"period", rounded(b.period, 100)},
+                     {"props", b.props},
+                     {"shifts", b.shifts},
+                     {"minX", rounded(b.minX, 100)},
+                     {"maxX", rounded(b.maxX, 100)}});
+  }
+  moment["bands"] = std::move(bands);
+  moment["oscillators"] = {{"beat", m.beatOscillators}, {"time", m.timeOscillators}};
+}
+
 nlohmann::ordered_json resultsObject(const AutoplayResults& r) {
   nlohmann::ordered_json j;
   j["victory"] = r.victory;
@@ -168,8 +182,10 @@ std::string runJson(const AutoplayRequest& request, const AutoplayResults& r) {
       moment["enemiesOnScreen"] = m.stage.enemiesOnScreen;
       moment["enemiesInPlay"] = m.stage.enemiesInPlay;
       addMusicKeys(moment, m.music);
+      addArenaKeys(moment, m);
       moments.push_back(std::move(moment));
     }
+    j["stage"]["arena"] = r.arena;
     j["stage"]["moments"] = std::move(moments);
   }
   if (!request.audio.empty()) {
@@ -249,6 +265,9 @@ void addAutoplayCommand(CLI::App& app, std::ostream& out, std::ostream& err) {
   autoplay->add_option("--save-replay", options->request.saveReplay,
                        "Save the run's replay under this name in the data folder's replays, as the "
                        "results' save dialog would");
+  autoplay->add_option("--arena", options->request.arena,
+                       "Stage the level in this arena: a resource (Arenas/<Name>), an arena file, or random "
+                       "(default: the level's own); the results are the same");
   autoplay->add_flag("--timings", options->timings,
                      "Also print the wall time of the level's start and frames to stderr");
   autoplay->callback([options, level, track, &out, &err] {

@@ -2,6 +2,9 @@
 // time reached it, and where the fighter and the enemies stood in the picture then. Plain record.
 #pragma once
 
+#include <vector>
+
+#include "app/AutoplayBand.h"
 #include "app/AutoplayMusicMoment.h"
 #include "frontend/StageMoment.h"
 
@@ -12,6 +15,10 @@ struct AutoplayMoment {
   float songTime = 0;  // the frame's song time, at or just past `at`
   frontend::StageMoment stage;
   AutoplayMusicMoment music;
+  // The arena's bands and its ready oscillators then (none without an arena).
+  std::vector<AutoplayBand> bands;
+  int beatOscillators = 0;
+  int timeOscillators = 0;
 };
 
 }  // namespace dojo::app

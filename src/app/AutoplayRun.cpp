@@ -15,6 +15,7 @@
 
 #include "analysis/RhythmAnalyzer.h"
 #include "app/AbilityAssembly.h"
+#include "app/AutoplayArena.h"
 #include "app/BattleScene.h"
 #include "app/CatalogSongCache.h"
 #include "app/CustomTrackPreparation.h"
@@ -151,6 +152,7 @@ class MomentTaker {
     const platform::Object* stage = engine.scenes().activeScene().find("Stage");
     const auto* view = stage != nullptr ? stage->getComponent<frontend::BattleView>() : nullptr;
     const frontend::StageMoment now = view != nullptr ? view->stageMoment() : frontend::StageMoment{};
+    AutoplayMoment arena = arenaMoment(engine);
     std::vector<std::uint8_t> png;
     if (pictures_) {
       std::optional<platform::PixelTexture> picture = renderer.readPixels();
@@ -161,7 +163,8 @@ class MomentTaker {
     // Moments closer together than a frame share it.
     while (due()) {
       moments_.push_back({at_[next_], session::LevelDirector::instance()->songTime, now,
-                          musicMomentOf(engine.scenes().activeScene())});
+                          musicMomentOf(engine.scenes().activeScene()), arena.bands, arena.beatOscillators,
+                          arena.timeOscillators});
       if (pictures_) pngs_.push_back(png);
       ++next_;
     }
@@ -286,6 +289,7 @@ AutoplayOutcome runAutoplay(const AutoplayRequest& request) {
     if (request.songBars) level->song.bars = *request.songBars;
     if (auto problem = requestProblem(request, level->songSeconds())) return failed(2, *problem);
   }
+  if (auto problem = arenaProblem(request.arena)) return failed(2, *problem);
 
   RunFolder folder(request.dataDir);
   if (folder.path().empty()) return failed(1, "no temporary folder can be made for the run");
@@ -345,6 +349,8 @@ AutoplayOutcome runAutoplay(const AutoplayRequest& request) {
   // The fighter's sounds are rendered once per run, on first use: here, on another core while
   // this one renders the level's song. Assembling the scene waits for them.
   const auto combatSoundsReady = std::async(std::launch::async, [] { synth::combatSounds(); });
+  services.stageSeed = request.seed;
+  services.arenaFilesToo = true;
   double songSeconds = 0;
   if (level) {
     songSeconds = level->songSeconds();
@@ -352,6 +358,8 @@ AutoplayOutcome runAutoplay(const AutoplayRequest& request) {
                                                         catalog->levels, *level, songs, request);
         !started)
       return failed(1, "the level does not start: " + started.error());
+    // The level select stages each level in its own arena; --arena stages it elsewhere.
+    if (!request.arena.empty()) game.arenaName = request.arena;
   } else {
     // The track goes through the Your Music screen's own pick, analysis and play.
     const CustomTrackPreparation prepared = prepareCustomTrack(engine, host->audio().mixer(), folders,
@@ -402,6 +410,7 @@ AutoplayOutcome runAutoplay(const AutoplayRequest& request) {
                          : results.expBefore;
   results.actions = director->actionTimings;
   if (abilities != nullptr) results.abilities = abilities->appliedNames;
+  results.arena = stagedArena(engine);
   if (results.bpm)
     results.sync = AutoplaySync{director->detectedBeats, director->agreeingBeats, director->resyncs};
   // A run whose experience did not reach the file has not done what it reports.

@@ -56,6 +56,9 @@ struct AutoplayRequest {
   // instead of a bot's run; at this playback speed (0.5, 1 or 2).
   std::shared_ptr<const content::ReplayRecord> replay;
   float speed = 1;
+  // The arena the level is staged in: a resource path ("Arenas/Dojo"), an arena file, or
+  // "random" (drawn by the stage's own generator); empty: the level's own. The fight is the same.
+  std::string arena;
 };
 
 // How a custom track's beat clock kept in step with the detected beats.
@@ -82,6 +85,7 @@ struct AutoplayResults {
   std::optional<AutoplaySync> sync;     // a custom track's
   std::int64_t frames = 0;              // frames run, from the first to the results
   std::vector<AutoplayMoment> moments;  // one per request.at
+  std::string arena;                    // the arena the run was staged in; empty: none could be read
   // Every action of the fighter, as the director's beat gate judged it.
   std::vector<session::ActionTiming> actions;
   // With request.audio, one per action: the frame of the recording where the sound of the
@@ -100,9 +104,9 @@ struct AutoplayResults {
 struct AutoplayOutcome {
   std::optional<AutoplayResults> results;
   // 0 with results; 2 a level outside the catalogue, a track that is not a readable music file,
-  // or a request that cannot be met (moments, pictures or the sound's file), found before the
-  // run; 1 the run failed, missed a moment, its experience could not be stored, or the track
-  // was refused (no beat, not stored).
+  // an arena that cannot be read, or a request that cannot be met (moments, pictures or the
+  // sound's file), found before the run; 1 the run failed, missed a moment, its experience could
+  // not be stored, or the track was refused (no beat, not stored).
   int exitCode = 0;
   std::string error;  // why there are no results
 };

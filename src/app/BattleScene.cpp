@@ -14,6 +14,7 @@
 #include "app/BattleControls.h"
 #include "app/BattleHud.h"
 #include "app/BattleSceneData.h"
+#include "app/BattleStage.h"
 #include "app/CatalogSongCache.h"
 #include "app/EnemyPools.h"
 #include "app/FighterAssembly.h"
@@ -23,7 +24,6 @@
 #include "combat/PlayerFighter.h"
 #include "combat/SpawnDirector.h"
 #include "combat/StrikeRange.h"
-#include "frontend/BattleCamera.h"
 #include "frontend/BattleView.h"
 #include "frontend/CountInDancer.h"
 #include "frontend/DifficultyText.h"
@@ -200,7 +200,7 @@ void assembleBattle(platform::Scene& scene, BattleServices& services, const Batt
   // The stage: drawing, interface, results, distortion and keys.
   platform::Object& stage = scene.createObject("Stage");
   auto& view = stage.addComponent<frontend::BattleView>(data.view, &services.input);
-  view.camera = &stage.addComponent<frontend::BattleCamera>(data.view);
+  assembleCameraRig(scene, services, data, view);
   auto& controls = stage.addComponent<BattleControls>(services.input, services.touchControls);
   const PulseTargets pulses = addPulseImages(view.canvas().root(), data.stageBars);
   auto& saveDialog = stage.addComponent<ReplaySaveDialog>();
@@ -221,6 +221,7 @@ void assembleBattle(platform::Scene& scene, BattleServices& services, const Batt
   hud.saveDialog.input->onSubmit = [&saveDialog](const std::string&) { saveDialog.save(); };
   combat::PlayerFighter& fighter =
       buildFighter(scene, data, hud.fighter, services.mixer, services.touchControls);
+  assembleArena(scene, services, view, fighter);
   platform::Object& enemies = scene.createObject("Enemies");
   auto& panel = stage.addComponent<session::ResultsPanel>(services.preferences);
   panel.view = hud.results;
@@ -396,7 +397,7 @@ GameSession& ensureGameSession(BattleServices& services) {
 }
 
 platform::Status startCatalogQuickBattle(BattleServices& services, CatalogSongCache& songs,
-                                         const session::CatalogLevel& level) {
+                                         const session::CatalogLevel& level, std::string_view arena) {
   if (auto data = loadBattleSceneData(resourcesOf(services)); !data) {
     platform::log::error("The level does not start: " + data.error());
     return platform::Error{data.error()};
@@ -414,6 +415,7 @@ platform::Status startCatalogQuickBattle(BattleServices& services, CatalogSongCa
   game->levelDescription = frontend::LocalizationManager::getText(level.title, "Levels");
   game->leaderboardName = level.leaderboardName;
   game->expReward = level.expReward;
+  game->arenaName = arena.empty() ? level.arenaName : std::string(arena);
   return game->startQuickBattle(songs.clipFor(level), level.bpm);
 }
 

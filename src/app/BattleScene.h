@@ -4,7 +4,9 @@
 // a catalogue level as a quick battle. Main thread.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <string_view>
 
 #include "platform/helpers/Result.h"
 
@@ -43,6 +45,10 @@ struct BattleServices {
   // The music bars behind the stage. They only show, so a bot's run that draws nothing and
   // notes no moment leaves them out (their spectrum is most of such a frame's work).
   bool musicBars = true;
+  // Seeds the stage's own draws (scenery, weather, a random arena); the run's seed where it has one.
+  std::uint64_t stageSeed = 1;
+  // The arena name may be a file path (the command line's --arena), not only "Arenas/<Name>".
+  bool arenaFilesToo = false;
 };
 
 // Builds the Battle scene's objects into `scene` (both scene names build the same fight).
@@ -59,7 +65,8 @@ void registerBattleScenes(BattleServices& services);
 // The run's game session, created in the active scene (and kept across scenes) when there is none.
 session::GameSession& ensureGameSession(BattleServices& services);
 
+// The fight is staged in `arena` ("Arenas/<Name>", "random"); empty: the level's own arena.
 platform::Status startCatalogQuickBattle(BattleServices& services, CatalogSongCache& songs,
-                                         const session::CatalogLevel& level);
+                                         const session::CatalogLevel& level, std::string_view arena = {});
 
 }  // namespace dojo::app

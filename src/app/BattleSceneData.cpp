@@ -148,6 +148,15 @@ EnemyKindData readKind(const Node& n) {
   return kind;
 }
 
+frontend::RigCamera readRigCamera(const Node& n) {
+  frontend::RigCamera camera{n["name"].text(), n["zoom"].number(), n["followRate"].number(),
+                             n["band"].number()};
+  if (!(camera.zoom > 0) || !(camera.followRate > 0) || !(camera.band > 0 && camera.band <= 1))
+    throw BadField("view.rig: camera \"" + camera.name +
+                   "\" needs zoom and followRate above 0 and a band above 0, at most 1");
+  return camera;
+}
+
 frontend::BattleViewLayout readView(const Node& v, const Node& strikeRange) {
   frontend::BattleViewLayout view;
   view.screenWidth = v["screenWidth"].number();
@@ -160,6 +169,13 @@ frontend::BattleViewLayout readView(const Node& v, const Node& strikeRange) {
   if (!(view.cameraFollowRate > 0)) throw BadField("view.camera.followRate must be above 0");
   if (!(view.cameraBand > 0 && view.cameraBand <= 1))
     throw BadField("view.camera.band is a share of the picture's width: above 0, at most 1");
+  const Node rig = v["rig"];
+  for (std::size_t i = 0; i < rig.size(); ++i) view.rig.push_back(readRigCamera(rig.at(i)));
+  if (view.rig.empty() || view.rig.size() > 8) throw BadField("view.rig lists 1 to 8 cameras (keys 1 to 8)");
+  const Node depth = v["depth"];
+  view.depth.horizonY = depth["horizonY"].number();
+  view.depth.focal = depth["focal"].number();
+  if (!(view.depth.focal > 0)) throw BadField("view.depth.focal must be above 0");
   const Node sky = v["sky"];
   for (std::size_t i = 0; i < sky.size(); ++i) view.sky.push_back(sky.at(i).color());
   view.skyBands = v["skyBands"].integer();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/AnalyzeCommand.h"
+#include "app/ArenaCommand.h"
 #include "app/AutoplayCommand.h"
 #include "app/CheckPngCommand.h"
 #include "app/EventsCommand.h"
@@ -31,6 +32,7 @@ namespace {
 // clang-format off
 constexpr SubcommandRegistration subcommands[] = {
     addAnalyzeCommand,
+    addArenaCommand,
     addAutoplayCommand,
     addCheckPngCommand,
     addEventsCommand,

@@ -5,6 +5,8 @@
 #include <string>
 #include <utility>
 
+#include "app/ArenaList.h"
+#include "app/ArenaPreference.h"
 #include "app/ElementLocator.h"
 #include "app/LanguageChoice.h"
 #include "app/MenuScenes.h"
@@ -27,6 +29,7 @@
 #include "platform/storage/AtomicFile.h"
 #include "platform/storage/DataFolders.h"
 #include "platform/storage/FileSystem.h"
+#include "platform/storage/Resources.h"
 #include "session/GameSession.h"
 #include "session/LevelCatalog.h"
 #include "session/SceneNames.h"
@@ -96,8 +99,12 @@ LevelStarts menuStarts(Game& game) {
   starts.catalog = catalog->levels;
   starts.songFor = [&game](const session::CatalogLevel& level) { return game.songs().clipFor(level); };
   starts.quickBattle = [&game, levels]() -> platform::Status {
+    // The menu's own generator for a random arena: drawing it leaves the fight's draws alone.
+    static platform::Random menuRandom;
+    const std::string arena = quickBattleArena(game.services().preferences,
+                                               loadArenaList(platform::Resources::shared()), menuRandom);
     return game.startCatalogLevel(levels->levels.front(), session::Difficulty::Practice,
-                                  session::SceneNames::mainMenu);
+                                  session::SceneNames::mainMenu, arena);
   };
   starts.tutorial = [&game] { return game.startTutorial(); };
   starts.level = [&game, levels](int number) -> platform::Status {
@@ -128,12 +135,12 @@ std::string firstScene(const LaunchOptions& options, const platform::Preferences
 }  // namespace
 
 platform::Status Game::startCatalogLevel(const session::CatalogLevel& level, session::Difficulty difficulty,
-                                         std::string_view startedFrom) {
+                                         std::string_view startedFrom, std::string_view arena) {
   session::GameSession& game = ensureGameSession(*battle_);
   game.difficulty = difficulty;
   game.isReplay = false;
   game.startedFrom = std::string(startedFrom);
-  return startCatalogQuickBattle(*battle_, songs_, level);
+  return startCatalogQuickBattle(*battle_, songs_, level, arena);
 }
 
 platform::Status Game::startTutorial() { return app::startTutorial(*battle_, songs_); }
@@ -180,6 +187,7 @@ std::unique_ptr<Game> Game::start(const LaunchOptions& options,
   game->battle_.reset(
       new BattleServices{host.engine(), game->preferences_, host.input(), host.audio().mixer()});
   game->battle_->touchControls = &host.touchControls();
+  game->battle_->stageSeed = options.seed ? *options.seed : platform::Random().nextBits();
   registerBattleScenes(*game->battle_);
   registerTutorialScene(*game->battle_);
   if (const auto catalog = session::loadLevelCatalog(); catalog && !catalog->levels.empty()) {

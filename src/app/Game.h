@@ -43,7 +43,7 @@ class Game {
   std::optional<std::string> saveScreenshot(const std::filesystem::path& path);
   // Starts a catalogue level at that difficulty; leaving it returns to `startedFrom`.
   platform::Status startCatalogLevel(const session::CatalogLevel& level, session::Difficulty difficulty,
-                                     std::string_view startedFrom);
+                                     std::string_view startedFrom, std::string_view arena = {});
 
   // The level's song, rendered once per run.
   std::shared_ptr<const platform::AudioClip> catalogSong(const session::CatalogLevel& level) {

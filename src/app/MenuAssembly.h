@@ -25,4 +25,7 @@ using MenuActions = std::map<std::string, std::function<void()>, std::less<>>;
 frontend::MenuScreen& assembleMenuScreen(platform::Scene& scene, GameServices& services,
                                          const MenuSceneData& data, MenuActions actions);
 
+// The Arena screen (its data in scenes/Arena.json): a button per arena, Random, Flashes, Back.
+void buildArenaScreen(platform::Scene& scene, GameServices& services);
+
 }  // namespace dojo::app

@@ -115,6 +115,7 @@ void buildMainMenu(platform::Scene& scene, GameServices& services, const LevelSt
   platform::Engine& engine = services.engine;
   MenuActions actions{{"Play", [&engine] { engine.scenes().loadScene(SceneNames::levelSelect); }},
                       {"YourMusic", [&engine] { engine.scenes().loadScene(SceneNames::customTracksMenu); }},
+                      {"Arena", [&engine] { engine.scenes().loadScene(SceneNames::arena); }},
                       {"Quit", [&engine] { engine.requestQuit(); }},
                       {"Settings", [] { openSettingsPanel(); }}};
   actions.emplace("Abilities", [&scene, &services] { openAbilityShop(scene, services); });
@@ -192,6 +193,8 @@ void registerMenuScenes(GameServices& services, LevelStarts starts) {
                        }});
   scenes.registerScene(std::string(SceneNames::customTracksMenu),
                        {[&services](platform::Scene& scene) { buildCustomTracksMenu(scene, services); }});
+  scenes.registerScene(std::string(SceneNames::arena),
+                       {[&services](platform::Scene& scene) { buildArenaScreen(scene, services); }});
 }
 
 }  // namespace dojo::app

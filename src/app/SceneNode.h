@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -43,7 +44,9 @@ class Node {
 
   float number() const {
     if (!value_.is_number()) throw BadField(path_ + " is not a number");
-    return value_.get<float>();
+    const float v = value_.get<float>();
+    if (!std::isfinite(v)) throw BadField(path_ + " is not a finite number");
+    return v;
   }
   int integer() const {
     if (!value_.is_number_integer()) throw BadField(path_ + " is not a whole number");

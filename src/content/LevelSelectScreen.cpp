@@ -142,6 +142,7 @@ platform::Status LevelSelectScreen::playLevel() {
   if (!game->isReplay) game->difficulty = view.difficulty ? view.difficulty() : game->difficulty;
   if (!game->isReplay) game->replayToPlay.reset();
   game->startedFrom = std::string(session::SceneNames::levelSelect);
+  game->arenaName = level.arenaName;  // each level fights in its own arena
   game->selectCatalogTrack(songFor ? songFor(level) : nullptr, level.bpm);
   call(view.showLoading);
   platform::Status started =

@@ -9,12 +9,14 @@
 #include "combat/FlyingDisc.h"
 #include "combat/PatternMiniboss.h"
 #include "combat/PlayerFighter.h"
+#include "combat/Scenery.h"
 #include "combat/StrikeRange.h"
 #include "frontend/BattleCamera.h"
 #include "frontend/EnemyFigure.h"
 #include "frontend/FighterFigure.h"
 #include "frontend/FighterHud.h"
 #include "frontend/PatternPanel.h"
+#include "frontend/SceneryDrawing.h"
 #include "platform/drawing/DrawList.h"
 #include "platform/input/Input.h"
 #include "platform/objects/Object.h"
@@ -120,6 +122,14 @@ void BattleView::update() {
     if (!steps.empty()) badge_.show(steps.front(), boss->bonusType);
     badge_.advance(dt);
   }
+  if (showsScenery()) {
+    // The weather runs on the song's clock, like the scenery: the same run, the same sky.
+    const session::LevelDirector* director = session::LevelDirector::instance();
+    const float now = director != nullptr ? director->songTime : effects_.time;
+    const float step = std::isfinite(now) && now > weatherClock_ ? now - weatherClock_ : 0.0f;
+    weatherClock_ = std::isfinite(now) ? now : weatherClock_;
+    weather_.apply(scenery->config().cameraEffect, step, flashes, effects_);
+  }
   if (const combat::PlayerFighter* fighter = combat::PlayerFighter::instance())
     fighterMotion_.observe(*fighter, static_cast<float>(time().deltaTime()));
   if (const session::LevelDirector* director = session::LevelDirector::instance())
@@ -135,11 +145,55 @@ void BattleView::draw(platform::DrawList& list) const {
   drawFighterInterface(list);
   timing_.draw(list, worldView(), fighterX(), layout_.timing);
   drawPatternPanel(list);
+  if (showsScenery() && weatherShown) {
+    platform::ScreenEffects weather = effects_;
+    weather.time = weatherClock_;
+    platform::drawWeather(weather, layout_.screenWidth, layout_.screenHeight, list);
+  }
   canvas_.draw(list);
   drawDistortion(list);
 }
 
+bool BattleView::showsScenery() const { return scenery != nullptr && scenery->object().activeInHierarchy(); }
+
+// The fighter's plane over the arena's ground: the boards and the floor line of the plain stage.
+void BattleView::drawArenaFloor(platform::DrawList& list) const {
+  // The backdrop's gradients hold still on screen: baked once per arena, copied each frame.
+  if (backdropFor_ != scenery) {
+    backdrop_ = bakeBackdrop(scenery->config(), static_cast<int>(layout_.screenWidth),
+                             static_cast<int>(layout_.screenHeight), depth.horizonY, layout_.floorScreenY);
+    backdropFor_ = scenery;
+  }
+  drawScenery(list, worldView(), depth, *scenery, weatherClock_, backdrop_);
+  const platform::Camera& camera = worldView();
+  const float sw = layout_.screenWidth;
+  const float floorY = layout_.floorScreenY;
+  const Color ground = scenery->config().groundColor;
+  const float centreX = sw / 2;
+  const float boardWorld = boardSpacing / camera.zoom;
+  const float reach = centreX / camera.zoom + boardWorld;
+  const auto firstBoard = static_cast<long>(std::ceil((camera.position.x - reach) / boardWorld));
+  const auto lastBoard = static_cast<long>(std::floor((camera.position.x + reach) / boardWorld));
+  const Color stripe = platform::withAlpha(platform::mixRgb(ground, {0, 0, 0, 255}, 0.45f), 0.8f);
+  for (long i = firstBoard; i <= lastBoard; ++i) {
+    const float topX = camera.worldToScreen({static_cast<float>(i) * boardWorld, 0}).x;
+    const float bottomX = centreX + (topX - centreX) * boardFan;
+    // One pixel wide: a thicker slanted line is shaded over its whole bounding box.
+    list.add(platform::LineCommand{topX, floorY, bottomX, layout_.screenHeight, stripe, 1});
+  }
+  const float pulse = beatPulse();
+  list.add(platform::FillRectCommand{{0, floorY - 2, sw, 4},
+                                     platform::withAlpha(layout_.floorLine, 0.5f + 0.5f * pulse)});
+  if (flashes)
+    list.add(platform::FillRectCommand{{0, 0, sw, layout_.screenHeight},
+                                       platform::withAlpha(layout_.beatFlash, pulse)});
+}
+
 void BattleView::drawStage(platform::DrawList& list) const {
+  if (showsScenery()) {
+    drawArenaFloor(list);
+    return;
+  }
   const float sw = layout_.screenWidth;
   const float floorY = layout_.floorScreenY;
   // Sky: bands blending through the gradient's stops down to the floor.
@@ -187,8 +241,9 @@ void BattleView::drawStage(platform::DrawList& list) const {
   }
   list.add(platform::FillRectCommand{{0, floorY - 2, sw, 4},
                                      platform::withAlpha(layout_.floorLine, 0.5f + 0.5f * pulse)});
-  list.add(platform::FillRectCommand{{0, 0, sw, layout_.screenHeight},
-                                     platform::withAlpha(layout_.beatFlash, pulse)});
+  if (flashes)
+    list.add(platform::FillRectCommand{{0, 0, sw, layout_.screenHeight},
+                                       platform::withAlpha(layout_.beatFlash, pulse)});
 }
 
 void BattleView::drawStrikeRange(platform::DrawList& list) const {

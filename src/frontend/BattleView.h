@@ -7,16 +7,20 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include <vector>
 
+#include "frontend/ArenaWeather.h"
 #include "frontend/BattleViewLayout.h"
 #include "frontend/DrawableComponent.h"
 #include "frontend/FighterMotion.h"
+#include "frontend/StageDepth.h"
 #include "frontend/StageMoment.h"
 #include "frontend/StepBadge.h"
 #include "frontend/TimingFeedback.h"
 #include "platform/drawing/Camera.h"
+#include "platform/drawing/PixelTexture.h"
 #include "platform/drawing/ScreenEffects.h"
 #include "platform/ui/UiCanvas.h"
 
@@ -29,7 +33,8 @@ struct DrawList;
 
 namespace dojo::combat {
 class PatternMiniboss;
-}
+class Scenery;
+}  // namespace dojo::combat
 
 namespace dojo::frontend {
 
@@ -56,6 +61,12 @@ class BattleView : public DrawableComponent {
   platform::Object* enemyContainer = nullptr;
   // Drawn over the sky, behind the hills and everything standing on the stage (the music bars).
   std::function<void(platform::DrawList&)> drawBehindProps;
+  // The arena's scenery drawn behind the fight (absent or inactive: the plain stage), how it
+  // recedes, and whether lightning and full-screen flashes may show.
+  const combat::Scenery* scenery = nullptr;
+  StageDepth depth;
+  bool flashes = true;
+  bool weatherShown = true;  // the arena's camera effect over the picture
 
   // Shown elements that hide themselves after a while (the combo-lost popup, the banner).
   void hideAfter(platform::UiElement* element, float seconds);
@@ -80,6 +91,8 @@ class BattleView : public DrawableComponent {
   void drawPatternPanel(platform::DrawList& list) const;
   const combat::PatternMiniboss* bossInPlay() const;
   void drawDistortion(platform::DrawList& list) const;
+  void drawArenaFloor(platform::DrawList& list) const;
+  bool showsScenery() const;
 
   BattleViewLayout layout_;
   const platform::Input* input_;
@@ -90,6 +103,10 @@ class BattleView : public DrawableComponent {
   FighterMotion fighterMotion_;
   TimingFeedback timing_;
   StepBadge badge_;  // the miniboss's next step
+  ArenaWeather weather_;
+  float weatherClock_ = 0;  // song seconds the weather and the sky have run
+  mutable std::shared_ptr<const platform::PixelTexture> backdrop_;
+  mutable const combat::Scenery* backdropFor_ = nullptr;
 };
 
 }  // namespace dojo::frontend

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "frontend/FighterLook.h"
+#include "frontend/RigCamera.h"
+#include "frontend/StageDepth.h"
 #include "frontend/TimingFeedbackLayout.h"
 #include "platform/drawing/DrawList.h"
 #include "platform/drawing/Vec2.h"
@@ -35,6 +37,10 @@ struct BattleViewLayout {
   // the share of the picture's width, centred, the fighter never leaves.
   float cameraFollowRate = 0;
   float cameraBand = 0;
+  // The camera rig (keys 1 to 8), the first one active at the start; and how the arena's
+  // scenery recedes behind the fighter.
+  std::vector<RigCamera> rig;
+  StageDepth depth;
   std::vector<platform::Color> sky;  // top to bottom
   int skyBands = 0;
   platform::Vec2 moonPosition;  // screen pixels

@@ -60,6 +60,9 @@ class GameSession : public platform::PersistentSingleton<GameSession> {
   float customListScroll = 0;   // the custom-track list's scroll position
   std::string customTrackPath;  // the music file of the custom track being prepared or played
   void setCustomTrackPath(std::string path) { customTrackPath = std::move(path); }
+  // The arena the next fight is staged in ("Arenas/<Name>", or "random" for a draw per start);
+  // empty: the first arena.
+  std::string arenaName;
 
   platform::KeyCode leftKey = platform::KeyCode::LeftArrow;
   platform::KeyCode rightKey = platform::KeyCode::RightArrow;

@@ -10,6 +10,7 @@ struct SceneNames {
   static constexpr std::string_view mainMenu = "MainMenu";
   static constexpr std::string_view levelSelect = "LevelSelect";  // one button per catalogue level
   static constexpr std::string_view sandbox = "Sandbox";          // the rhythm screen
+  static constexpr std::string_view arena = "Arena";              // picks the Quick Battle's arena
   static constexpr std::string_view battle = "Battle";            // loaded in the background
   static constexpr std::string_view quickBattle = "QuickBattle";  // loaded at once
   static constexpr std::string_view calibration = "Calibration";  // the input delay; first start

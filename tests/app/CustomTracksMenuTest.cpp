@@ -62,7 +62,7 @@ TEST(CustomTracksMenu, KeysReachTheScreenItsListAndTheWayBack) {
   for (int i = 0; i < test::mainMenuButtonsAbove("YourMusic"); ++i)
     run.game.script->tapKey(frame += 2, KeyCode::DownArrow);
   run.game.script->tapKey(frame + 2, KeyCode::Return);
-  run.frames(8);
+  run.frames(frame + 6);  // three frames after the Return
   ASSERT_EQ(run.game.sceneName(), SceneNames::customTracksMenu);
   content::CustomTracksScreen* screen = run.screen();
   ASSERT_NE(screen, nullptr);

@@ -76,12 +76,13 @@ TEST(SceneData, TheMenuScenesDataNamesTheirButtons) {
   const Case cases[] = {
       {SceneNames::mainMenu,
        "menu_title",
-       {"Play", "QuickBattle", "YourMusic", "Tutorial", "Abilities", "Settings", "Quit"},
+       {"Play", "QuickBattle", "Arena", "YourMusic", "Tutorial", "Abilities", "Settings", "Quit"},
        ""},
       {SceneNames::levelSelect, "levels_title", {"Back"}, "Back"},
       {SceneNames::sandbox, "sandbox_title", {"Browse", "Back"}, "Back"},
       {SceneNames::calibration, "calibration_title", {"Done"}, "Done"},
       {SceneNames::customTracksMenu, "custom_title", {}, "Back"},
+      {SceneNames::arena, "arena_title", {"Random", "Flashes", "Back"}, "Back"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.scene);

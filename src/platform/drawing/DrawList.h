@@ -5,11 +5,16 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <variant>
 #include <vector>
 
+#include "platform/drawing/Vec2.h"
+
 namespace dojo::platform {
+
+class PixelTexture;
 
 struct Color {
   std::uint8_t r = 255, g = 255, b = 255, a = 255;
@@ -84,14 +89,28 @@ struct TextCommand {
   Color color;
   TextAlign align = TextAlign::Left;
 };
+// A filled convex polygon, corners in order; a colour per corner blends across the inside (one
+// colour, or a list shorter than the corners, paints the rest with the last one).
+struct PolygonCommand {
+  std::vector<Vec2> points;
+  std::vector<Color> colors;
+};
+// Names a picture made in memory (baked once by game code) for the sprite commands that follow:
+// a SpriteCommand whose path is the name draws it. The renderer keeps it by name and uploads it
+// again only when a different picture comes under that name.
+struct PictureCommand {
+  std::string name;
+  std::shared_ptr<const PixelTexture> picture;
+};
 // Restricts the commands up to the matching PopClip to a rectangle (scroll views).
 struct PushClipCommand {
   Rect rect;
 };
 struct PopClipCommand {};
 
-using DrawCommand = std::variant<FillRectCommand, OutlineRectCommand, LineCommand, CircleCommand,
-                                 SpriteCommand, TextCommand, PushClipCommand, PopClipCommand>;
+using DrawCommand =
+    std::variant<FillRectCommand, OutlineRectCommand, LineCommand, CircleCommand, SpriteCommand, TextCommand,
+                 PushClipCommand, PopClipCommand, PolygonCommand, PictureCommand>;
 
 // Commands in painter's order; layers are drawn in ascending order (world, then interface).
 struct DrawList {

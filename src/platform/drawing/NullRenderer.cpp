@@ -25,6 +25,8 @@ void count(DrawCounts& counts, const DrawCommand& command) {
           ++counts.texts;
         else if constexpr (std::is_same_v<T, PushClipCommand>)
           ++counts.clips;
+        else if constexpr (std::is_same_v<T, PolygonCommand>)
+          ++counts.polygons;
       },
       command);
 }

@@ -16,6 +16,7 @@ struct DrawCounts {
   std::uint64_t sprites = 0;
   std::uint64_t texts = 0;
   std::uint64_t clips = 0;  // PushClip commands
+  std::uint64_t polygons = 0;
   std::uint64_t commands = 0;
   std::uint64_t frames = 0;
   std::uint64_t effects = 0;

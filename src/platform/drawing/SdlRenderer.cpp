@@ -79,6 +79,13 @@ struct SdlRenderer::Impl {
   bool inFrame = false;
   SDL_Rect letterbox{0, 0, 0, 0};
 
+  DrawList weather;  // the effects' weather of the current frame, reused
+  struct HeldPicture {
+    const PixelTexture* source = nullptr;
+    std::shared_ptr<const PixelTexture> keep;
+    SDL_Texture* texture = nullptr;
+  };
+  std::unordered_map<std::string, HeldPicture> pictures;  // made in memory, by name
   std::unordered_map<std::string, SDL_Texture*> sprites;  // null: missing, already logged
   std::uint64_t spriteFilesSeen = SpriteFiles::version();
   std::list<CachedText> texts;  // most recently drawn first
@@ -92,6 +99,9 @@ struct SdlRenderer::Impl {
   std::vector<SDL_Rect> scanlineRows;
 
   ~Impl() {
+    for (auto& [name, held] : pictures) {
+      if (held.texture) SDL_DestroyTexture(held.texture);
+    }
     for (auto& [path, texture] : sprites) {
       if (texture) SDL_DestroyTexture(texture);
     }
@@ -263,7 +273,47 @@ struct SdlRenderer::Impl {
     }
   }
 
+  void polygon(const PolygonCommand& c) {
+    if (c.points.size() < 3) return;
+    // A corner that is not a number would make SDL draw garbage: the shape is left out.
+    if (std::ranges::any_of(c.points, [](Vec2 p) { return !std::isfinite(p.x) || !std::isfinite(p.y); }))
+      return;
+    const Color last = c.colors.empty() ? Color{} : c.colors.back();
+    vertices.clear();
+    indices.clear();
+    bool opaque = true;
+    for (std::size_t i = 0; i < c.points.size(); ++i) {
+      const Color color = i < c.colors.size() ? c.colors[i] : last;
+      opaque = opaque && color.a == 255;
+      vertices.push_back(vertex(c.points[i].x, c.points[i].y, color));
+      if (i >= 2) indices.insert(indices.end(), {0, static_cast<int>(i) - 1, static_cast<int>(i)});
+    }
+    SDL_SetRenderDrawBlendMode(renderer, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_RenderGeometry(renderer, nullptr, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
+                       static_cast<int>(indices.size()));
+  }
+
+  // A picture made in memory replaces what the name held; the same picture again costs nothing.
+  void picture(const PictureCommand& c) {
+    if (!c.picture || c.picture->empty()) return;
+    auto& held = pictures[c.name];
+    if (held.source == c.picture.get()) return;
+    if (held.texture) SDL_DestroyTexture(held.texture);
+    held.source = c.picture.get();
+    held.keep = c.picture;
+    held.texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                     c.picture->width(), c.picture->height());
+    if (!held.texture) return;
+    SDL_UpdateTexture(held.texture, nullptr, c.picture->bytes().data(), c.picture->width() * 4);
+    bool opaque = true;
+    for (std::size_t i = 3; i < c.picture->bytes().size() && opaque; i += 4)
+      opaque = c.picture->bytes()[i] == 255;
+    // An opaque picture is copied, not blended: the cheapest way to fill the screen.
+    SDL_SetTextureBlendMode(held.texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  }
+
   SDL_Texture* spriteTexture(const std::string& path) {
+    if (auto it = pictures.find(path); it != pictures.end()) return it->second.texture;
     if (auto it = sprites.find(path); it != sprites.end()) return it->second;
     std::string name = path;
     if (std::filesystem::path(path).extension().empty()) name += ".png";
@@ -291,6 +341,12 @@ struct SdlRenderer::Impl {
     SDL_FRect destination = toSdl(c.destination);
     bool whole = c.source.w <= 0 || c.source.h <= 0;
     SDL_Rect source = outerPixels(c.source);
+    // The plain copy where nothing turns or flips: the software renderer's turning path costs
+    // several times as much even at no angle.
+    if (c.rotation == 0 && !c.flipX) {
+      SDL_RenderCopyF(renderer, texture, whole ? nullptr : &source, &destination);
+      return;
+    }
     SDL_RenderCopyExF(renderer, texture, whole ? nullptr : &source, &destination, c.rotation, nullptr,
                       c.flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
   }
@@ -450,6 +506,10 @@ void SdlRenderer::draw(const DrawList& list) {
             s.circle(c);
           else if constexpr (std::is_same_v<T, SpriteCommand>)
             s.sprite(c);
+          else if constexpr (std::is_same_v<T, PolygonCommand>)
+            s.polygon(c);
+          else if constexpr (std::is_same_v<T, PictureCommand>)
+            s.picture(c);
           else if constexpr (std::is_same_v<T, TextCommand>)
             s.text(c);
         },
@@ -474,6 +534,11 @@ void SdlRenderer::applyEffects(const ScreenEffects& effects) {
   s.distortInto(unitOrZero(effects.distortion), std::isfinite(effects.time) ? effects.time : 0.0f);
   float flash = unitOrZero(effects.scanlines);
   if (flash > 0) s.scanlines(flash);
+  s.weather.clear();
+  drawWeather(effects, static_cast<float>(s.frameWidth), static_cast<float>(s.frameHeight), s.weather);
+  for (const DrawCommand& command : s.weather.commands) {
+    if (const auto* polygon = std::get_if<PolygonCommand>(&command)) s.polygon(*polygon);
+  }
   std::swap(s.frame, s.scratch);
   SDL_SetRenderTarget(s.renderer, s.frame);
 }

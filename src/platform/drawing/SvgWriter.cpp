@@ -108,6 +108,16 @@ Result<std::string> svgOf(const DrawList& list, float width, float height) {
             clips += "<clipPath id=\"" + id + "\"><rect " + rect(c.rect) + "/></clipPath>\n";
             body += "<g clip-path=\"url(#" + id + ")\">\n";
             ++openClips;
+          } else if constexpr (std::is_same_v<T, PolygonCommand>) {
+            // SVG has no per-corner colours: the first corner's colour fills it.
+            if (c.points.size() < 3) return;
+            std::string points;
+            for (const Vec2& p : c.points) points += number(p.x) + "," + number(p.y) + " ";
+            points.pop_back();
+            body += "<polygon points=\"" + points + "\" " +
+                    paint("fill", c.colors.empty() ? Color{} : c.colors.front()) + "/>\n";
+          } else if constexpr (std::is_same_v<T, PictureCommand>) {
+            // Only names a picture; a sprite that draws it has no SVG form.
           } else if constexpr (std::is_same_v<T, PopClipCommand>) {
             if (openClips == 0) return;
             body += "</g>\n";

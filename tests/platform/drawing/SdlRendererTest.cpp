@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <map>
 #include <string>
@@ -244,6 +245,84 @@ TEST(SpriteFiles, ReportsEachPathOnceAndEverythingWhenTooManyCame) {
   for (int i = 0; i < 1000; ++i) SpriteFiles::changed("p" + std::to_string(i));
   changes = SpriteFiles::since(before);
   EXPECT_TRUE(changes.all);
+}
+
+}  // namespace
+}  // namespace dojo::platform
+
+namespace dojo::platform {
+namespace {
+
+TEST_F(SdlRendererTest, APolygonBlendsItsCornerColoursAndSkipsCornersThatAreNotNumbers) {
+  constexpr Color green{0, 255, 0, 255};
+  DrawList list;
+  list.add(PolygonCommand{{{0, 0}, {64, 0}, {64, 48}, {0, 48}}, {red, red, green, green}});
+  const PixelTexture picture = frame(list);
+  EXPECT_GT(picture.pixel(32, 2).r, 230);  // near the red top
+  EXPECT_LT(picture.pixel(32, 2).g, 25);
+  EXPECT_GT(picture.pixel(32, 45).g, 230);  // near the green bottom
+  const Color middle = picture.pixel(32, 24);
+  EXPECT_NEAR(middle.r, 128, 20);
+  EXPECT_NEAR(middle.g, 128, 20);
+  DrawList broken;
+  broken.add(PolygonCommand{{{0, 0}, {std::nanf(""), 0}, {64, 48}}, {red}});
+  broken.add(PolygonCommand{{{0, 0}, {64, 0}}, {red}});  // two corners: no area
+  EXPECT_EQ(wrongPixels(frame(broken), {}, black, black), 0);
+}
+
+TEST_F(SdlRendererTest, APictureMadeInMemoryIsDrawnByItsNameAndReplacedByAnother) {
+  auto first = std::make_shared<PixelTexture>(4, 4, red);
+  auto second = std::make_shared<PixelTexture>(4, 4, magenta);
+  const Rect whole{0, 0, 64, 48};
+  for (const auto& [picture, colour] :
+       {std::pair{first, red}, std::pair{second, magenta}, std::pair{first, red}}) {
+    DrawList list;
+    list.add(PictureCommand{"stage/test", picture});
+    list.add(SpriteCommand{"stage/test", {}, whole, 0, {}, false});
+    EXPECT_EQ(wrongPixels(frame(list), whole, colour, black), 0);
+  }
+}
+
+TEST(ScreenWeather, DrawsEachEffectTheSameForTheSameMoment) {
+  struct Case {
+    const char* name;
+    ScreenEffects effects;
+    bool drawn;
+  };
+  ScreenEffects none;
+  ScreenEffects rain;
+  rain.rain = 1;
+  ScreenEffects embers;
+  embers.embers = 0.5f;
+  ScreenEffects mist;
+  mist.mist = 1;
+  ScreenEffects lightning;
+  lightning.lightning = 1;
+  ScreenEffects vignette;
+  vignette.vignette = 2;  // clamped
+  ScreenEffects broken;
+  broken.rain = std::nanf("");
+  broken.time = INFINITY;
+  const Case cases[] = {{"none", none, false},          {"rain", rain, true},
+                        {"embers", embers, true},       {"mist", mist, true},
+                        {"lightning", lightning, true}, {"vignette", vignette, true},
+                        {"not a number", broken, false}};
+  for (const Case& c : cases) {
+    DrawList first;
+    DrawList again;
+    drawWeather(c.effects, 1280, 720, first);
+    drawWeather(c.effects, 1280, 720, again);
+    EXPECT_EQ(!first.commands.empty(), c.drawn) << c.name;
+    EXPECT_EQ(first.commands.size(), again.commands.size()) << c.name;
+    for (std::size_t i = 0; i < first.commands.size(); ++i) {
+      const auto* a = std::get_if<PolygonCommand>(&first.commands[i]);
+      const auto* b = std::get_if<PolygonCommand>(&again.commands[i]);
+      ASSERT_EQ(a == nullptr, b == nullptr) << c.name;
+      if (a == nullptr) continue;  // the vignette is a baked picture
+      EXPECT_EQ(a->points, b->points) << c.name;
+      for (const Vec2& p : a->points) EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y)) << c.name;
+    }
+  }
 }
 
 }  // namespace
