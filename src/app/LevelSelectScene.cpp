@@ -180,6 +180,7 @@ void addLevelSelect(platform::Scene& scene, GameServices& services, frontend::Me
     return store != nullptr ? store->getExp() : 0;
   };
   screen.songFor = starts.songFor;
+  screen.levelText = levelText;
   screen.input = &services.input;
   screen.progressImage = c.loadingBar;
   content::LevelSelectView& view = screen.view;

@@ -9,6 +9,7 @@
 #include "app/SettingsSceneData.h"
 #include "frontend/FocusClickSound.h"
 #include "frontend/GamepadView.h"
+#include "frontend/LocalizationManager.h"
 #include "frontend/MenuScreen.h"
 #include "frontend/SettingsMenu.h"
 #include "platform/helpers/Log.h"
@@ -28,11 +29,23 @@ void addSettingsPanel(platform::Scene& scene, GameServices& services, frontend::
   if (game == nullptr) game = &scene.createObject("GameSession").addComponent<session::GameSession>();
 
   frontend::SettingsHooks hooks;
-  auto languages = std::make_shared<const std::vector<std::string>>(std::move(data.languages));
-  hooks.languages = [languages] { return *languages; };
-  // Until the texts are translated, choosing a language only has to be one on offer.
-  hooks.setLanguage = [languages](const std::string& name) {
-    return std::find(languages->begin(), languages->end(), name) != languages->end();
+  // The languages the text tables offer, by their titles; the choice is kept as its code.
+  hooks.languages = [] {
+    std::vector<std::string> titles;
+    for (const frontend::LanguageInfo& language : frontend::LocalizationManager::availableLanguages())
+      titles.push_back(language.title);
+    return titles;
+  };
+  hooks.setLanguage = [](const std::string& title) {
+    for (const frontend::LanguageInfo& language : frontend::LocalizationManager::availableLanguages())
+      if (language.title == title) return frontend::LocalizationManager::setLanguage(language.code);
+    return false;
+  };
+  hooks.currentLanguage = [] {
+    const std::string code = frontend::LocalizationManager::currentLanguage();
+    for (const frontend::LanguageInfo& language : frontend::LocalizationManager::availableLanguages())
+      if (language.code == code) return language.title;
+    return code;
   };
   hooks.applyWindow = [&services](frontend::Resolution size, bool fullscreen) {
     if (services.setWindowMode) services.setWindowMode(size.width, size.height, fullscreen);

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/SettingsSceneData.h"
+#include "frontend/LocalizationManager.h"
 #include "frontend/PlayerSettings.h"
 #include "platform/helpers/TerminalText.h"
 #include "platform/storage/DataFolders.h"
@@ -91,9 +92,11 @@ int run(const std::string& action, const SettingsRequest& request, std::ostream&
     print(frontend::readSetting(preferences, request.key), request, out);
     return 0;
   }
-  const SettingsSceneData scene = loadSettingsSceneData();
-  if (platform::Status written =
-          frontend::writeSetting(preferences, request.key, request.value, scene.languages);
+  // A language is stored by its code, as the game's language choice keeps it.
+  std::vector<std::string> languages;
+  for (const frontend::LanguageInfo& language : frontend::LocalizationManager::availableLanguages())
+    languages.push_back(language.code);
+  if (platform::Status written = frontend::writeSetting(preferences, request.key, request.value, languages);
       !written) {
     err << "downbeat settings: " << platform::terminalSafe(written.error()) << "; nothing stored\n";
     return 2;

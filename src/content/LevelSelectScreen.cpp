@@ -98,7 +98,7 @@ bool LevelSelectScreen::selectLevel(std::size_t level, bool ignoreLock) {
   if (auto* game = session::GameSession::instance()) {
     // The stable catalogue name: replays and leaderboards outlive a change of language.
     game->levelName = chosen.levelName;
-    game->levelDescription = chosen.title;
+    game->levelDescription = levelText ? levelText(chosen.title) : chosen.title;
     game->leaderboardName = chosen.leaderboardName;
     game->expReward = chosen.expReward;
     // Stored with "true" on a victory: the level after this one unlocks.
@@ -146,8 +146,8 @@ platform::Status LevelSelectScreen::playLevel() {
   game->selectCatalogTrack(songFor ? songFor(level) : nullptr, level.bpm);
   call(view.showLoading);
   platform::Status started =
-      game->startLevel(level.leaderboardName, level.title, level.enemySetFileFor(game->difficulty),
-                       level.chunkSetFile, progressImage);
+      game->startLevel(level.leaderboardName, levelText ? levelText(level.title) : level.title,
+                       level.enemySetFileFor(game->difficulty), level.chunkSetFile, progressImage);
   if (!started) {
     game->isReplay = false;
     call(view.showProblem, started.error());

@@ -41,6 +41,9 @@ class LevelSelectScreen : public platform::Component {
   std::function<int()> experience;
   // A catalogue level's song, rendered or reused.
   std::function<std::shared_ptr<const platform::AudioClip>(const session::CatalogLevel&)> songFor;
+  // The words a catalogue text key stands for in the player's language (the level's title for
+  // the fight's HUD and results); unset: the key itself.
+  std::function<std::string(const std::string&)> levelText;
   const platform::Input* input = nullptr;    // the pad check; may be absent
   platform::Image* progressImage = nullptr;  // the loading bar; may be absent
 

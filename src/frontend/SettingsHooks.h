@@ -16,6 +16,9 @@ struct SettingsHooks {
   std::function<std::vector<std::string>()> languages;
   // Switches to that language; false when it cannot be used (nothing is stored then).
   std::function<bool(const std::string& name)> setLanguage;
+  // The name of the language in use. When set, setLanguage keeps the choice (as its code) and
+  // the panel never writes "Language" itself.
+  std::function<std::string()> currentLanguage;
   std::function<void(Resolution size, bool fullscreen)> applyWindow;
   // Opens the calibration screen; false (the panel stays) when there is none.
   std::function<bool()> openCalibration;

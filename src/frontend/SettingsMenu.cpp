@@ -221,8 +221,10 @@ void SettingsMenu::loadLanguage() {
   const std::vector<std::string> offered = hooks_.languages ? hooks_.languages() : std::vector<std::string>{};
   language_->setValueWithoutNotify(-1);
   language_->setOptions(offered);
-  const auto stored = storedLanguage(preferences_, offered);
-  language_->setValueWithoutNotify(stored ? indexOf(offered, *stored) : (offered.empty() ? -1 : 0));
+  const auto stored = hooks_.currentLanguage ? std::optional<std::string>(hooks_.currentLanguage())
+                                             : storedLanguage(preferences_, offered);
+  const int at = stored ? indexOf(offered, *stored) : -1;
+  language_->setValueWithoutNotify(at >= 0 ? at : (offered.empty() ? -1 : 0));
 }
 
 void SettingsMenu::chooseLanguage(int index) {
@@ -235,7 +237,7 @@ void SettingsMenu::chooseLanguage(int index) {
     loadLanguage();
     return;
   }
-  preferences_.setString(Keys::language, name);
+  if (!hooks_.currentLanguage) preferences_.setString(Keys::language, name);
 }
 
 void SettingsMenu::applyStoredVolumes() {

@@ -30,7 +30,8 @@ TEST(SettingsCommand, SetStoresOnlyWhatTheScreenCouldElseExitsTwo) {
   const Case cases[] = {
       {{"leftKey", "Q"}, 0, "leftKey", "Q"},
       {{"leftKey", "Mouse1"}, 2, "leftKey", "<absent>"},
-      {{"Language", "Deutsch"}, 0, "Language", "Deutsch"},
+      {{"Language", "DE"}, 0, "Language", "DE"},  // kept by its code, as the game keeps it
+      {{"Language", "Deutsch"}, 2, "Language", "<absent>"},
       {{"Language", "../../etc"}, 2, "Language", "<absent>"},
       {{"fullscreen", "TRUE"}, 2, "fullscreen", "<absent>"},
       {{"resolution", "abc"}, 2, "resolution", "<absent>"},
