@@ -149,12 +149,7 @@ void addEventsCommand(CLI::App& app, std::ostream& out, std::ostream& err) {
   lister->add_option("--now", request->now, "The server time, Unix seconds");
   CLI::Option* ownDataDir = lister->add_option("--data-dir", request->dataDir, "The game's data folder");
   lister->callback([request, ownDataDir, lister, &out, &err] {
-    if (ownDataDir->count() == 0) {
-      if (const CLI::Option* dataDir = lister->get_parent()->get_parent()->get_option_no_throw("--data-dir");
-          dataDir != nullptr && dataDir->count() > 0) {
-        request->dataDir = dataDir->as<std::string>();
-      }
-    }
+    takeDataDir(*lister, *ownDataDir, request->dataDir);
     throw CLI::RuntimeError(list(*request, out, err));
   });
 }

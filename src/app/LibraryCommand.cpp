@@ -150,13 +150,7 @@ void addLibraryCommand(CLI::App& app, std::ostream& out, std::ostream& err) {
   lister->add_flag("--json", request->json, "Print one JSON object {\"tracks\":[...],\"skipped\":n}");
   CLI::Option* ownDataDir = lister->add_option("--data-dir", request->dataDir, "The game's data folder");
   lister->callback([request, ownDataDir, lister, &out, &err] {
-    // The data folder may also be given before the command, as the program's own option.
-    if (ownDataDir->count() == 0) {
-      if (const CLI::Option* dataDir = lister->get_parent()->get_parent()->get_option_no_throw("--data-dir");
-          dataDir != nullptr && dataDir->count() > 0) {
-        request->dataDir = dataDir->as<std::string>();
-      }
-    }
+    takeDataDir(*lister, *ownDataDir, request->dataDir);
     throw CLI::RuntimeError(list(*request, out, err));
   });
 
@@ -167,12 +161,7 @@ void addLibraryCommand(CLI::App& app, std::ostream& out, std::ostream& err) {
   adder->add_flag("--json", adding->json, "Print the stored track as one JSON object");
   CLI::Option* addDataDir = adder->add_option("--data-dir", adding->dataDir, "The game's data folder");
   adder->callback([adding, addDataDir, adder, &out, &err] {
-    if (addDataDir->count() == 0) {
-      if (const CLI::Option* dataDir = adder->get_parent()->get_parent()->get_option_no_throw("--data-dir");
-          dataDir != nullptr && dataDir->count() > 0) {
-        adding->dataDir = dataDir->as<std::string>();
-      }
-    }
+    takeDataDir(*adder, *addDataDir, adding->dataDir);
     adding->progress = &err == &std::cerr && isatty(STDERR_FILENO) != 0;
     throw CLI::RuntimeError(add(*adding, out, err));
   });

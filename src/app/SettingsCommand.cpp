@@ -117,13 +117,7 @@ void addSettingsCommand(CLI::App& app, std::ostream& out, std::ostream& err) {
     CLI::App* command = settings->add_subcommand(name, help);
     CLI::Option* ownDataDir = command->add_option("--data-dir", request->dataDir, "The game's data folder");
     command->callback([request, ownDataDir, command, name, &out, &err] {
-      // The data folder may also be given before the command, as the program's own option.
-      if (ownDataDir->count() == 0) {
-        if (const CLI::Option* dataDir =
-                command->get_parent()->get_parent()->get_option_no_throw("--data-dir");
-            dataDir != nullptr && dataDir->count() > 0)
-          request->dataDir = dataDir->as<std::string>();
-      }
+      takeDataDir(*command, *ownDataDir, request->dataDir);
       throw CLI::RuntimeError(run(name, *request, out, err));
     });
     return command;

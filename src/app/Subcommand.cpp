@@ -26,6 +26,15 @@ int reportEscapedException(const CLI::App& app, std::ostream& err) {
   return 2;
 }
 
+void takeDataDir(const CLI::App& tool, const CLI::Option& own, std::string& dataDir) {
+  if (own.count() > 0) return;
+  const CLI::App* program = &tool;
+  while (program->get_parent() != nullptr) program = program->get_parent();
+  if (const CLI::Option* given = program->get_option_no_throw("--data-dir");
+      given != nullptr && given->count() > 0)
+    dataDir = given->as<std::string>();
+}
+
 CommandOutcome runSubcommand(SubcommandRegistrationTo add, const std::vector<std::string>& args) {
   std::ostringstream out;
   std::ostringstream err;

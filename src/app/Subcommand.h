@@ -11,7 +11,8 @@
 
 namespace CLI {
 class App;
-}
+class Option;
+}  // namespace CLI
 
 namespace dojo::app {
 
@@ -30,6 +31,11 @@ struct CommandOutcome {
 // exit code 2, for the command line and runSubcommand alike, never an abort. Call it only from
 // inside a catch block.
 int reportEscapedException(const CLI::App& app, std::ostream& err);
+
+// A tool's data folder: its own --data-dir when given (`own`), else the program's, which may stand
+// before the tool's name ("downbeat --data-dir D library list"); `dataDir` is left as it is
+// when neither is given.
+void takeDataDir(const CLI::App& tool, const CLI::Option& own, std::string& dataDir);
 
 // Parses args (without the program name) with only this tool added and returns what it
 // printed and its exit code, as the program would answer (2 for arguments it cannot understand).
