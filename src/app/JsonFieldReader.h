@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/drawing/DrawList.h"
@@ -96,5 +98,22 @@ class FieldReader {
   const json& object_;
   const std::string& source_;
 };
+
+// The object a scene's data file holds; nothing (logged, naming the file) for text that is not
+// JSON or holds no object, so the scene falls back on its defaults.
+inline std::optional<nlohmann::json> parseSceneObject(std::string_view text, const std::string& source) {
+  nlohmann::json document;
+  try {
+    document = nlohmann::json::parse(text);
+  } catch (const nlohmann::json::exception& e) {  // a syntax error, or a number beyond a double
+    platform::log::error(source + " cannot be read: " + e.what());
+    return std::nullopt;
+  }
+  if (!document.is_object()) {
+    platform::log::error(source + " does not hold an object of scene values");
+    return std::nullopt;
+  }
+  return document;
+}
 
 }  // namespace dojo::app

@@ -46,19 +46,10 @@ void readButtons(const json& list, const std::string& source,
 
 MenuSceneData parseMenuSceneData(std::string_view text, const std::string& source) {
   MenuSceneData data;
-  json document;
-  try {
-    document = json::parse(text);
-  } catch (const json::exception& e) {  // a syntax error, or a number beyond a double (out_of_range)
-    platform::log::error(source + " cannot be read: " + e.what());
-    return data;
-  }
-  if (!document.is_object()) {
-    platform::log::error(source + " does not hold an object of scene values");
-    return data;
-  }
+  const std::optional<json> document = parseSceneObject(text, source);
+  if (!document) return data;
 
-  FieldReader fields(document, source);
+  FieldReader fields(*document, source);
   frontend::MenuScreenLayout& screen = data.screen;
   if (const json* theme = fields.object("theme")) readTheme(FieldReader(*theme, source), screen.theme);
   fields.read("backgroundBands", screen.backgroundBands);

@@ -41,18 +41,9 @@ void readTexts(const FieldReader& fields, frontend::SettingsTexts& texts) {
 
 SettingsSceneData parseSettingsSceneData(std::string_view text, const std::string& source) {
   SettingsSceneData data;
-  nlohmann::json document;
-  try {
-    document = nlohmann::json::parse(text);
-  } catch (const nlohmann::json::exception& e) {
-    platform::log::error(source + " cannot be read: " + e.what());
-    return data;
-  }
-  if (!document.is_object()) {
-    platform::log::error(source + " does not hold an object of scene values");
-    return data;
-  }
-  FieldReader fields(document, source);
+  const std::optional<nlohmann::json> document = parseSceneObject(text, source);
+  if (!document) return data;
+  FieldReader fields(*document, source);
   frontend::SettingsLayout& layout = data.layout;
   if (const auto* panel = fields.object("panel")) {
     FieldReader at(*panel, source);
