@@ -19,6 +19,7 @@
 #include "platform/objects/Scene.h"
 #include "platform/ui/Text.h"
 #include "session/GameSession.h"
+#include "session/MenuAudio.h"
 #include "session/SceneNames.h"
 
 namespace dojo::app {
@@ -46,6 +47,10 @@ void addSettingsPanel(platform::Scene& scene, GameServices& services, frontend::
     for (const frontend::LanguageInfo& language : frontend::LocalizationManager::availableLanguages())
       if (language.code == code) return language.title;
     return code;
+  };
+  // The settings open over the menu with its music going on (a fight may have paused it).
+  hooks.resumeMusic = [] {
+    if (auto* audio = session::MenuAudio::instance()) audio->resumeMenuMusic();
   };
   hooks.applyWindow = [&services](frontend::Resolution size, bool fullscreen) {
     if (services.setWindowMode) services.setWindowMode(size.width, size.height, fullscreen);
