@@ -25,12 +25,14 @@
 #include "frontend/GradientBackground.h"
 #include "frontend/LocalizationManager.h"
 #include "frontend/MenuScreen.h"
+#include "frontend/MusicPanel.h"
 #include "frontend/MusicPanelView.h"
 #include "platform/helpers/Log.h"
 #include "platform/objects/Engine.h"
 #include "platform/objects/Object.h"
 #include "platform/objects/Scene.h"
 #include "platform/storage/Resources.h"
+#include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"
 #include "session/MenuAudio.h"
 #include "session/SceneNames.h"
@@ -93,7 +95,7 @@ std::function<void()> startOrExplain(platform::Scene& scene, std::function<platf
 
 // The run's music panel on this scene, playing through the menu music source (made with the first
 // menu that shows the panel and kept for the run).
-void showMusicPanel(platform::Scene& scene, GameServices& services, const frontend::MenuScreen& menu,
+void showMusicPanel(platform::Scene& scene, GameServices& services, frontend::MenuScreen& menu,
                     const frontend::MusicPanelLayout& layout) {
   if (!layout.shown || services.menuMusic == nullptr) return;
   session::MenuAudio* audio = session::MenuAudio::instance();
@@ -109,6 +111,24 @@ void showMusicPanel(platform::Scene& scene, GameServices& services, const fronte
   view.languageChanged = [&music] { music.retitle(); };
   // A panel over the menu (the settings) has the keys while it is open.
   view.textFieldFocused = [&menu] { return menu.canvas().isEditingText() || !menu.takesInput; };
+
+  // The search box above the panel, one of the menu's controls: what is typed filters the
+  // list (a pattern; one that is not says why under the box and leaves the rows as they were).
+  frontend::MusicPanel& panel = music.panel(audio->music());
+  platform::UiElement& root = menu.canvas().root();
+  const platform::Rect box{layout.x, layout.y - 38, layout.width, 32};
+  auto& problem = root.add<platform::Text>(platform::Rect{box.x, box.y - 22, box.w, 20});
+  problem.name = "MusicSearchProblem";
+  problem.size = layout.rowSize - 2;
+  problem.color = menu.layout().theme.accent;
+  auto& search = root.add<platform::InputField>(box);
+  search.name = "MusicSearch";
+  search.textSize = layout.rowSize;
+  search.placeholder = LocalizationManager::getText("music_search");
+  search.onValueChanged = [&panel, &problem](const std::string& text) {
+    panel.filter(text);
+    problem.text = panel.error();
+  };
 }
 
 void buildMainMenu(platform::Scene& scene, GameServices& services, const LevelStarts& starts) {

@@ -581,6 +581,34 @@ platform::Point centreOf(const platform::Rect& r) { return {r.x + r.w / 2, r.y +
 
 // The main menu's music panel plays the catalogue songs rendered on a worker, answers the mouse,
 // the keys and the pad, and is the same panel (same song) when the menu opens again.
+// The search box above the music panel filters its rows as the player types; a pattern that
+// is not one says why under the box and keeps the rows.
+TEST(Game, TheMusicPanelsSearchBoxFiltersItsRows) {
+  TempFolder folder;
+  ScriptedGame game(headless(folder, 0));
+  ASSERT_TRUE(game.game);
+  runFrames(game, 2);
+  auto* search = dynamic_cast<platform::InputField*>(game.menu().canvas().root().find("MusicSearch"));
+  auto* problem = dynamic_cast<platform::Text*>(game.menu().canvas().root().find("MusicSearchProblem"));
+  ASSERT_NE(search, nullptr);
+  ASSERT_NE(problem, nullptr);
+  const frontend::MusicPanel& panel =
+      game.game->services().menuMusic->panel(session::MenuAudio::instance()->music());
+  auto visible = [&panel] {
+    return std::count_if(panel.rows().begin(), panel.rows().end(),
+                         [](const frontend::SongRow& r) { return r.visible; });
+  };
+  ASSERT_EQ(visible(), 6);
+  search->setText("iron|storm");
+  EXPECT_EQ(visible(), 2);
+  EXPECT_EQ(problem->text, "");
+  search->setText("(");
+  EXPECT_EQ(visible(), 2);
+  EXPECT_NE(problem->text, "");
+  search->setText("");
+  EXPECT_EQ(visible(), 6);
+}
+
 TEST(Game, TheMainMenuMusicPanelPlaysTheCatalogueByMouseKeysAndPadAndOutlivesTheScene) {
   TempFolder folder;
   ScriptedGame game(headless(folder, 0));
