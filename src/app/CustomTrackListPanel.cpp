@@ -84,7 +84,8 @@ void CustomTrackListPanel::refreshRows() {
   float y = 0;
   const auto& entries = tracks_.listing.tracks;
   for (std::size_t i = 0; i < entries.size(); ++i) {
-    const std::string label = entries[i].record.fileName + (entries[i].missing ? layout_.missingMark : "");
+    const std::string label =
+        entries[i].record.fileName + (entries[i].missing ? "  " + layout_.missingMark : "");
     auto& row = content.add<frontend::MenuButton>(Rect{0, y, width, layout_.rowHeight}, theme_, label,
                                                   layout_.labelSize);
     row.onClick = [this, i] {

@@ -21,14 +21,16 @@ content::CustomTracksTexts readTexts(const Node& n) {
       {"missing", &t.missing},           {"removed", &t.removed},     {"notRemoved", &t.notRemoved},
       {"notStarted", &t.notStarted},
   };
-  for (const auto& [key, value] : fields) *value = n[key].text();
+  // The default track's name is the system's own, not a text of the player's language.
+  for (const auto& [key, value] : fields)
+    *value = std::string_view(key) == "defaultTitle" ? n[key].text() : n[key].localized();
   return t;
 }
 
 std::vector<frontend::MenuButtonEntry> readButtons(const Node& n) {
   std::vector<frontend::MenuButtonEntry> buttons;
   for (std::size_t i = 0; i < n.size(); ++i)
-    buttons.push_back({n.at(i)["label"].text(), n.at(i)["action"].text()});
+    buttons.push_back({n.at(i)["label"].localized(), n.at(i)["action"].text()});
   return buttons;
 }
 
@@ -74,13 +76,13 @@ CustomTracksSceneData read(const Node& root, MenuSceneData menu) {
   const Node controls = root["controls"];
   for (std::size_t i = 0; i < controls.size(); ++i) {
     const Node control = controls.at(i);
-    l.controls.push_back({control["label"].text(), control["action"].text(), control["rect"].rect()});
+    l.controls.push_back({control["label"].localized(), control["action"].text(), control["rect"].rect()});
   }
   const Node list = root["list"];
   l.list.rect = list["rect"].rect();
-  l.list.title = list["title"].text();
-  l.list.empty = list["empty"].text();
-  l.list.missingMark = list["missingMark"].text();
+  l.list.title = list["title"].localized();
+  l.list.empty = list["empty"].localized();
+  l.list.missingMark = list["missingMark"].localized();
   l.list.rowHeight = list["rowHeight"].number();
   l.list.labelSize = list["labelSize"].number();
   l.list.buttons = readButtons(list["buttons"]);
@@ -89,10 +91,10 @@ CustomTracksSceneData read(const Node& root, MenuSceneData menu) {
   l.loadPanel.field = load["field"].rect();
   l.loadPanel.button = load["button"].rect();
   l.loadPanel.result = load["result"].rect();
-  l.loadPanel.label = load["label"].text();
-  l.loadPanel.placeholder = load["placeholder"].text();
-  l.loadPanel.summary = load["summary"].text();
-  l.loadPanel.error = load["error"].text();
+  l.loadPanel.label = load["label"].localized();
+  l.loadPanel.placeholder = load["placeholder"].localized();
+  l.loadPanel.summary = load["summary"].localized();
+  l.loadPanel.error = load["error"].localized();
 
   const Node metronome = root["metronome"];
   l.metronomeFrequency = metronome["frequency"].number();

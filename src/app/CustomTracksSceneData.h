@@ -1,6 +1,7 @@
 // Designer values of the "Your Music" scene (data/scenes/CustomTracksMenu.json): the menu's look,
-// and, read strictly, the screen's sets, waveform, default track, words, the places of its texts,
-// preview and controls, the metronome and the track list.
+// and, read strictly, the screen's sets, waveform, default track, words (Interface keys, read in
+// the player's language), the places of its texts, preview and controls, the metronome and the
+// track list.
 #pragma once
 
 #include <string>
@@ -25,7 +26,7 @@ struct CustomTrackListLayout {
   platform::Rect rect;
   std::string title;
   std::string empty;        // shown when the library holds no track
-  std::string missingMark;  // after the name of an entry whose music file is gone
+  std::string missingMark;  // after the name (and a gap) of an entry whose music file is gone
   float rowHeight = 40;
   float labelSize = 20;
   std::vector<frontend::MenuButtonEntry> buttons;  // Confirm, Locate, Remove, Close

@@ -322,7 +322,7 @@ CustomTrackListing CustomTracksScreen::loadAllCustomTracks() const { return libr
 
 void CustomTracksScreen::showBpm() {
   const float bpm = session().track.bpm;
-  bpmText = formatFloat(std::round(bpm * 100) / 100) + config_.texts.bpmSuffix;
+  bpmText = formatFloat(std::round(bpm * 100) / 100) + " " + config_.texts.bpmSuffix;
 }
 
 void CustomTracksScreen::toggleTempoScale() {

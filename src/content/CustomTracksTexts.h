@@ -8,7 +8,7 @@ namespace dojo::content {
 
 struct CustomTracksTexts {
   std::string defaultTitle = "Default Custom Track 130bpm";
-  std::string bpmSuffix = " BPM";
+  std::string bpmSuffix = "BPM";        // after the tempo and a space
   std::string halveLabel = "make :2";   // the toggle at the found tempo: pressing halves it
   std::string doubleLabel = "make x2";  // the toggle at half the tempo
   std::string analysing = "Analysing {percent}%";

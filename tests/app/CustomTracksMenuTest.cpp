@@ -9,6 +9,7 @@
 #include "app/Game.h"
 #include "app/GameHost.h"
 #include "content/CustomTracksScreen.h"
+#include "frontend/LocalizationManager.h"
 #include "frontend/MenuButton.h"
 #include "platform/decoding/SoundFileWriter.h"
 #include "platform/input/ScriptedInput.h"
@@ -71,6 +72,7 @@ TEST(CustomTracksMenu, KeysReachTheScreenItsListAndTheWayBack) {
       [&run] { run.frames(1); },
       [&run] { return run.screen()->phase == content::CustomTracksScreen::Phase::Ready; }));
   EXPECT_TRUE(run.control("Play")->isInteractable());
+  EXPECT_EQ(screen->bpmText, "130 " + frontend::LocalizationManager::getText("custom_bpm_suffix"));
   EXPECT_FALSE(screen->cover.empty());
 
   // The first control has the focus; My tracks is to its right.
@@ -91,7 +93,8 @@ TEST(CustomTracksMenu, KeysReachTheScreenItsListAndTheWayBack) {
   run.game.script->tapButton(at + 2, ControllerButton::DPadDown);
   run.game.script->tapButton(at + 4, ControllerButton::South);
   run.frames(7);
-  EXPECT_EQ(run.control("ToggleTempo")->label().text, "make x2");
+  EXPECT_EQ(run.control("ToggleTempo")->label().text,
+            frontend::LocalizationManager::getText("custom_double_tempo"));
   EXPECT_NEAR(screen->tempoScale, 0.5f, 1e-6);
 
   // The load panel: a typed path, Return, the answer; Escape while typing ends the typing, not the screen.
@@ -105,7 +108,9 @@ TEST(CustomTracksMenu, KeysReachTheScreenItsListAndTheWayBack) {
   run.game.script->typeText(at + 2, wav);
   run.game.script->tapKey(at + 4, KeyCode::Return);
   run.frames(6);
-  EXPECT_EQ(view->loadResult().text, "0:03, 44100 Hz, 2 channel(s)");
+  EXPECT_EQ(view->loadResult().text,
+            frontend::LocalizationManager::formatText(
+                "custom_load_summary", {{"length", "0:03"}, {"rate", "44100"}, {"channels", "2"}}));
   at = run.game.script->frame() + 1;
   run.game.script->click(at, {field.x + 10, field.y + field.h / 2});
   run.game.script->tapKey(at + 2, KeyCode::Escape);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "frontend/LocalizationManager.h"
 #include "platform/storage/Resources.h"
 
 namespace dojo::app {
@@ -27,6 +28,57 @@ TEST(CustomTracksSceneData, TheShippedSceneReadsWithEveryControlAndText) {
     const auto& listed = data->config.extensions;
     EXPECT_NE(std::find(listed.begin(), listed.end(), extension), listed.end()) << extension;
   }
+}
+
+// Every word of the screen is looked up in the player's language with its fields kept; none is
+// left a key or a marker.
+TEST(CustomTracksSceneData, TheWordsAreReadInEachLanguage) {
+  using frontend::LocalizationManager;
+  for (const frontend::LanguageInfo& language : LocalizationManager::availableLanguages()) {
+    SCOPED_TRACE(language.code);
+    LocalizationManager::setup({});
+    ASSERT_TRUE(LocalizationManager::setLanguage(language.code));
+    auto data = loadCustomTracksSceneData();
+    ASSERT_TRUE(data) << data.error();
+    const content::CustomTracksTexts& t = data->config.texts;
+    const CustomTracksLayout& l = data->layout;
+    struct Case {
+      std::string text;
+      std::vector<std::string> fields;
+    };
+    std::vector<Case> cases = {
+        {t.bpmSuffix, {}},
+        {t.halveLabel, {}},
+        {t.doubleLabel, {}},
+        {t.analysing, {"{percent}"}},
+        {t.decoding, {"{name}"}},
+        {t.notPlayable, {"{name}", "{reason}"}},
+        {t.noBeat, {"{name}"}},
+        {t.notSaved, {"{name}", "{reason}"}},
+        {t.missing, {"{name}"}},
+        {t.removed, {"{name}"}},
+        {t.notRemoved, {"{name}", "{reason}"}},
+        {t.notStarted, {"{reason}"}},
+        {l.list.title, {}},
+        {l.list.empty, {}},
+        {l.list.missingMark, {}},
+        {l.loadPanel.label, {}},
+        {l.loadPanel.placeholder, {}},
+        {l.loadPanel.summary, {"{length}", "{rate}", "{channels}"}},
+        {l.loadPanel.error, {"{reason}"}},
+    };
+    for (const SceneControl& control : l.controls) cases.push_back({control.label, {}});
+    for (const frontend::MenuButtonEntry& button : l.list.buttons) cases.push_back({button.label, {}});
+    for (const Case& c : cases) {
+      EXPECT_FALSE(c.text.empty());
+      EXPECT_EQ(c.text.find("#!#"), std::string::npos) << c.text;
+      EXPECT_EQ(c.text.find("custom_"), std::string::npos) << "a key shown as text: " << c.text;
+      for (const std::string& field : c.fields) EXPECT_NE(c.text.find(field), std::string::npos) << c.text;
+    }
+    EXPECT_EQ(t.defaultTitle, "Default Custom Track 130bpm");  // the system's name in every language
+    EXPECT_EQ(l.list.title, language.code == "DE" ? "Deine Tracks" : "Your tracks");
+  }
+  LocalizationManager::setup({});
 }
 
 TEST(CustomTracksSceneData, AMissingOrMistypedFieldIsRefusedByName) {
