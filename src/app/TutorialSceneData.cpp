@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "app/SceneNode.h"
+#include "frontend/LocalizationManager.h"
 #include "platform/storage/Resources.h"
 #include "session/SceneNames.h"
 
@@ -31,11 +32,18 @@ session::Chunk readChunk(const Node& beats, float gap) {
   return chunk;
 }
 
+// A text the player reads: the data holds its key in the Tutorial sheet. An empty line stays an
+// empty line (a gap in a panel, such as room for lesson 4's fighter).
+std::string tutorialText(const Node& field) {
+  const std::string key = field.text();
+  return key.empty() ? key : frontend::LocalizationManager::getText(key, "Tutorial");
+}
+
 TutorialHintData readHint(const Node& hint) {
   TutorialHintData d;
   d.rect = hint["rect"].rect();
   const Node lines = hint["lines"];
-  for (std::size_t i = 0; i < lines.size(); ++i) d.lines.push_back(lines.at(i).text());
+  for (std::size_t i = 0; i < lines.size(); ++i) d.lines.push_back(tutorialText(lines.at(i)));
   return d;
 }
 
@@ -66,8 +74,8 @@ TutorialSceneData read(const Node& root) {
   d.demonstration = root["demonstration"].rect();
   const Node retry = root["retryButton"];
   d.retryButton = retry["rect"].rect();
-  d.retryButtonLabel = retry["label"].text();
-  d.pauseRetryLabel = root["pauseRetryLabel"].text();
+  d.retryButtonLabel = tutorialText(retry["label"]);
+  d.pauseRetryLabel = tutorialText(root["pauseRetryLabel"]);
 
   const Node style = root["style"];
   d.panelColor = style["panel"].color();
@@ -79,7 +87,7 @@ TutorialSceneData read(const Node& root) {
   const Node pad = root["padButtons"];
   if (pad.size() != d.padButtons.size())
     throw BadField("padButtons needs one name per pad button (" + std::to_string(d.padButtons.size()) + ")");
-  for (std::size_t i = 0; i < d.padButtons.size(); ++i) d.padButtons[i] = pad.at(i).text();
+  for (std::size_t i = 0; i < d.padButtons.size(); ++i) d.padButtons[i] = tutorialText(pad.at(i));
   return d;
 }
 

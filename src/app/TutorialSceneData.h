@@ -2,6 +2,7 @@
 // catalogue level whose song and tempo it plays, the four prepared chunks, the hint panels
 // with their texts, the retry panel and the pause menu's retry button, the pad buttons' names
 // the hints use, and the hold-pause flag. A missing or mistyped piece is an error naming it.
+// Every text is a key of the Tutorial sheet, read in the player's language when the scene loads.
 #pragma once
 
 #include <array>

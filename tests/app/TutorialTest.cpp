@@ -18,6 +18,9 @@
 #include "app/TutorialScene.h"
 #include "app/TutorialSceneData.h"
 #include "combat/SpawnDirector.h"
+#include "frontend/LanguageInfo.h"
+#include "frontend/LocalizationManager.h"
+#include "frontend/TextTemplate.h"
 #include "frontend/TutorialDirector.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/Mixer.h"
@@ -40,6 +43,7 @@
 namespace dojo::app {
 namespace {
 
+using frontend::LocalizationManager;
 using frontend::TutorialDirector;
 using frontend::TutorialWait;
 using platform::KeyCode;
@@ -269,17 +273,25 @@ TEST(Tutorial, TheAutoplayHookCompletesWithThePerfectBotAndNotWithTheIdleOneTheS
   EXPECT_EQ(idle.results->frames, static_cast<std::int64_t>(tutorialAutoplaySeconds * 60));
 }
 
-TEST(Tutorial, HintsNameTheBoundKeysOrThePadsButtons) {
+TEST(Tutorial, HintsNameTheBoundKeysOrThePadsButtonsInThePlayersLanguage) {
   struct Case {
+    std::string language;
     std::vector<std::pair<std::string, std::string>> stored;
-    std::string intro;
+    std::string key;  // what the intro's last line calls the right strike
   };
   const Case cases[] = {
-      {{}, "Press RightArrow to begin."},
-      {{{"rightKey", "D"}}, "Press D to begin."},
-      {{{"Gamepad", "true"}}, "Press D-pad right to begin."},
+      {"EN", {}, "RightArrow"},
+      {"EN", {{"rightKey", "D"}}, "D"},
+      {"EN", {{"Gamepad", "true"}}, "D-pad right"},
+      {"DE", {{"Gamepad", "true"}}, "D-Pad rechts"},
+      {"DE", {}, "RightArrow"},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.language + " " + c.key);
+    LocalizationManager::setup({});
+    ASSERT_TRUE(LocalizationManager::setLanguage(c.language));
+    const std::string intro =
+        frontend::fillIn(LocalizationManager::getText("tutorial_intro_3", "Tutorial"), "right", c.key);
     TutorialRig rig(true, c.stored);
     ASSERT_TRUE(rig.started) << rig.started.error();
     ASSERT_TRUE(rig.runUntil([&] { return rig.tutorialOrNull() != nullptr; }));
@@ -287,8 +299,38 @@ TEST(Tutorial, HintsNameTheBoundKeysOrThePadsButtons) {
     for (const auto& child : rig.tutorial().panels.intro->children()) {
       if (const auto* text = dynamic_cast<const platform::Text*>(child.get())) lines.push_back(text->text);
     }
-    EXPECT_NE(std::ranges::find(lines, c.intro), lines.end()) << c.intro;
+    EXPECT_NE(std::ranges::find(lines, intro), lines.end()) << intro;
   }
+  LocalizationManager::setup({});
+}
+
+// Every text of the tutorial is looked up in each language: none is left a key or a marker,
+// and lesson 4's gap lines stay empty.
+TEST(Tutorial, TheTextsAreLookedUpInEachLanguage) {
+  for (const frontend::LanguageInfo& language : LocalizationManager::availableLanguages()) {
+    SCOPED_TRACE(language.code);
+    LocalizationManager::setup({});
+    ASSERT_TRUE(LocalizationManager::setLanguage(language.code));
+    const auto data = loadTutorialSceneData(platform::Resources::shared());
+    ASSERT_TRUE(data) << data.error();
+    std::vector<std::string> texts{data->retryButtonLabel, data->pauseRetryLabel};
+    for (const TutorialHintData* hint :
+         {&data->intro, &data->combo, &data->lesson2Strike, &data->lesson2InReach, &data->lesson3,
+          &data->lesson42, &data->lesson5, &data->completion, &data->retry})
+      texts.insert(texts.end(), hint->lines.begin(), hint->lines.end());
+    texts.insert(texts.end(), data->padButtons.begin(), data->padButtons.end());
+    for (const std::string& text : texts) {
+      EXPECT_FALSE(text.empty());
+      EXPECT_EQ(text.find("#!#"), std::string::npos) << text;
+      EXPECT_EQ(text.find('_'), std::string::npos) << "a key shown as text: " << text;
+    }
+    const std::vector<std::string>& lesson4 = data->lesson4.lines;
+    ASSERT_EQ(lesson4.size(), 7u);
+    EXPECT_EQ(std::ranges::count(lesson4, std::string{}), 4);
+    EXPECT_EQ(lesson4.back().find('_'), std::string::npos) << lesson4.back();
+    EXPECT_EQ(data->pauseRetryLabel, language.code == "DE" ? "Lektion wiederholen" : "Retry lesson");
+  }
+  LocalizationManager::setup({});
 }
 
 TEST(Tutorial, TheAutoplayCommandRefusesWhatTheTutorialCannotBePlayedWith) {
@@ -328,7 +370,7 @@ TEST(Tutorial, DataMissingAPieceDoesNotStartAndSaysWhy) {
       {"\"lesson42\": [", "\"lesson4_2\": [", "chunks.lesson42 is missing"},
       {"\"L:Grunt\"", "\"Left:Grunt\"", "is not \"L:Kind\" or \"R:Kind\""},
       {"\"retry\": {", "\"retried\": {", "hints.retry is missing"},
-      {"\"LB\",", "", "padButtons needs one name per pad button"},
+      {"\"tutorial_pad_lb\",", "", "padButtons needs one name per pad button"},
       {"\"song\": 1", "\"song\": 99", "catalogue level 99"},
       {"\"L:Grunt\"", "\"L:Dragon\"", "enemy kind \"Dragon\""},
       {"{", "[", "not valid JSON"},
