@@ -10,6 +10,7 @@
 #include "frontend/FocusClickSound.h"
 #include "frontend/GamepadView.h"
 #include "frontend/LocalizationManager.h"
+#include "frontend/LocalizedText.h"
 #include "frontend/MenuScreen.h"
 #include "frontend/SettingsMenu.h"
 #include "platform/helpers/Log.h"
@@ -69,9 +70,10 @@ void addSettingsPanel(platform::Scene& scene, GameServices& services, frontend::
     return !names.empty() && !names.front().empty();
   };
   const platform::Rect screen{0, 0, services.screenWidth, services.screenHeight};
-  // Before the settings: their start puts the gamepad flag back to "false".
-  auto& hint = menu.canvas().root().add<platform::Text>(platform::Rect{0, screen.h - 44, screen.w, 32},
-                                                        data.gamepadHint);
+  // Below the menu's last button. Before the settings: their start puts the gamepad flag back to
+  // "false".
+  auto& hint = menu.canvas().root().add<platform::Text>(platform::Rect{0, screen.h - 28, screen.w, 26});
+  menu.object().addComponent<frontend::LocalizedText>(hint, data.gamepadHint);
   hint.name = "GamepadHint";
   hint.align = platform::TextAlign::Center;
   hint.size = 20;

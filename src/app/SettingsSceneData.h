@@ -14,7 +14,7 @@ namespace dojo::app {
 struct SettingsSceneData {
   frontend::SettingsLayout layout;
   std::vector<std::string> languages{"English"};
-  // Shown on the menu while a gamepad plays it.
+  // Shown on the menu while a gamepad plays it (a key of the Interface sheet).
   std::string gamepadHint;
 };
 

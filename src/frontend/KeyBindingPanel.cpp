@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "frontend/LocalizationManager.h"
 #include "frontend/MenuButton.h"
 #include "frontend/PlayerSettings.h"
 #include "frontend/SettingsMenu.h"
@@ -34,7 +35,8 @@ KeyBindingPanel::KeyBindingPanel(SettingsMenu& parent, platform::UiElement& page
   float y = 100;
   for (BindingSlot slot : allBindingSlots) {
     const auto index = static_cast<std::size_t>(slot);
-    auto& name = page.add<platform::Text>(Rect{40, y, 200, row}, layout.texts.slots.at(index));
+    auto& name = page.add<platform::Text>(Rect{40, y, 200, row});
+    parent.localize(name, layout.texts.slots.at(index));
     name.size = layout.textSize;
     name.color = theme.mutedText;
     auto& label = page.add<platform::Text>(Rect{250, y, 260, row});
@@ -42,19 +44,22 @@ KeyBindingPanel::KeyBindingPanel(SettingsMenu& parent, platform::UiElement& page
     label.size = layout.textSize;
     label.color = theme.text;
     labels_[index] = &label;
-    auto& button = page.add<MenuButton>(Rect{520, y + 6, 220, row - 12}, theme, layout.texts.rebind,
-                                        layout.textSize * 0.8f);
+    auto& button =
+        page.add<MenuButton>(Rect{520, y + 6, 220, row - 12}, theme, std::string(), layout.textSize * 0.8f);
+    parent.localize(button.label(), layout.texts.rebind);
     button.name = "Rebind." + std::string(platform::enumName(slot));
     button.onClick = [this, slot] { startRebind(slot); };
     y += row;
   }
-  auto& gamepadName = page.add<platform::Text>(Rect{40, y + 10, 200, row}, layout.texts.gamepad);
+  auto& gamepadName = page.add<platform::Text>(Rect{40, y + 10, 200, row});
+  parent.localize(gamepadName, layout.texts.gamepad);
   gamepadName.size = layout.textSize;
   gamepadName.color = theme.mutedText;
   gamepad_ = &page.add<platform::Toggle>(Rect{250, y + 20, 32, 32});
   gamepad_->name = "Gamepad";
   gamepad_->checkColor = theme.accent;
-  notice_ = &page.add<platform::Text>(Rect{300, y + 10, 460, row}, layout.texts.noGamepad);
+  notice_ = &page.add<platform::Text>(Rect{300, y + 10, 460, row});
+  parent.localize(*notice_, layout.texts.noGamepad);
   notice_->name = "GamepadNotice";
   notice_->size = layout.textSize * 0.8f;
   notice_->color = theme.accent;
@@ -74,7 +79,7 @@ void KeyBindingPanel::startRebind(BindingSlot slot) {
   listening_ = true;
   slot_ = slot;
   startedOnFrame_ = parent_.time().frameCount();
-  labels_[static_cast<std::size_t>(slot)]->text = parent_.layout().texts.press;
+  labels_[static_cast<std::size_t>(slot)]->text = LocalizationManager::getText(parent_.layout().texts.press);
 }
 
 void KeyBindingPanel::update(const platform::Input& input) {
@@ -112,7 +117,8 @@ platform::Sequence KeyBindingPanel::endListening() {
 void KeyBindingPanel::showBinding(BindingSlot slot) {
   const KeyCode key = sessionBinding(parent_.session(), slot);
   labels_[static_cast<std::size_t>(slot)]->text =
-      key == KeyCode::None ? parent_.layout().texts.noKey : std::string(platform::keyCodeName(key));
+      key == KeyCode::None ? LocalizationManager::getText(parent_.layout().texts.noKey)
+                           : std::string(platform::keyCodeName(key));
 }
 
 void KeyBindingPanel::gamepadToggled() {

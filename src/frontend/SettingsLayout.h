@@ -1,4 +1,4 @@
-// The settings panel as designers set it in the scene data: where it stands, its texts, the two
+// The settings panel as designers set it in the scene data: where it stands, its texts' keys, the two
 // label colours of gated menu buttons and which menu actions wait for calibration or the
 // tutorial.
 #pragma once
@@ -10,30 +10,33 @@
 
 namespace dojo::frontend {
 
+// Keys of the Interface sheet; the panel shows their texts in the player's language.
 struct SettingsTexts {
-  std::string title = "Settings";
-  std::string keysTitle = "Controls";
-  std::string soundVolume = "Sound volume";
-  std::string musicVolume = "Music volume";
-  std::string resolution = "Resolution";
-  std::string fullscreen = "Fullscreen";
-  std::string apply = "Apply";
-  std::string language = "Language";
-  std::string calibrate = "Calibrate";
-  std::string calibrationHint = "Calibrate your input delay first.";
-  std::string controls = "Controls";
-  std::string defaults = "Defaults";
-  std::string close = "Close";
-  std::string done = "Done";
-  std::string rebind = "Change";
-  std::string gamepad = "Gamepad";
-  std::string noGamepad = "No gamepad can be used.";
-  std::string press = "--press--";
-  std::string noKey = "NONE";
-  std::string unboundWarning = "{actions} has no key. Close again to leave it so.";
-  std::string noCalibration = "Calibration is not available.";
+  std::string title = "settings_title";
+  std::string keysTitle = "settings_keys_title";
+  std::string soundVolume = "settings_sound_volume";
+  std::string musicVolume = "settings_music_volume";
+  std::string resolution = "settings_resolution";
+  std::string fullscreen = "settings_fullscreen";
+  std::string apply = "settings_apply";
+  std::string language = "settings_language";
+  std::string calibrate = "settings_calibrate";
+  std::string calibrationHint = "settings_calibration_hint";
+  std::string controls = "settings_controls";
+  std::string defaults = "settings_defaults";
+  std::string close = "settings_close";
+  std::string done = "settings_done";
+  std::string rebind = "settings_rebind";
+  std::string gamepad = "settings_gamepad";
+  std::string noGamepad = "settings_no_gamepad";
+  std::string press = "settings_press";
+  std::string noKey = "settings_no_key";
+  // "{actions}": the unbound actions' names.
+  std::string unboundWarning = "settings_unbound_warning";
+  std::string noCalibration = "settings_no_calibration";
   // The six slots' labels, Left … Restart.
-  std::vector<std::string> slots{"Left", "Right", "Up", "Down", "Pause", "Restart"};
+  std::vector<std::string> slots{"settings_slot_left", "settings_slot_right", "settings_slot_up",
+                                 "settings_slot_down", "settings_slot_pause", "settings_slot_restart"};
 };
 
 struct SettingsLayout {

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "frontend/KeyBindingPanel.h"
+#include "frontend/LocalizationManager.h"
+#include "frontend/LocalizedText.h"
 #include "frontend/MenuButton.h"
 #include "frontend/MenuScreen.h"
 #include "frontend/PlayerSettings.h"
@@ -65,8 +67,13 @@ SettingsMenu* SettingsMenu::current() { return currentMenu; }
 
 void SettingsMenu::awake() { build(); }
 
-platform::Text& SettingsMenu::addLabel(platform::UiElement& page, float y, const std::string& text) {
-  auto& label = page.add<platform::Text>(Rect{40, y, 300, layout_.rowHeight}, text);
+void SettingsMenu::localize(platform::Text& target, const std::string& key) {
+  object().addComponent<LocalizedText>(target, key);
+}
+
+platform::Text& SettingsMenu::addLabel(platform::UiElement& page, float y, const std::string& key) {
+  auto& label = page.add<platform::Text>(Rect{40, y, 300, layout_.rowHeight});
+  localize(label, key);
   label.size = layout_.textSize;
   label.color = theme_.mutedText;
   return label;
@@ -94,16 +101,18 @@ void SettingsMenu::build() {
   const float bottom = layout_.panel.h - row - 20;
 
   for (auto [element, title] : {std::pair{firstPage_, &texts.title}, std::pair{keyPage_, &texts.keysTitle}}) {
-    auto& heading = element->add<platform::Text>(Rect{0, 20, w, layout_.titleSize * 1.4f}, *title);
+    auto& heading = element->add<platform::Text>(Rect{0, 20, w, layout_.titleSize * 1.4f});
+    localize(heading, *title);
     heading.size = layout_.titleSize;
     heading.color = theme_.text;
     heading.align = platform::TextAlign::Center;
   }
 
-  auto button = [this, row](platform::UiElement& on, Rect rect, const std::string& label, std::string name,
+  auto button = [this, row](platform::UiElement& on, Rect rect, const std::string& key, std::string name,
                             std::function<void()> action) -> MenuButton& {
     (void)row;
-    auto& made = on.add<MenuButton>(rect, theme_, label, layout_.textSize * 0.9f);
+    auto& made = on.add<MenuButton>(rect, theme_, std::string(), layout_.textSize * 0.9f);
+    localize(made.label(), key);
     made.name = std::move(name);
     made.onClick = std::move(action);
     return made;
@@ -140,9 +149,11 @@ void SettingsMenu::build() {
   language_->onValueChanged = [this](int index) { chooseLanguage(index); };
   button(*firstPage_, Rect{360, y += row + 6, 240, row - 12}, texts.calibrate, "Calibrate", [this] {
     click();
-    if (!hooks_.openCalibration || !hooks_.openCalibration()) say(layout_.texts.noCalibration);
+    if (!hooks_.openCalibration || !hooks_.openCalibration())
+      say(LocalizationManager::getText(layout_.texts.noCalibration));
   });
-  hint_ = &firstPage_->add<platform::Text>(Rect{40, y += row - 6, w - 80, row}, texts.calibrationHint);
+  hint_ = &firstPage_->add<platform::Text>(Rect{40, y += row - 6, w - 80, row});
+  localize(*hint_, texts.calibrationHint);
   hint_->name = "CalibrationHint";
   hint_->size = layout_.textSize * 0.8f;
   hint_->color = theme_.accentSecondary;
@@ -298,14 +309,12 @@ void SettingsMenu::closeSettings() {
   for (BindingSlot slot : allBindingSlots) {
     if (!isFightAction(slot) || sessionBinding(session_, slot) != platform::KeyCode::None) continue;
     if (!unbound.empty()) unbound += ", ";
-    unbound += layout_.texts.slots.at(static_cast<std::size_t>(slot));
+    unbound += LocalizationManager::getText(layout_.texts.slots.at(static_cast<std::size_t>(slot)));
   }
   if (!unbound.empty() && !warned_) {
     // Once: a second close leaves the action without a key, as the player chose.
     warned_ = true;
-    std::string text = layout_.texts.unboundWarning;
-    if (const auto at = text.find("{actions}"); at != std::string::npos) text.replace(at, 9, unbound);
-    say(text);
+    say(LocalizationManager::formatText(layout_.texts.unboundWarning, {{"actions", unbound}}));
     return;
   }
   open_ = false;

@@ -62,6 +62,8 @@ class SettingsMenu : public UiCanvasComponent {
   void bindingsChanged() { warned_ = false; }
 
   const SettingsLayout& layout() const { return layout_; }
+  // Shows the text of the key (Interface sheet) in the target, again on every language switch.
+  void localize(platform::Text& target, const std::string& key);
   const MenuTheme& theme() const { return theme_; }
   platform::Preferences& preferences() { return preferences_; }
   session::GameSession& session() { return session_; }
@@ -82,7 +84,7 @@ class SettingsMenu : public UiCanvasComponent {
 
  private:
   void build();
-  platform::Text& addLabel(platform::UiElement& page, float y, const std::string& text);
+  platform::Text& addLabel(platform::UiElement& page, float y, const std::string& key);
   void loadResolution();
   void fillResolutions(bool fullscreen);
   void loadLanguage();

@@ -100,8 +100,9 @@ TEST(SceneData, TheSettingsDataGatesTheFightsAndReadsBadFieldsAsDefaults) {
   EXPECT_EQ(shipped.layout.calibrationGated, (std::vector<std::string>{"Play", "QuickBattle", "Tutorial"}));
   EXPECT_EQ(shipped.layout.tutorialGated, (std::vector<std::string>{"Play"}));
   EXPECT_EQ(shipped.languages, (std::vector<std::string>{"English", "Deutsch"}));
-  EXPECT_EQ(shipped.layout.texts.press, "--press--");
-  EXPECT_EQ(shipped.layout.texts.noKey, "NONE");
+  EXPECT_EQ(shipped.layout.texts.press, "settings_press");
+  EXPECT_EQ(shipped.layout.texts.noKey, "settings_no_key");
+  EXPECT_EQ(shipped.gamepadHint, "settings_gamepad_hint");
 
   const SettingsSceneData defaults;
   const SettingsSceneData broken = parseSettingsSceneData("{not json", "broken.json");

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "frontend/LocalizationManager.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
 #include "support/SettingsRig.h"
@@ -56,7 +57,8 @@ TEST(KeyBindingPanel, CapturesKeyboardKeysInOrderAndClearsDuplicates) {
     rig.settings->showSubPanel();
     const std::uint64_t start = rig.now();
     rig.keys().startRebind(c.slot);
-    EXPECT_EQ(rig.label(c.slot), "--press--");
+    const SettingsTexts& texts = rig.settings->layout().texts;
+    EXPECT_EQ(rig.label(c.slot), LocalizationManager::getText(texts.press));
     for (const Press& press : c.presses)
       for (KeyCode key : press.keys) rig.script.tapKey(start + press.frame, key);
     rig.frames(20);
@@ -64,7 +66,8 @@ TEST(KeyBindingPanel, CapturesKeyboardKeysInOrderAndClearsDuplicates) {
     for (BindingSlot slot : allBindingSlots) {
       const KeyCode expected = c.expected[static_cast<std::size_t>(slot)];
       EXPECT_EQ(rig.binding(slot), expected) << platform::enumName(slot);
-      EXPECT_EQ(rig.label(slot), expected == K::None ? "NONE" : std::string(platform::keyCodeName(expected)));
+      EXPECT_EQ(rig.label(slot), expected == K::None ? LocalizationManager::getText(texts.noKey)
+                                                     : std::string(platform::keyCodeName(expected)));
       EXPECT_EQ(rig.preferences->getString(bindingPreferenceKey(slot)), platform::keyCodeName(expected))
           << "every capture stores all six keys";
     }
@@ -84,7 +87,7 @@ TEST(KeyBindingPanel, TheReturnThatStartsARebindAndPadOrPointerPressesBindNothin
   rig.script.click(rig.now() + 2, {10, 10});
   rig.frames(5);
   EXPECT_TRUE(rig.keys().listening()) << "only a keyboard key ends the wait";
-  EXPECT_EQ(rig.label(BindingSlot::Left), "--press--");
+  EXPECT_EQ(rig.label(BindingSlot::Left), LocalizationManager::getText(rig.settings->layout().texts.press));
   rig.script.tapKey(rig.now(), KeyCode::J);
   rig.frames(10);
   EXPECT_EQ(rig.binding(BindingSlot::Left), KeyCode::J);
@@ -143,7 +146,7 @@ TEST(KeyBindingPanel, DefaultsRestoreTheSixKeysAndTheGamepad) {
   });
   rig.settings->openSettings();
   rig.settings->showSubPanel();
-  EXPECT_EQ(rig.label(BindingSlot::Pause), "NONE");
+  EXPECT_EQ(rig.label(BindingSlot::Pause), LocalizationManager::getText(rig.settings->layout().texts.noKey));
   rig.keys().restoreDefaults();
   for (BindingSlot slot : allBindingSlots) {
     EXPECT_EQ(rig.binding(slot), defaultBinding(slot));

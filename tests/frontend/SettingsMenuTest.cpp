@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "frontend/LocalizationManager.h"
 #include "frontend/MenuButton.h"
 #include "frontend/PlayerSettings.h"
 #include "frontend/Resolution.h"
@@ -186,7 +187,8 @@ TEST(SettingsMenu, ClosingWithAFightActionUnboundWarnsOnce) {
   rig.session->upKey = KeyCode::None;
   rig.settings->closeSettings();
   EXPECT_TRUE(rig.settings->isOpen());
-  EXPECT_NE(rig.settings->warning().text.find("Up"), std::string::npos);
+  const std::string up = LocalizationManager::getText(rig.settings->layout().texts.slots.at(2));
+  EXPECT_NE(rig.settings->warning().text.find(up), std::string::npos) << rig.settings->warning().text;
   rig.settings->closeSettings();
   EXPECT_FALSE(rig.settings->isOpen());
   EXPECT_TRUE(rig.menu->takesInput);
@@ -205,7 +207,8 @@ TEST(SettingsMenu, CalibrateWithoutACalibrationScreenSaysSoAndStays) {
   ASSERT_NE(calibrate, nullptr);
   calibrate->click();
   EXPECT_TRUE(rig.settings->isOpen());
-  EXPECT_EQ(rig.settings->warning().text, rig.settings->layout().texts.noCalibration);
+  EXPECT_EQ(rig.settings->warning().text,
+            LocalizationManager::getText(rig.settings->layout().texts.noCalibration));
 }
 
 TEST(SettingsMenu, EscapeLeavesTheKeyPageThenClosesThePanel) {
