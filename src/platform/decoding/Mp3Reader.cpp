@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cstring>
 #include <exception>
+#include <fstream>
 #include <optional>
 #include <thread>
+#include <unordered_map>
 
 #include "platform/decoding/AudioFileError.h"
 #include "platform/decoding/Mp3Splitter.h"
@@ -23,6 +25,8 @@ struct Mp3Reader::Impl {
   std::vector<std::int64_t> frameOffsets;
   bool indexTaken = false;
   Mp3ReadReport report;
+  std::ifstream headerFile;
+  std::unordered_map<std::int64_t, std::optional<std::uint32_t>> headers;
 
   void settle() {
     stream = std::make_unique<Mp3Stream>(source);
@@ -54,11 +58,18 @@ struct Mp3Reader::Impl {
     return readOnePiece(out);
   }
 
-  std::optional<std::uint32_t> headerAt(std::int64_t offset) const {
-    const auto bytes = source.readAt(offset, 4);
-    if (bytes.size() < 4) return std::nullopt;
-    return std::uint32_t{bytes[0]} << 24 | std::uint32_t{bytes[1]} << 16 | std::uint32_t{bytes[2]} << 8 |
-           bytes[3];
+  // The four header bytes of the frame at `offset`. Every long read plans its cuts around the
+  // same frames again, so headers are kept once read, and a file stays open for them.
+  std::optional<std::uint32_t> headerAt(std::int64_t offset) {
+    if (const auto known = headers.find(offset); known != headers.end()) return known->second;
+    if (!source.bytes && !headerFile.is_open()) headerFile.open(source.path, std::ios::binary);
+    const auto bytes = source.readAt(offset, 4, source.bytes ? nullptr : &headerFile);
+    std::optional<std::uint32_t> header;
+    if (bytes.size() == 4)
+      header = std::uint32_t{bytes[0]} << 24 | std::uint32_t{bytes[1]} << 16 | std::uint32_t{bytes[2]} << 8 |
+               bytes[3];
+    headers.emplace(offset, header);
+    return header;
   }
 
   // One segment of a cut read: the stream decoding it, its first MPEG frame, where it starts and

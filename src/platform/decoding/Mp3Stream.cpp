@@ -22,7 +22,8 @@ void initLibrary() {
 
 }  // namespace
 
-std::vector<std::uint8_t> Mp3Source::readAt(std::int64_t offset, std::size_t count) const {
+std::vector<std::uint8_t> Mp3Source::readAt(std::int64_t offset, std::size_t count,
+                                            std::ifstream* file) const {
   std::vector<std::uint8_t> out;
   if (offset < 0) return out;
   if (bytes) {
@@ -33,11 +34,13 @@ std::vector<std::uint8_t> Mp3Source::readAt(std::int64_t offset, std::size_t cou
     out.assign(bytes->begin() + offset, bytes->begin() + offset + static_cast<std::ptrdiff_t>(n));
     return out;
   }
-  std::ifstream file(path, std::ios::binary);
-  if (!file.seekg(offset)) return out;
+  std::ifstream opened;
+  std::ifstream& in = file != nullptr ? *file : (opened.open(path, std::ios::binary), opened);
+  in.clear();  // a read that met the end before leaves the stream failed
+  if (!in.seekg(offset)) return out;
   out.resize(count);
-  file.read(reinterpret_cast<char*>(out.data()), static_cast<std::streamsize>(count));
-  out.resize(static_cast<std::size_t>(std::max<std::streamsize>(0, file.gcount())));
+  in.read(reinterpret_cast<char*>(out.data()), static_cast<std::streamsize>(count));
+  out.resize(static_cast<std::size_t>(std::max<std::streamsize>(0, in.gcount())));
   return out;
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <iosfwd>
 #include <memory>
 #include <span>
 #include <string>
@@ -23,8 +24,10 @@ struct Mp3Source {
   std::shared_ptr<const std::vector<std::uint8_t>> bytes;
   std::string name;  // what messages call it
 
-  // The `count` bytes from `offset`, fewer at the end; empty when they cannot be read.
-  std::vector<std::uint8_t> readAt(std::int64_t offset, std::size_t count) const;
+  // The `count` bytes from `offset`, fewer at the end; empty when they cannot be read. A file is
+  // read through `file` when given (kept open by the caller), else opened for the call.
+  std::vector<std::uint8_t> readAt(std::int64_t offset, std::size_t count,
+                                   std::ifstream* file = nullptr) const;
 };
 
 class Mp3Stream {
