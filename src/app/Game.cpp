@@ -228,18 +228,18 @@ std::optional<std::string> Game::saveScreenshot(const std::filesystem::path& pat
 }
 
 int runGame(const LaunchOptions& options) {
-  std::unique_ptr<platform::InputSource> input;
+  // --tap and --input-script play through one scripted input, so both may be given.
+  std::unique_ptr<platform::ScriptedInput> script;
   if (!options.taps.empty()) {
     auto taps = scriptedTaps(options.taps);
     if (!options.headless || !taps) {
       platform::log::error(!taps ? taps.error() : "--tap needs --headless");
       return 2;
     }
-    input = std::move(*taps);
+    script = std::move(*taps);
   }
-  std::unique_ptr<platform::ScriptedInput> script;
   if (!options.inputScript.empty()) {
-    script = std::make_unique<platform::ScriptedInput>();
+    if (!script) script = std::make_unique<platform::ScriptedInput>();
     const auto text = platform::AtomicFile::readText(options.inputScript);
     const platform::Status loaded =
         text ? platform::loadInputScript(*text, *script) : platform::Status{platform::Error{text.error()}};
@@ -249,8 +249,8 @@ int runGame(const LaunchOptions& options) {
       return 2;
     }
   }
-  platform::ScriptedInput* scripted = script.get();
-  if (script) input = std::move(script);
+  platform::ScriptedInput* scripted = options.inputScript.empty() ? nullptr : script.get();
+  std::unique_ptr<platform::InputSource> input = std::move(script);
   std::unique_ptr<Game> game = Game::start(options, std::move(input));
   if (!game) return 1;
   if (scripted != nullptr) {
