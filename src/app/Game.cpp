@@ -171,6 +171,12 @@ std::unique_ptr<Game> Game::start(const LaunchOptions& options,
   game->services_->setWindowMode = [&host](int width, int height, bool fullscreen) {
     host.setWindowMode({width, height, fullscreen});
   };
+  game->services_->online = &game->online_;
+  game->services_->tournaments = &game->tournaments_;
+  if (const std::string server = game->preferences_.getString("tournamentServer");
+      !server.empty() && !game->online_.setBaseUrl(server)) {
+    platform::log::warning("The stored event server \"" + server + "\" is not an http or https address");
+  }
   game->services_->showPointer = [&host](bool visible) { host.input().setPointerVisible(visible); };
   openAtStoredMode(game->preferences_, host);
   if (!game->preferences_.persistent()) {

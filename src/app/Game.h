@@ -13,8 +13,10 @@
 #include "app/GameHost.h"
 #include "app/GameServices.h"
 #include "app/MenuMusic.h"
+#include "content/TournamentRun.h"
 #include "platform/services/QualitySettings.h"
 #include "platform/storage/Preferences.h"
+#include "platform/web/OnlineService.h"
 #include "session/Difficulty.h"
 
 namespace dojo::platform {
@@ -64,6 +66,8 @@ class Game {
   platform::QualitySettings quality_;
   // Outlives the host: the panel's source goes with the scenes, before the worker is joined.
   std::unique_ptr<MenuMusic> menuMusic_;
+  platform::OnlineService online_;
+  content::TournamentRun tournaments_;
   std::unique_ptr<GameHost> host_;
   std::unique_ptr<GameServices> services_;
   std::unique_ptr<BattleServices> battle_;

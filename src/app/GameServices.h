@@ -8,8 +8,13 @@
 
 #include "platform/storage/DataFolders.h"
 
+namespace dojo::content {
+struct TournamentRun;
+}  // namespace dojo::content
+
 namespace dojo::platform {
 class Engine;
+class OnlineService;
 class Input;
 class Mixer;
 class Preferences;
@@ -37,6 +42,10 @@ struct GameServices {
   std::string storageProblem;
   // The menus' music panel; null in runs without one (no catalogue).
   MenuMusic* menuMusic = nullptr;
+  // The event server (ready when "tournamentServer" holds an address) and the events this run
+  // downloaded from it; null in runs without them.
+  platform::OnlineService* online = nullptr;
+  content::TournamentRun* tournaments = nullptr;
   // Resizes the window (a headless run records the mode); unset: nothing happens.
   std::function<void(int width, int height, bool fullscreen)> setWindowMode;
   // Shows or hides the system pointer (hidden while a gamepad plays the menus).

@@ -78,4 +78,10 @@ CountdownTick countdownTick(std::int64_t remaining, const std::string& overText)
   return {text, s, false};
 }
 
+std::optional<std::int64_t> secondsUntilEnd(std::string_view endTime, std::int64_t nowUnix) {
+  const std::optional<std::int64_t> end = parseEndTime(endTime);
+  if (!end) return std::nullopt;
+  return *end - nowUnix;
+}
+
 }  // namespace dojo::content

@@ -13,6 +13,10 @@ namespace dojo::content {
 // Unix seconds of the end time; nothing for any other text or an impossible date.
 std::optional<std::int64_t> parseEndTime(std::string_view text);
 
+// Whole seconds from `nowUnix` to the end time (negative once it has passed); nothing when the
+// text is not an end time.
+std::optional<std::int64_t> secondsUntilEnd(std::string_view endTime, std::int64_t nowUnix);
+
 // One tick of a countdown that shows `remaining` seconds: the text to show and the seconds left
 // after the tick. At 0 or less it stays there and the text is `overText`.
 struct CountdownTick {
