@@ -115,6 +115,8 @@ class RhythmAnalyzer : public platform::Component {
   // --- Analysis state. During an initial pass lastAnalyzedFrame() is the worker's progress.
   int lastAnalyzedFrame() const { return lastAnalyzedFrame_.load(std::memory_order_relaxed); }
   bool analysisComplete() const { return analysisComplete_; }
+  // The whole-track pass's worker is still at work; the frame after it ends sees it done.
+  bool passRunning() const { return worker_.isAlive(); }
   // Tempo and length (frames) of the beat at or after currentFrame.
   float bpm() const { return bpm_; }
   float beatLength() const { return beatLength_; }

@@ -73,9 +73,15 @@ bool trackReady() {
   return director != nullptr && director->analyzer != nullptr && director->analyzer->isReady();
 }
 
+bool analysisPassRunning() {
+  const session::LevelDirector* director = session::LevelDirector::instance();
+  return director != nullptr && director->analyzer != nullptr && director->analyzer->passRunning();
+}
+
 // Frames until the results show. The fight's frames are counted against the limit from the
-// moment the track is ready: until then the analysis pass runs on its worker thread, and the
-// frames waiting for it (paced so they do not race it) play no part in the fight.
+// moment the track is ready: until then the analysis pass runs on its worker thread, and no frame
+// runs while it works, so the same run has the same frames before the fight however fast the
+// machine is (the stage's clocks count those frames too: same seed, same pictures).
 platform::Status playToResults(platform::Engine& engine, std::int64_t limit, std::int64_t& frames,
                                const std::function<void()>& afterFightFrame) {
   const auto waitStart = std::chrono::steady_clock::now();
@@ -87,9 +93,11 @@ platform::Status playToResults(platform::Engine& engine, std::int64_t limit, std
         return platform::Error{"the level did not reach its results within " + std::to_string(limit) +
                                " frames"};
     } else {
-      if (std::chrono::steady_clock::now() - waitStart > trackWait)
-        return platform::Error{"the level's track never became ready"};
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
+      do {
+        if (std::chrono::steady_clock::now() - waitStart > trackWait)
+          return platform::Error{"the level's track never became ready"};
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+      } while (analysisPassRunning());
     }
     engine.runFrame(GameHost::headlessFrameSeconds);
     ++frames;

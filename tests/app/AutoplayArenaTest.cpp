@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -66,15 +67,27 @@ TEST(AutoplayArena, TwoArenasFightTheSameWithTheFighterInThePicture) {
 }
 
 TEST(AutoplayArena, TheSameSeedGivesTheSameBytes) {
+  TempFolder folder;
   std::vector<std::string> printed;
+  std::vector<std::vector<std::uint8_t>> pictures;
   for (int run = 0; run < 2; ++run) {
-    const AutoplayRequest r = request("random");
+    AutoplayRequest r = request("random");
+    const std::string name = "run" + std::to_string(run);
+    r.screenshots = {folder / (name + "-a.png"), folder / (name + "-b.png")};
     const AutoplayOutcome outcome = runAutoplay(r);
     ASSERT_TRUE(outcome.results) << outcome.error;
     printed.push_back(runJson(r, *outcome.results));
+    for (const auto& shot : r.screenshots) {
+      auto bytes = platform::AtomicFile::readBytes(shot);
+      ASSERT_TRUE(bytes) << bytes.error();
+      pictures.push_back(std::move(*bytes));
+    }
   }
   EXPECT_EQ(printed[0], printed[1]);
   EXPECT_NE(printed[0].find("\"bands\":[{\"period\""), std::string::npos) << printed[0];
+  // The pictures too, to the byte: nothing drawn follows the wall clock or the worker's pace.
+  EXPECT_TRUE(pictures[0] == pictures[2]) << "the first moment's pictures differ";
+  EXPECT_TRUE(pictures[1] == pictures[3]) << "the second moment's pictures differ";
 }
 
 TEST(AutoplayArena, AnArenaThatCannotBeReadIsARequestThatCannotBeMet) {
