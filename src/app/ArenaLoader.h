@@ -24,7 +24,8 @@ class ArenaLoader : public platform::Component {
   combat::PlayerFighter* fighter = nullptr;
   frontend::BattleView* view = nullptr;
   bool loadOnStart = false;
-  // With a delayed load: the arena's camera effect shows over the rig's cameras.
+  // With a delayed load: the arena's camera effect shows over the rig's cameras (loaded at once,
+  // it always does).
   bool attachCameraEffects = false;
   std::optional<ChosenArena> arenaTemplate;
   std::uint64_t seed = 1;  // of the scenery's own generator

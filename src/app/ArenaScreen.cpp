@@ -20,6 +20,7 @@
 #include "frontend/BattleCamera.h"
 #include "frontend/MenuButton.h"
 #include "frontend/MenuScreen.h"
+#include "frontend/ScreenEffect.h"
 #include "platform/helpers/Log.h"
 #include "platform/helpers/Random.h"
 #include "platform/objects/Engine.h"
@@ -165,10 +166,15 @@ void buildArenaScreen(platform::Scene& scene, GameServices& services) {
   // The selection previewed behind the menu, its beat oscillators on the screen's own clock.
   frontend::ArenaPreview* preview = nullptr;
   if (auto battle = loadBattleSceneData(resources)) {
-    preview = &scene.createObject("ArenaPreview")
-                   .addComponent<frontend::ArenaPreview>(frontend::stageCamera(battle->view),
-                                                         battle->view.depth, s.texts.previewBpm);
+    platform::Object& previewObject = scene.createObject("ArenaPreview");
+    preview = &previewObject.addComponent<frontend::ArenaPreview>(frontend::stageCamera(battle->view),
+                                                                  battle->view.depth, s.texts.previewBpm);
     preview->flashes = s.flashes;
+    // After the preview, which tells it the selection's effect each frame.
+    auto& effect = previewObject.addComponent<frontend::ScreenEffect>(
+        combat::CameraEffect::None, battle->view.screenWidth, battle->view.screenHeight);
+    effect.drawsItself = false;
+    preview->screenEffect = &effect;
     s.preview = preview;
   } else {
     platform::log::error("The arena preview needs the Battle scene data: " + battle.error());

@@ -4,20 +4,24 @@
 
 #include <string>
 
+#include "app/BattleStage.h"
 #include "app/GameServices.h"
 #include "app/SpectrumBarsData.h"
 #include "frontend/HideSelf.h"
 #include "frontend/HintText.h"
 #include "frontend/ReloadButton.h"
+#include "frontend/ScreenEffect.h"
 #include "frontend/SpectrumBars.h"
 #include "frontend/SpectrumBarsControls.h"
 #include "frontend/SpectrumProbe.h"
 #include "frontend/SpinTester.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSourceComponent.h"
+#include "platform/helpers/EnumNames.h"
 #include "platform/helpers/Log.h"
 #include "platform/objects/Object.h"
 #include "platform/objects/Scene.h"
+#include "platform/storage/Preferences.h"
 #include "platform/storage/Resources.h"
 
 namespace dojo::app {
@@ -32,6 +36,7 @@ struct VisualizerData {
   platform::Color tint;
   float tintOpacity = 100;
   bool probe = false;
+  combat::CameraEffect screenEffect = combat::CameraEffect::None;
   frontend::SpinTesterLook spin;
   std::string hint;
   float hintSeconds = 0;
@@ -84,6 +89,14 @@ platform::Result<VisualizerData> readVisualizer(const json& root) {
   if (!block.contains("probe") || !block["probe"].is_boolean())
     return R::failure("visualizer.probe is not true or false");
   data.probe = block["probe"].get<bool>();
+  const auto effect =
+      block.contains("screenEffect") && block["screenEffect"].is_string()
+          ? platform::enumFromName<combat::CameraEffect>(block["screenEffect"].get<std::string>())
+          : std::nullopt;
+  if (!effect)
+    return R::failure(
+        "visualizer.screenEffect is not a camera effect (None, Rain, Embers, Mist, Storm, Vignette)");
+  data.screenEffect = *effect;
   if (!block.contains("bars")) return R::failure("visualizer.bars is missing");
   auto bars = readSpectrumBarsSettings(block["bars"], "visualizer.bars");
   if (!bars) return R::failure(bars.error());
@@ -149,6 +162,11 @@ std::optional<SandboxSong> buildSandboxVisualizer(
   if (data->probe) object.addComponent<frontend::SpectrumProbe>(&source);
   object.addComponent<frontend::ReloadButton>(services.input);
   object.addComponent<frontend::SpinTester>(services.input, data->spin).drawOrder = -40;
+  // An arena's camera effect over the bars, under the wheel and the interface.
+  auto& effect = object.addComponent<frontend::ScreenEffect>(data->screenEffect, services.screenWidth,
+                                                             services.screenHeight);
+  effect.drawOrder = -45;
+  effect.flashes = services.preferences.getString(stageFlashesKey, "true") != "false";
   // The keys' hint goes by itself after a while.
   platform::Object& hint = scene.createObject("Hint");
   hint.addComponent<frontend::HintText>(data->hint, data->hintLook, services.screenWidth).drawOrder = 150;

@@ -1,8 +1,8 @@
 // The Sandbox's visualizer from the "visualizer" block of data/scenes/Sandbox.json: a catalogue
 // song playing in a loop, a SpectrumBars of it with its orbit camera, the controls (layouts on
-// Left/Right or the d-pad, the bar under the pointer tinted), the spectrum probe, the spin
-// tester (Up/Down) and F5 that starts the screen afresh. A block
-// that cannot be read is logged and the screen opens without it.
+// Left/Right or the d-pad, the bar under the pointer tinted), the spectrum probe, an arena's
+// camera effect over the bars ("screenEffect" by name), the spin tester (Up/Down) and F5 that
+// starts the screen afresh. A block that cannot be read is logged and the screen opens without it.
 #pragma once
 
 #include <functional>

@@ -5,6 +5,7 @@
 
 #include "combat/Scenery.h"
 #include "frontend/SceneryDrawing.h"
+#include "frontend/ScreenEffect.h"
 #include "platform/objects/Time.h"
 
 namespace dojo::frontend {
@@ -22,15 +23,15 @@ float ArenaPreview::pulse() const {
 void ArenaPreview::update() {
   const float dt = static_cast<float>(time().unscaledDeltaTime());
   clock_ += dt;
-  if (scenery == nullptr) return;
-  effects_.time = static_cast<float>(clock_);
-  weather_.apply(scenery->config().cameraEffect, dt, flashes, effects_);
+  if (screenEffect == nullptr) return;
+  screenEffect->effect = scenery != nullptr ? scenery->config().cameraEffect : combat::CameraEffect::None;
+  screenEffect->flashes = flashes;
 }
 
 void ArenaPreview::draw(platform::DrawList& list) const {
   if (scenery == nullptr) return;
   drawScenery(list, camera_, depth_, *scenery, static_cast<float>(clock_));
-  platform::drawWeather(effects_, camera_.viewport().x, camera_.viewport().y, list);
+  if (screenEffect != nullptr) screenEffect->drawOver(list);
   // The menu reads over a darkened stage.
   list.add(platform::FillRectCommand{{0, 0, camera_.viewport().x, camera_.viewport().y}, {0, 0, 0, 110}});
 }

@@ -17,6 +17,7 @@
 #include "frontend/FighterHud.h"
 #include "frontend/PatternPanel.h"
 #include "frontend/SceneryDrawing.h"
+#include "frontend/ScreenEffect.h"
 #include "platform/drawing/DrawList.h"
 #include "platform/input/Input.h"
 #include "platform/objects/Object.h"
@@ -122,14 +123,7 @@ void BattleView::update() {
     if (!steps.empty()) badge_.show(steps.front(), boss->bonusType);
     badge_.advance(dt);
   }
-  if (showsScenery()) {
-    // The weather runs on the song's clock, like the scenery: the same run, the same sky.
-    const session::LevelDirector* director = session::LevelDirector::instance();
-    const float now = director != nullptr ? director->songTime : effects_.time;
-    const float step = std::isfinite(now) && now > weatherClock_ ? now - weatherClock_ : 0.0f;
-    weatherClock_ = std::isfinite(now) ? now : weatherClock_;
-    weather_.apply(scenery->config().cameraEffect, step, flashes, effects_);
-  }
+  if (showsScenery()) skyClock_.advance(effects_.time);
   if (const combat::PlayerFighter* fighter = combat::PlayerFighter::instance())
     fighterMotion_.observe(*fighter, static_cast<float>(time().deltaTime()));
   if (const session::LevelDirector* director = session::LevelDirector::instance())
@@ -145,13 +139,17 @@ void BattleView::draw(platform::DrawList& list) const {
   drawFighterInterface(list);
   timing_.draw(list, worldView(), fighterX(), layout_.timing);
   drawPatternPanel(list);
-  if (showsScenery() && weatherShown) {
-    platform::ScreenEffects weather = effects_;
-    weather.time = weatherClock_;
-    platform::drawWeather(weather, layout_.screenWidth, layout_.screenHeight, list);
+  if (showsScenery()) {
+    if (const ScreenEffect* effect = screenEffect(); effect != nullptr && effect->isActiveAndEnabled())
+      effect->drawOver(list);
   }
   canvas_.draw(list);
   drawDistortion(list);
+}
+
+const ScreenEffect* BattleView::screenEffect() const {
+  if (camera != nullptr) return camera->object().getComponent<ScreenEffect>();
+  return scenery != nullptr ? scenery->object().getComponent<ScreenEffect>() : nullptr;
 }
 
 bool BattleView::showsScenery() const { return scenery != nullptr && scenery->object().activeInHierarchy(); }
@@ -164,7 +162,7 @@ void BattleView::drawArenaFloor(platform::DrawList& list) const {
                              static_cast<int>(layout_.screenHeight), depth.horizonY, layout_.floorScreenY);
     backdropFor_ = scenery;
   }
-  drawScenery(list, worldView(), depth, *scenery, weatherClock_, backdrop_);
+  drawScenery(list, worldView(), depth, *scenery, skyClock_.seconds, backdrop_);
   const platform::Camera& camera = worldView();
   const float sw = layout_.screenWidth;
   const float floorY = layout_.floorScreenY;

@@ -2,8 +2,9 @@
 // and markers, the fighter (the scene's PlayerFighter) with its HUD, every enemy by kind and pose
 // with its bars and markers, the miniboss's pattern preview, the timing feedback, the interface
 // (HUD, pause menu, banners, results) and the screen distortion. The world (stage, reach,
-// fighter, enemies) is seen through the battle camera, the interface is not. Also keeps the
-// interface canvas up to date with the frame's input. Main thread.
+// fighter, enemies) is seen through the battle camera, the interface is not; the arena's camera
+// effect (the active camera's ScreenEffect) lies between them. Also keeps the interface canvas up
+// to date with the frame's input. Main thread.
 #pragma once
 
 #include <functional>
@@ -11,10 +12,10 @@
 
 #include <vector>
 
-#include "frontend/ArenaWeather.h"
 #include "frontend/BattleViewLayout.h"
 #include "frontend/DrawableComponent.h"
 #include "frontend/FighterMotion.h"
+#include "frontend/StageClock.h"
 #include "frontend/StageDepth.h"
 #include "frontend/StageMoment.h"
 #include "frontend/StepBadge.h"
@@ -39,6 +40,7 @@ class Scenery;
 namespace dojo::frontend {
 
 class BattleCamera;
+class ScreenEffect;
 
 class BattleView : public DrawableComponent {
  public:
@@ -66,7 +68,9 @@ class BattleView : public DrawableComponent {
   const combat::Scenery* scenery = nullptr;
   StageDepth depth;
   bool flashes = true;
-  bool weatherShown = true;  // the arena's camera effect over the picture
+  // Drawn over the world: the active camera's, or without cameras the stage's own; none, or
+  // disabled: a clear picture.
+  const ScreenEffect* screenEffect() const;
 
   // Shown elements that hide themselves after a while (the combo-lost popup, the banner).
   void hideAfter(platform::UiElement* element, float seconds);
@@ -102,9 +106,8 @@ class BattleView : public DrawableComponent {
   std::vector<Transient> transients_;
   FighterMotion fighterMotion_;
   TimingFeedback timing_;
-  StepBadge badge_;  // the miniboss's next step
-  ArenaWeather weather_;
-  float weatherClock_ = 0;  // song seconds the weather and the sky have run
+  StepBadge badge_;      // the miniboss's next step
+  StageClock skyClock_;  // song seconds the sky has run
   mutable std::shared_ptr<const platform::PixelTexture> backdrop_;
   mutable const combat::Scenery* backdropFor_ = nullptr;
 };

@@ -19,14 +19,17 @@
 #include "combat/MoveTable.h"
 #include "combat/PatternMiniboss.h"
 #include "combat/PlayerFighter.h"
+#include "combat/Scenery.h"
 #include "combat/SideSwitcher.h"
 #include "combat/SpawnDirector.h"
 #include "combat/StrikeRange.h"
 #include "frontend/BannerPicture.h"
+#include "frontend/BattleCamera.h"
 #include "frontend/BattleView.h"
 #include "frontend/GameOverBanner.h"
 #include "frontend/IntroCountdown.h"
 #include "frontend/LevelHud.h"
+#include "frontend/ScreenEffect.h"
 #include "platform/audio/HeadlessAudioDevice.h"
 #include "platform/drawing/DrawList.h"
 #include "platform/helpers/Random.h"
@@ -175,6 +178,31 @@ TEST_F(BattleSceneTest, QuickBattleAssemblesFromTheSceneData) {
   EXPECT_EQ(director->setup.clip, game->track.clip);
   EXPECT_EQ(director->setup.enemySet, game->enemySet);
   EXPECT_EQ(director->setup.chunkSet, game->chunkSet);
+
+  // The arena's camera effect rides on every camera of the rig, on the song's clock; the view
+  // draws the active camera's under its interface, and without it the picture is clear.
+  platform::Scene& scene = engine.scenes().activeScene();
+  const platform::Object* cameras = scene.find("Cameras");
+  const platform::Object* stage = scene.find("Stage");
+  ASSERT_TRUE(cameras && stage && cameras->childCount() > 1);
+  const auto* view = stage->getComponent<frontend::BattleView>();
+  ASSERT_TRUE(view && view->scenery && view->camera);
+  for (std::size_t i = 0; i < cameras->childCount(); ++i) {
+    const auto* effect = cameras->child(i).getComponent<frontend::ScreenEffect>();
+    ASSERT_NE(effect, nullptr) << cameras->child(i).name();
+    EXPECT_EQ(effect->effect, view->scenery->config().cameraEffect);
+    EXPECT_TRUE(effect->onSongClock);
+    EXPECT_FALSE(effect->drawsItself);
+  }
+  auto* active = view->camera->object().getComponent<frontend::ScreenEffect>();
+  EXPECT_EQ(view->screenEffect(), active);
+  platform::DrawList weather, with, without;
+  active->drawOver(weather);
+  view->draw(with);
+  active->setEnabled(false);
+  view->draw(without);
+  EXPECT_GT(weather.commands.size(), 0u);
+  EXPECT_EQ(with.commands.size() - without.commands.size(), weather.commands.size());
 }
 
 TEST_F(BattleSceneTest, LevelOneCountsInWarmsUpSpawnsOnTheBeatAndEnds) {

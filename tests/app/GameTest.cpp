@@ -26,6 +26,7 @@
 #include "frontend/MusicPanel.h"
 #include "frontend/MusicPanelView.h"
 #include "frontend/ResultsScreen.h"
+#include "frontend/ScreenEffect.h"
 #include "frontend/SpectrumBars.h"
 #include "frontend/SpinTester.h"
 #include "platform/audio/AudioSource.h"
@@ -251,6 +252,14 @@ TEST(Game, TheSandboxShowsACatalogueSongAsBarsAndTheKeysChangeTheLayout) {
   EXPECT_TRUE(
       std::ranges::any_of(bars->bars(), [](const frontend::SoundBar& bar) { return bar.height > 10; }));
   EXPECT_GT(bars->bassHits(), 0);
+  // An arena's camera effect lies over the bars, drawn by itself.
+  const auto* effect = visualizer->getComponent<frontend::ScreenEffect>();
+  ASSERT_NE(effect, nullptr);
+  EXPECT_TRUE(effect->drawsItself);
+  EXPECT_GT(effect->seconds(), 3.9f);
+  platform::DrawList weather;
+  effect->draw(weather);
+  EXPECT_FALSE(weather.commands.empty());
   game.script->tapKey(241, KeyCode::RightArrow);
   game.engine().runHeadless(GameHost::headlessFrameSeconds, 2);
   EXPECT_EQ(bars->settings.layout, frontend::BarLayout::Circle);
