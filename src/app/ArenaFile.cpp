@@ -4,6 +4,7 @@
 #include <map>
 
 #include "app/SceneNode.h"
+#include "app/SpectrumBarsData.h"
 #include "platform/storage/AtomicFile.h"
 #include "platform/storage/Resources.h"
 
@@ -164,6 +165,11 @@ void read(const Node& root, const std::string& source, ArenaFile& out) {
     if (c.fogDensity < 0) throw BadField("fogDensity must be 0 or more");
   });
   noting(problems, source, "startActive", [&] { c.startActive = root["startActive"].boolean(); });
+  noting(problems, source, "bars", [&] {
+    auto look = readBarLook(root["bars"].raw(), "bars");
+    if (!look) throw BadField(look.error());
+    out.bars = std::move(*look);
+  });
 
   std::map<std::string, int, std::less<>> byName;
   noting(problems, source, "props", [&] {

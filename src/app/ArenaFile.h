@@ -1,6 +1,7 @@
 // Reads an arena file (data/Arenas/<Name>.json, the resource "Arenas/<Name>") strictly into the
 // scenery it sets: the title, the sky material and camera effect by name, the light and fog
-// colours, the prop templates with their shapes and oscillators, and the bands that place them.
+// colours, the prop templates with their shapes and oscillators, the bands that place them, and
+// the look of the fight's music bars ("bars": colours, width, glow).
 // A file that is too large, not JSON, nested too deeply or wrong in any field is refused with
 // every problem found, each naming its field.
 #pragma once
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "combat/SceneryConfig.h"
+#include "frontend/BarLook.h"
 
 namespace dojo::platform {
 class Resources;
@@ -26,6 +28,7 @@ struct ArenaFile {
   static constexpr int maxDepth = 32;
 
   combat::SceneryConfig scenery;
+  frontend::BarLook bars;
   // Empty: the file is sound. Each names the field ("bands[1].period must be above 0").
   std::vector<std::string> problems;
   // The file could not be read at all (missing, too large): problems holds why.

@@ -41,7 +41,7 @@ std::optional<ChosenArena> load(const platform::Resources& resources, const std:
     for (const std::string& problem : file.problems) platform::log::error("Arena: " + problem);
     return std::nullopt;
   }
-  return ChosenArena{path, std::move(file.scenery)};
+  return ChosenArena{path, std::move(file.scenery), std::move(file.bars)};
 }
 
 }  // namespace

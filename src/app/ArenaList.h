@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "combat/SceneryConfig.h"
+#include "frontend/BarLook.h"
 
 namespace dojo::platform {
 class Random;
@@ -27,6 +28,7 @@ std::vector<std::string> loadArenaList(const platform::Resources& resources);
 struct ChosenArena {
   std::string path;  // the resource path it was read from
   combat::SceneryConfig scenery;
+  frontend::BarLook bars;  // the fight's music bars
 };
 
 // "random" draws from the list with `random`. With filesToo (the command line's choice, never a

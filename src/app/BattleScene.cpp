@@ -10,6 +10,7 @@
 #include "analysis/RhythmAnalyzer.h"
 #include "analysis/RhythmEventProvider.h"
 #include "app/AbilityAssembly.h"
+#include "app/ArenaLoader.h"
 #include "app/BattleCallouts.h"
 #include "app/BattleControls.h"
 #include "app/BattleHud.h"
@@ -305,7 +306,13 @@ void assembleBattle(platform::Scene& scene, BattleServices& services, const Batt
   platform::AudioSource& music =
       directors.addComponent<platform::AudioSourceComponent>(services.mixer).source();
   music.setOutputGroup(platform::MixerGroup::Music);
-  if (services.musicBars) buildStageBars(scene, data.stageBars, services.mixer, music, view, pulses);
+  if (services.musicBars) {
+    // The bars wear the arena's look; the plain stage keeps the scene data's.
+    const auto* loader = stage.getComponent<ArenaLoader>();
+    const frontend::BarLook* look =
+        loader != nullptr && loader->arenaTemplate ? &loader->arenaTemplate->bars : nullptr;
+    buildStageBars(scene, data.stageBars, services.mixer, music, view, pulses, look);
+  }
   buildFighterCallouts(scene, data.callouts, view);
   auto& analyzer = directors.addComponent<analysis::RhythmAnalyzer>();
   if (!services.analysisCache.empty()) analyzer.setCacheFolder(services.analysisCache);

@@ -111,6 +111,7 @@ std::optional<frontend::BarTemplate> barTemplate(const Fields& f, const char* ke
 
 frontend::BarLook look(const Fields& f) {
   frontend::BarLook look;
+  look.barWidth = f.number("barWidth", 0, 1000);
   look.cycleColors = f.boolean("cycleColors");
   const json& colors = f.at("colors");
   if (!colors.is_array() || colors.empty() || colors.size() > 16)
@@ -146,7 +147,6 @@ frontend::SpectrumBarsSettings read(const Fields& f) {
   s.barParent = f.vec3("barParent");
   s.listenToAll = f.boolean("listenToAll");
   s.barCountSetting = f.integer("barCountSetting", 1, 2000);
-  s.barWidth = f.number("barWidth", 0, 1000);
   s.layout = f.named<frontend::BarLayout>("layout");
   s.radius = f.number("radius", 0, big);
   s.sampleCountIndex = f.integer("sampleCountIndex", 0, 4);
@@ -191,6 +191,14 @@ platform::Result<frontend::SpectrumBarsSettings> readSpectrumBarsSettings(const 
     return read(Fields(block, path));
   } catch (const Bad& bad) {
     return platform::Result<frontend::SpectrumBarsSettings>::failure(bad.what());
+  }
+}
+
+platform::Result<frontend::BarLook> readBarLook(const json& block, const std::string& path) {
+  try {
+    return look(Fields(block, path));
+  } catch (const Bad& bad) {
+    return platform::Result<frontend::BarLook>::failure(bad.what());
   }
 }
 

@@ -16,6 +16,10 @@ namespace dojo::app {
 platform::Result<frontend::SpectrumBarsSettings> readSpectrumBarsSettings(const nlohmann::json& block,
                                                                           const std::string& path);
 
+// The bars' look alone (barWidth, cycleColors, colors, colorInterval, colorBlendTime, useGradient,
+// gradient, bassParticleColor, glowHeight, glowAlpha), as an arena styles its bars.
+platform::Result<frontend::BarLook> readBarLook(const nlohmann::json& block, const std::string& path);
+
 // A colour "#rrggbb" or "#rrggbbaa"; `path` names it in the error.
 platform::Result<platform::Color> readBarColor(const nlohmann::json& value, const std::string& path);
 

@@ -24,10 +24,13 @@ PulseTargets addPulseImages(platform::UiElement& hudRoot, const StageBarsData& d
 }
 
 void buildStageBars(platform::Scene& scene, const StageBarsData& data, platform::Mixer& mixer,
-                    platform::AudioSource& music, frontend::BattleView& view, const PulseTargets& pulses) {
+                    platform::AudioSource& music, frontend::BattleView& view, const PulseTargets& pulses,
+                    const frontend::BarLook* look) {
   platform::Object& object = scene.createObject("StageBars");
   const float width = view.layout().screenWidth, height = view.layout().screenHeight;
-  auto& bars = object.addComponent<frontend::SpectrumBars>(data.bars, &mixer, &music, width, height);
+  frontend::SpectrumBarsSettings settings = data.bars;
+  if (look != nullptr) settings.look = *look;
+  auto& bars = object.addComponent<frontend::SpectrumBars>(settings, &mixer, &music, width, height);
   bars.camera = data.view;
   bars.camera.viewportWidth = width;
   bars.camera.viewportHeight = height;

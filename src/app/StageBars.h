@@ -17,7 +17,8 @@ class UiElement;
 
 namespace dojo::frontend {
 class BattleView;
-}
+struct BarLook;
+}  // namespace dojo::frontend
 
 namespace dojo::app {
 
@@ -26,7 +27,9 @@ using PulseTargets = std::array<std::vector<frontend::PulseTarget>, 4>;  // by p
 // The HUD's pulsing images, added to the root first so every panel covers them.
 PulseTargets addPulseImages(platform::UiElement& hudRoot, const StageBarsData& data);
 
+// The bars wear `look` (the arena's) when given, else the scene data's own.
 void buildStageBars(platform::Scene& scene, const StageBarsData& data, platform::Mixer& mixer,
-                    platform::AudioSource& music, frontend::BattleView& view, const PulseTargets& pulses);
+                    platform::AudioSource& music, frontend::BattleView& view, const PulseTargets& pulses,
+                    const frontend::BarLook* look = nullptr);
 
 }  // namespace dojo::app

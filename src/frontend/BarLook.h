@@ -1,5 +1,6 @@
-// The colours of a spectrum visualizer, apart from its behaviour, so a stage can style its bars
-// (an arena fills this). Plain record; the defaults are the visualizer's own.
+// How a spectrum visualizer's bars look, apart from their behaviour: colours, width and glow, so
+// a stage can style its bars (each arena fills one). Plain record; the defaults are the
+// visualizer's own.
 #pragma once
 
 #include <vector>
@@ -10,6 +11,7 @@
 namespace dojo::frontend {
 
 struct BarLook {
+  float barWidth = 2;
   bool cycleColors = true;
   std::vector<platform::Color> colors{
       {255, 80, 80, 255}, {255, 200, 60, 255}, {80, 220, 140, 255}, {90, 140, 255, 255}};

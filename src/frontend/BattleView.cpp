@@ -162,7 +162,7 @@ void BattleView::drawArenaFloor(platform::DrawList& list) const {
                              static_cast<int>(layout_.screenHeight), depth.horizonY, layout_.floorScreenY);
     backdropFor_ = scenery;
   }
-  drawScenery(list, worldView(), depth, *scenery, skyClock_.seconds, backdrop_);
+  drawScenery(list, worldView(), depth, *scenery, skyClock_.seconds, backdrop_, drawBehindProps);
   const platform::Camera& camera = worldView();
   const float sw = layout_.screenWidth;
   const float floorY = layout_.floorScreenY;

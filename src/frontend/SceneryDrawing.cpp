@@ -257,7 +257,8 @@ void drawProp(platform::DrawList& list, const platform::Camera& camera, const St
 
 void drawScenery(platform::DrawList& list, const platform::Camera& camera, const StageDepth& depth,
                  const combat::Scenery& scenery, float time,
-                 const std::shared_ptr<const platform::PixelTexture>& backdrop) {
+                 const std::shared_ptr<const platform::PixelTexture>& backdrop,
+                 const std::function<void(platform::DrawList&)>& behindProps) {
   const combat::SceneryConfig& config = scenery.config();
   if (backdrop) {
     static const std::string name = "stage/backdrop";
@@ -266,6 +267,7 @@ void drawScenery(platform::DrawList& list, const platform::Camera& camera, const
         platform::SpriteCommand{name, {}, {0, 0, camera.viewport().x, camera.viewport().y}, 0, {}, false});
   }
   drawSky(list, camera, depth, config, time, backdrop == nullptr);
+  if (behindProps) behindProps(list);
   std::vector<const combat::Prop*> props;
   for (const combat::PropBand& band : scenery.bands())
     for (const combat::Prop& prop : band.props()) props.push_back(&prop);

@@ -3,6 +3,7 @@
 // centre with depth, so they pass at their own speed), fogged by depth, as filled polygons.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "frontend/StageDepth.h"
@@ -39,8 +40,10 @@ std::shared_ptr<const platform::PixelTexture> bakeBackdrop(const combat::Scenery
 void drawProp(platform::DrawList& list, const platform::Camera& camera, const StageDepth& depth,
               const combat::SceneryConfig& config, const combat::Prop& prop);
 // Sky, ground and props; with a backdrop (from bakeBackdrop) its gradients are one copy of it.
+// `behindProps` draws between the sky and the props (the fight's music bars).
 void drawScenery(platform::DrawList& list, const platform::Camera& camera, const StageDepth& depth,
                  const combat::Scenery& scenery, float time,
-                 const std::shared_ptr<const platform::PixelTexture>& backdrop = nullptr);
+                 const std::shared_ptr<const platform::PixelTexture>& backdrop = nullptr,
+                 const std::function<void(platform::DrawList&)>& behindProps = {});
 
 }  // namespace dojo::frontend

@@ -57,7 +57,7 @@ void SpectrumBars::rebuild() {
   }
   barCount_ = std::max(0, settings.barCountSetting);
   halfCount_ = barCount_ / 2;
-  float glowWidth = settings.barWidth - 1;
+  float glowWidth = settings.look.barWidth - 1;
   if (settings.barStyle == 0) glowWidth = glowWidth * 0.5f - 0.5f;
   const BarLook& look = settings.look;
   const Color first = look.colors.empty() ? Color{} : look.colors.front();
@@ -67,7 +67,7 @@ void SpectrumBars::rebuild() {
   for (int i = 1; i <= barCount_; ++i) {
     SoundBar bar;
     bar.name = "SoundBar " + std::to_string(i);
-    bar.width = settings.barWidth;
+    bar.width = settings.look.barWidth;
     bar.height = settings.minHeight;
     bar.color = look.useGradient ? look.gradient.evaluate(static_cast<float>(i) / barCount_) : first;
     bar.glowColor = platform::withAlpha(Color{first.r, first.g, first.b, 255}, look.glowAlpha);

@@ -20,7 +20,6 @@ struct SpectrumBarsSettings {
   platform::Vec3 barParent;  // centre of the bars
   bool listenToAll = false;  // everything heard instead of the source
   int barCountSetting = 100;
-  float barWidth = 2;
   BarLayout layout = BarLayout::Line;
   float radius = 65;
   int sampleCountIndex = 2;  // spectrum size 512 << index

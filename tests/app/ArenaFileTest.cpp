@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/ArenaCommand.h"
@@ -30,6 +32,9 @@ std::string arenaText(const std::string& replace = {}, const std::string& with =
   "title": "arena_name_dojo", "skyMaterial": "Stars", "cameraEffect": "Rain",
   "skyColor": "#000010", "equatorColor": "#203040", "groundColor": "#101010", "fogColor": "#405060",
   "fogDensity": 0.001, "startActive": true,
+  "bars": {"barWidth": 3.5, "cycleColors": false, "colors": ["#ff000080", "#00ff00"], "colorInterval": 2,
+           "colorBlendTime": 1, "useGradient": true, "gradient": [{"at": 0, "color": "#102030"}, {"at": 1, "color": "#405060"}],
+           "bassParticleColor": "#ffffff", "glowHeight": 0.5, "glowAlpha": 0.4},
   "props": [
     {"name": "Post", "shapes": [{"points": [[-10, 0], [10, 0], [10, 100], [-10, 100]], "colors": ["#ffffff"]}],
      "beat": [{"mode": "BobY", "amplitude": 5}], "time": [{"mode": "WaveFade", "amplitude": 1, "frequency": 2}]},
@@ -61,6 +66,14 @@ TEST(ArenaFile, ASoundFileReadsEveryField) {
   ASSERT_EQ(s.bands.size(), 1u);
   EXPECT_EQ(s.bands[0].templates, (std::vector<int>{0, 1}));
   EXPECT_FLOAT_EQ(s.bands[0].turnZ.min, -5);
+  const frontend::BarLook& bars = file.bars;
+  EXPECT_FLOAT_EQ(bars.barWidth, 3.5f);
+  EXPECT_FALSE(bars.cycleColors);
+  EXPECT_EQ(bars.colors, (std::vector<platform::Color>{{255, 0, 0, 0x80}, {0, 255, 0, 255}}));
+  EXPECT_TRUE(bars.useGradient);
+  ASSERT_EQ(bars.gradient.keys.size(), 2u);
+  EXPECT_EQ(bars.gradient.keys[1].color, (platform::Color{0x40, 0x50, 0x60, 255}));
+  EXPECT_FLOAT_EQ(bars.glowAlpha, 0.4f);
 }
 
 struct BadArena {
@@ -115,6 +128,11 @@ INSTANTIATE_TEST_SUITE_P(
             "NotConvex",
             arenaText("[[-10, 0], [10, 0], [10, 100], [-10, 100]]", "[[0, 0], [10, 10], [0, 20], [20, 10]]"),
             "props[0].shapes[0]"},
+        BadArena{"NoBarLook", arenaText("\"bars\": {", "\"unused\": {"), "bars is missing"},
+        BadArena{"BarColourBad", arenaText("\"#ff000080\"", "\"red\""), "bars.colors[0]"},
+        BadArena{"BarWidthOutOfRange", arenaText("\"barWidth\": 3.5", "\"barWidth\": -1"), "bars.barWidth"},
+        BadArena{"GlowNotANumber", arenaText("\"glowAlpha\": 0.4", "\"glowAlpha\": \"lots\""),
+                 "bars.glowAlpha"},
         BadArena{"PropBehindTheCamera", arenaText("\"propZ\": [100, 200]", "\"propZ\": [-50, 200]"),
                  "propZ"}),
     [](const testing::TestParamInfo<BadArena>& info) { return std::string(info.param.name); });
@@ -126,16 +144,24 @@ TEST(ArenaFile, TheShippedArenasLoadAndUseEveryModeBetweenThem) {
   std::set<combat::BeatMode> beat;
   std::set<combat::TimeMode> time;
   std::set<std::string> titles;
+  // Each styles its bars its own way.
+  std::set<std::tuple<float, std::uint32_t, bool>> looks;
   for (const std::string& path : list) {
     const ArenaFile file = loadArenaResource(resources, path);
     ASSERT_TRUE(file.ok()) << file.problems.front();
     titles.insert(file.scenery.title);
+    const frontend::BarLook& bars = file.bars;
+    const platform::Color first = bars.useGradient ? bars.gradient.keys.at(0).color : bars.colors.at(0);
+    looks.insert({bars.barWidth,
+                  static_cast<std::uint32_t>(first.r << 24 | first.g << 16 | first.b << 8 | first.a),
+                  bars.useGradient});
     for (const combat::PropTemplate& t : file.scenery.templates) {
       for (const auto& b : t.beat) beat.insert(b.mode);
       for (const auto& o : t.time) time.insert(o.mode);
     }
   }
   EXPECT_EQ(titles.size(), 6u);
+  EXPECT_EQ(looks.size(), 6u);
   EXPECT_EQ(beat.size(), platform::EnumNames<combat::BeatMode>::values.size());
   EXPECT_EQ(time.size(), platform::EnumNames<combat::TimeMode>::values.size());
 }

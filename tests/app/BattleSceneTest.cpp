@@ -10,6 +10,7 @@
 #include <set>
 #include <string>
 
+#include "app/ArenaLoader.h"
 #include "app/BattleControls.h"
 #include "app/BattleSceneData.h"
 #include "app/CatalogSongCache.h"
@@ -30,6 +31,7 @@
 #include "frontend/IntroCountdown.h"
 #include "frontend/LevelHud.h"
 #include "frontend/ScreenEffect.h"
+#include "frontend/SpectrumBars.h"
 #include "platform/audio/HeadlessAudioDevice.h"
 #include "platform/drawing/DrawList.h"
 #include "platform/helpers/Random.h"
@@ -183,9 +185,9 @@ TEST_F(BattleSceneTest, QuickBattleAssemblesFromTheSceneData) {
   // draws the active camera's under its interface, and without it the picture is clear.
   platform::Scene& scene = engine.scenes().activeScene();
   const platform::Object* cameras = scene.find("Cameras");
-  const platform::Object* stage = scene.find("Stage");
+  platform::Object* stage = scene.find("Stage");
   ASSERT_TRUE(cameras && stage && cameras->childCount() > 1);
-  const auto* view = stage->getComponent<frontend::BattleView>();
+  auto* view = stage->getComponent<frontend::BattleView>();
   ASSERT_TRUE(view && view->scenery && view->camera);
   for (std::size_t i = 0; i < cameras->childCount(); ++i) {
     const auto* effect = cameras->child(i).getComponent<frontend::ScreenEffect>();
@@ -203,6 +205,24 @@ TEST_F(BattleSceneTest, QuickBattleAssemblesFromTheSceneData) {
   view->draw(without);
   EXPECT_GT(weather.commands.size(), 0u);
   EXPECT_EQ(with.commands.size() - without.commands.size(), weather.commands.size());
+
+  // The music bars wear the arena's look and stand behind its props.
+  const auto* loader = stage->getComponent<ArenaLoader>();
+  const platform::Object* barsObject = scene.find("StageBars");
+  ASSERT_TRUE(loader && loader->arenaTemplate && barsObject);
+  const frontend::BarLook& look = barsObject->getComponent<frontend::SpectrumBars>()->settings.look;
+  EXPECT_EQ(look.barWidth, loader->arenaTemplate->bars.barWidth);
+  EXPECT_EQ(look.colors, loader->arenaTemplate->bars.colors);
+  EXPECT_EQ(look.useGradient, loader->arenaTemplate->bars.useGradient);
+  int barsDrawn = 0;
+  const auto drawBars = view->drawBehindProps;
+  view->drawBehindProps = [&](platform::DrawList& list) {
+    ++barsDrawn;
+    drawBars(list);
+  };
+  platform::DrawList picture;
+  view->draw(picture);
+  EXPECT_EQ(barsDrawn, 1);
 }
 
 TEST_F(BattleSceneTest, LevelOneCountsInWarmsUpSpawnsOnTheBeatAndEnds) {
