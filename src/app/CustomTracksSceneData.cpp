@@ -96,6 +96,18 @@ CustomTracksSceneData read(const Node& root, MenuSceneData menu) {
   l.loadPanel.summary = load["summary"].localized();
   l.loadPanel.error = load["error"].localized();
 
+  const Node difficulty = root["difficulty"];
+  l.difficulty.rect = difficulty["rect"].rect();
+  l.difficulty.font = difficulty["font"].number();
+  const Node names = difficulty["names"];
+  const Node descriptions = difficulty["descriptions"];
+  if (names.size() != 4 || descriptions.size() != 4)
+    throw BadField("customTracks.difficulty needs four names and four descriptions");
+  for (std::size_t i = 0; i < 4; ++i) {
+    l.difficulty.names[i] = names.at(i).localized();
+    l.difficulty.descriptions[i] = descriptions.at(i).localized();
+  }
+
   const Node metronome = root["metronome"];
   l.metronomeFrequency = metronome["frequency"].number();
   l.metronomeSeconds = metronome["seconds"].number();

@@ -5,6 +5,7 @@
 
 #include "content/CustomTracksScreen.h"
 #include "content/TrackFileReport.h"
+#include "frontend/DifficultySelector.h"
 #include "frontend/MenuButton.h"
 #include "frontend/MenuScreen.h"
 #include "platform/ui/Image.h"
@@ -53,6 +54,11 @@ void CustomTracksView::awake() {
     controls_.emplace_back(control.action, &button);
     if (first == nullptr) first = &button;
   }
+  const DifficultyChoiceLayout& choice = layout_.difficulty;
+  difficulty_ = &root.add<frontend::DifficultySelector>(
+      choice.rect, frontend::DifficultySelectorLook{choice.names, choice.descriptions, choice.font, theme});
+  difficulty_->setDifficulty(tracks_.difficulty);
+  difficulty_->onChanged = [this](session::Difficulty d) { tracks_.difficulty = d; };
   const LoadPanelLayout& load = layout_.loadPanel;
   loadField_ = &root.add<platform::InputField>(load.field);
   loadField_->placeholder = load.placeholder;
@@ -101,6 +107,8 @@ void CustomTracksView::lateUpdate() {
   front_->color = picture ? platform::Color{255, 255, 255, 255} : theme.accentSecondary;
   front_->fillAmount = tracks_.previewFill;
   front_->visible = picture || tracks_.phase == content::CustomTracksScreen::Phase::Analysing;
+  // The screen takes the session's choice when it shows a prepared track again.
+  if (difficulty_->difficulty() != tracks_.difficulty) difficulty_->setDifficulty(tracks_.difficulty);
   if (frontend::MenuButton* toggle = control("ToggleTempo")) toggle->label().text = tracks_.tempoLabel;
   for (const char* action : trackActions) {
     if (frontend::MenuButton* button = control(action)) button->interactable = tracks_.actionsEnabled;

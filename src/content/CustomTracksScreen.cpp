@@ -117,6 +117,7 @@ void CustomTracksScreen::openCustomTrackScreen() {
     }
   }
   if (!game.customTrackPath.empty()) sourcePath_ = game.customTrackPath;
+  difficulty = game.difficulty;
   showBpm();
   actionsEnabled = game.track.clip != nullptr;
   phase = actionsEnabled ? Phase::Ready : Phase::Idle;
@@ -361,9 +362,9 @@ Status CustomTracksScreen::playCustomTrack() {
   game.isTournament = false;
   game.isReplay = false;
   game.expReward = 0;
+  game.difficulty = difficulty;
   game.startedFrom = std::string(session::SceneNames::customTracksMenu);
-  const bool hard =
-      game.difficulty == session::Difficulty::Hard || game.difficulty == session::Difficulty::Expert;
+  const bool hard = difficulty == session::Difficulty::Hard || difficulty == session::Difficulty::Expert;
   const std::string& enemies = hard ? config_.hardEnemySetPath : config_.enemySetPath;
   Status started = startLevel ? startLevel(enemies, config_.chunkSetPath)
                               : game.startLevelWithPaths(enemies, config_.chunkSetPath, nullptr);

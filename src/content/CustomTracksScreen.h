@@ -22,6 +22,7 @@
 #include "platform/drawing/PixelTexture.h"
 #include "platform/helpers/Result.h"
 #include "platform/objects/Component.h"
+#include "session/Difficulty.h"
 
 namespace dojo::platform {
 class AudioSource;
@@ -73,6 +74,8 @@ class CustomTracksScreen : public platform::Component {
   int failureExit = 0;  // with Failed: 2 not a readable music file, 1 refused (no beat, not stored)
   std::string failure;
   float tempoScale = 1;  // the player's fix of the found tempo: 0.5, 1 or 2
+  // The difficulty selector's choice; the session's when a prepared track is shown again.
+  session::Difficulty difficulty = session::Difficulty::Practice;
   // The stored record of the prepared track; none for the default track or before a save.
   std::optional<CustomTrackRecord> record;
 

@@ -106,9 +106,11 @@ TEST(CustomTracksScreen, APickedFileIsAnalysedStoredAndPlayable) {
             rig.game.track.analysisCurves->magnitudeSmooth.size());
   EXPECT_GT(rig.game.track.maxMagnitude, rig.game.track.minMagnitude);
 
-  rig.game.difficulty = session::Difficulty::Hard;
+  // The screen's difficulty choice is the fight's, whatever the session held before.
+  rig.screen->difficulty = session::Difficulty::Hard;
   ASSERT_TRUE(rig.screen->playCustomTrack());
   ASSERT_EQ(rig.started.size(), 1u);
+  EXPECT_EQ(rig.game.difficulty, session::Difficulty::Hard);
   EXPECT_EQ(rig.started[0].first, rig.screen->config().hardEnemySetPath);
   EXPECT_EQ(rig.started[0].second, rig.screen->config().chunkSetPath);
   EXPECT_TRUE(rig.game.isCustomTrack);
