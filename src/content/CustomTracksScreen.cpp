@@ -5,6 +5,7 @@
 #include <cmath>
 #include <exception>
 #include <system_error>
+#include <thread>
 #include <utility>
 
 #include "analysis/AudioFileTrackLoader.h"
@@ -78,6 +79,11 @@ void CustomTracksScreen::start() {
 }
 
 void CustomTracksScreen::onDestroy() {
+  // Leaving the screen never waits for a decode: what still runs is waited for off the main
+  // thread, and its clip freed there.
+  if (decoding_.valid()) dropped_.push_back(std::move(decoding_));
+  forgetEndedDecodes();
+  if (!dropped_.empty()) std::thread([running = std::move(dropped_)]() mutable { running.clear(); }).detach();
   stopListening();
   if (subscribed_ && analyzer_ != nullptr) analyzer_->onReadyToPlay.remove(readyHandler_);
   subscribed_ = false;
@@ -144,10 +150,15 @@ Status CustomTracksScreen::pickFile(const std::string& path) {
   shownTitle = CustomTrackLibrary::shownName(title);
   game.setCustomTrackPath(path);
   sourcePath_ = path;
-  beginDecoding([path] {
+  beginDecoding([path, decode = decodeFile] {
     try {
-      analysis::AudioFileTrackLoader loader;
-      std::shared_ptr<platform::AudioClip> clip = loader.Load(path);
+      std::shared_ptr<platform::AudioClip> clip;
+      if (decode) {
+        clip = decode(path);
+      } else {
+        analysis::AudioFileTrackLoader loader;
+        clip = loader.Load(path);
+      }
       if (!clip || clip->frames <= 0) return Decoded{nullptr, "it holds no sound"};
       return Decoded{std::move(clip), {}};
     } catch (const std::exception& e) {
@@ -158,8 +169,8 @@ Status CustomTracksScreen::pickFile(const std::string& path) {
 }
 
 void CustomTracksScreen::beginDecoding(std::function<Decoded()> decode) {
-  // A decode still running finishes first (its result is dropped): one track at a time.
-  if (decoding_.valid()) decoding_.wait();
+  // A decode still running goes on unwatched; only the newest pick's clip is taken.
+  if (decoding_.valid()) dropped_.push_back(std::move(decoding_));
   if (subscribed_ && analyzer_ != nullptr) analyzer_->onReadyToPlay.remove(readyHandler_);
   subscribed_ = false;
   phase = Phase::Decoding;
@@ -171,6 +182,12 @@ void CustomTracksScreen::beginDecoding(std::function<Decoded()> decode) {
   previewFill = 0;
   progressText = filled(config_.texts.decoding);
   decoding_ = std::async(std::launch::async, std::move(decode));
+}
+
+void CustomTracksScreen::forgetEndedDecodes() {
+  using namespace std::chrono_literals;
+  std::erase_if(dropped_,
+                [](const std::future<Decoded>& f) { return f.wait_for(0s) == std::future_status::ready; });
 }
 
 void CustomTracksScreen::fail(int exitCode, std::string text) {
@@ -203,6 +220,7 @@ void CustomTracksScreen::trackReady(std::shared_ptr<const platform::AudioClip> c
 
 void CustomTracksScreen::update() {
   using namespace std::chrono_literals;
+  forgetEndedDecodes();
   if (decoding_.valid() && decoding_.wait_for(0s) == std::future_status::ready) {
     Decoded decoded = decoding_.get();
     if (decoded.clip) {

@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "analysis/AnalysisData.h"
 #include "content/CustomTrackLibrary.h"
@@ -52,6 +53,8 @@ class CustomTracksScreen : public platform::Component {
   // Bound by the scene assembly; each may stay empty.
   std::function<void()> playClick;
   std::function<void()> metronomeTick;
+  // Decodes a picked file on a worker (throws on an unreadable one); empty: the game's loader.
+  std::function<std::shared_ptr<platform::AudioClip>(const std::string&)> decodeFile;
   // Starts the level (enemy set, chunk set); empty: the session's startLevelWithPaths.
   std::function<platform::Status(const std::string&, const std::string&)> startLevel;
 
@@ -86,7 +89,10 @@ class CustomTracksScreen : public platform::Component {
   // The pick entry point: the file's name becomes the title (no folder, no extension), its path
   // the session's custom track path and the record's source; it is decoded on a worker, then
   // trackReady. Refused at once when it is not a regular file (a folder, a device, a FIFO).
+  // A pick while another file is still decoded does not wait for it: the newest pick wins.
   platform::Status pickFile(const std::string& path);
+  // Superseded decodes still running.
+  std::size_t droppedDecodes() const { return dropped_.size(); }
   void trackReady(std::shared_ptr<const platform::AudioClip> clip);
   void analysisFinished();
   // Halves the tempo, and doubles it back on the next press.
@@ -130,6 +136,7 @@ class CustomTracksScreen : public platform::Component {
     std::string error;
   };
   void beginDecoding(std::function<Decoded()> decode);
+  void forgetEndedDecodes();
   void fail(int exitCode, std::string text);
   void showBpm();
   void stopListening();
@@ -144,6 +151,8 @@ class CustomTracksScreen : public platform::Component {
   analysis::RhythmAnalyzer* analyzer_ = nullptr;
   platform::AudioSource* source_ = nullptr;
   std::future<Decoded> decoding_;
+  // Decodes a newer pick replaced: never waited for, their results dropped once they end.
+  std::vector<std::future<Decoded>> dropped_;
   int readyHandler_ = 0;
   bool subscribed_ = false;
   bool analysingDefault_ = false;

@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "analysis/AudioFileTrackLoader.h"
 #include "analysis/RhythmAnalyzer.h"
 #include "platform/audio/AudioSourceComponent.h"
 #include "platform/audio/HeadlessAudioDevice.h"
@@ -140,6 +144,42 @@ TEST(CustomTracksScreen, AFilePickedWhileTheDefaultTrackIsAnalysedIsStoredAsItse
   EXPECT_EQ(rig.game.trackTitle, "picked");
   EXPECT_NEAR(rig.game.track.bpm, 120, 2);
   EXPECT_TRUE(fs::is_regular_file(rig.libraryFolder() / "picked.xml"));
+}
+
+// A second pick while the first file is still decoded: the pick returns with the first decode
+// still held up, and only the newest file is prepared and stored.
+TEST(CustomTracksScreen, ASecondPickDuringADecodeNeitherWaitsNorLosesToTheFirst) {
+  ScreenRig rig(false);
+  const fs::path first = writeClickWav(rig.folder / "first.wav", 100, 20);
+  const fs::path second = writeClickWav(rig.folder / "second.wav", 120, 40);
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  std::atomic<bool> firstDone{false};
+  rig.screen->decodeFile = [&, released](const std::string& path) {
+    analysis::AudioFileTrackLoader loader;
+    if (path == first.string()) {
+      // Held until the test lets it go (a screen that waited for it would sit out the timeout).
+      (void)released.wait_for(std::chrono::seconds(30));
+      firstDone = true;
+    }
+    return loader.Load(path);
+  };
+  ASSERT_TRUE(rig.screen->pickFile(first.string()));
+  rig.frame();
+  ASSERT_TRUE(rig.screen->pickFile(second.string()));
+  EXPECT_FALSE(firstDone);
+  EXPECT_EQ(rig.screen->droppedDecodes(), 1u);
+  ASSERT_TRUE(rig.settle());
+  ASSERT_EQ(rig.screen->phase, Phase::Ready) << rig.screen->failure;
+  EXPECT_FALSE(firstDone);
+  release.set_value();
+  ASSERT_TRUE(dojo::test::runFramesUntil([&rig] { rig.frame(); },
+                                         [&rig] { return rig.screen->droppedDecodes() == 0; }));
+  EXPECT_EQ(rig.game.trackTitle, "second");
+  EXPECT_EQ(rig.screen->phase, Phase::Ready);
+  EXPECT_NEAR(rig.game.track.bpm, 120, 2);
+  EXPECT_TRUE(fs::is_regular_file(rig.libraryFolder() / "second.xml"));
+  EXPECT_FALSE(fs::exists(rig.libraryFolder() / "first.xml"));
 }
 
 TEST(CustomTracksScreen, BadFilesAreRefusedAndNothingIsStored) {
