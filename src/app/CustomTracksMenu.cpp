@@ -10,6 +10,7 @@
 #include "app/FileBrowserPanel.h"
 #include "app/GameServices.h"
 #include "app/MenuAssembly.h"
+#include "app/MusicPanelAssembly.h"
 #include "content/CustomTracksScreen.h"
 #include "content/PreviewPlayer.h"
 #include "frontend/MenuScreen.h"
@@ -125,6 +126,7 @@ void buildCustomTracksMenu(platform::Scene& scene, GameServices& services) {
                     (void)tracks.playCustomTrack();
                   }));
   frontend::MenuScreen& menu = assembleMenuScreen(scene, services, data->menu, std::move(actions));
+  showMusicPanel(scene, services, menu, data->menu.musicPanel);
 
   platform::Object& previewObject = scene.createObject("Preview");
   previewObject.addComponent<platform::AudioSourceComponent>(services.mixer)
