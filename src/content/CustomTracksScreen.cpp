@@ -11,6 +11,7 @@
 #include "analysis/AudioFileTrackLoader.h"
 #include "analysis/RhythmAnalyzer.h"
 #include "analysis/TrackFigures.h"
+#include "content/TrackImport.h"
 #include "content/Waveform.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
@@ -39,17 +40,6 @@ using platform::xml::formatFloat;
 void replaceAll(std::string& text, std::string_view key, const std::string& value) {
   for (std::size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + value.size()))
     text.replace(at, key.size(), value);
-}
-
-// Why a path is no music file to open; empty when it is a regular file. A FIFO or a device is
-// never opened: reading one could block the game or never end.
-std::string notARegularFile(const std::string& path) {
-  std::error_code error;
-  const fs::file_status status = fs::status(path, error);
-  if (error || !fs::exists(status)) return "there is no such file";
-  if (fs::is_directory(status)) return "it is a folder";
-  if (!fs::is_regular_file(status)) return "it is not a regular file";
-  return {};
 }
 
 }  // namespace
@@ -135,7 +125,7 @@ Status CustomTracksScreen::pickFile(const std::string& path) {
   notice.clear();
   session::GameSession& game = session();
   const std::string title = fs::path(path).stem().string();
-  if (const std::string why = notARegularFile(path); !why.empty()) {
+  if (const std::string why = whyNotARegularFile(path); !why.empty()) {
     std::string text = config_.texts.notPlayable;
     replaceAll(text, "{name}", path);
     replaceAll(text, "{reason}", why);
