@@ -10,6 +10,7 @@
 #include "app/FileBrowserPanel.h"
 #include "app/GameServices.h"
 #include "app/MenuAssembly.h"
+#include "app/MusicFiles.h"
 #include "app/MusicPanelAssembly.h"
 #include "content/CustomTracksScreen.h"
 #include "content/PreviewPlayer.h"
@@ -101,12 +102,16 @@ void buildCustomTracksMenu(platform::Scene& scene, GameServices& services) {
   };
   actions.emplace("Browse", with([&scene, &services, data, preview](content::CustomTracksScreen& tracks) {
                     if (platform::Object* ui = scene.find("Interface"))
-                      openFileBrowserOver(scene, *ui, services, data->config.extensions,
-                                          [&tracks, preview](const std::string& path) {
-                                            if (content::PreviewPlayer* player = preview())
-                                              (void)player->play(path);
-                                            (void)tracks.pickFile(path);
-                                          });
+                      openFileBrowserOver(
+                          scene, *ui, services, data->config.extensions,
+                          [&tracks, preview](const std::string& path) {
+                            if (content::PreviewPlayer* player = preview()) (void)player->play(path);
+                            (void)tracks.pickFile(path);
+                          },
+                          // The whole folder shown, searched as `library add` searches one.
+                          [&tracks](const std::string& folder) {
+                            tracks.importFolder([folder] { return findMusicFiles({folder}).files; });
+                          });
                   }));
   actions.emplace("List", with([&scene, &services, data](content::CustomTracksScreen& tracks) {
                     if (platform::Object* ui = scene.find("Interface"))

@@ -50,6 +50,12 @@ struct DifficultyChoiceLayout {
   std::array<std::string, 4> descriptions;
 };
 
+// A folder's import: its line, its progress bar and the button that cancels it.
+struct ImportLayout {
+  platform::Rect text, bar, cancel;
+  std::string cancelLabel;
+};
+
 struct CustomTracksLayout {
   platform::Rect trackTitle, preview, bpm, progress, notice;
   float trackTitleSize = 30, bpmSize = 28, progressSize = 18, noticeSize = 18;
@@ -57,6 +63,7 @@ struct CustomTracksLayout {
   CustomTrackListLayout list;
   LoadPanelLayout loadPanel;
   DifficultyChoiceLayout difficulty;
+  ImportLayout import;
   float metronomeFrequency = 1800;
   float metronomeSeconds = 0.03f;
   float metronomeVolume = 0.7f;

@@ -54,6 +54,19 @@ void CustomTracksView::awake() {
     controls_.emplace_back(control.action, &button);
     if (first == nullptr) first = &button;
   }
+  const ImportLayout& import = layout_.import;
+  importText_ = addText(import.text, layout_.progressSize, theme.mutedText);
+  importBack_ = &root.add<platform::Image>(import.bar);
+  importBack_->color = theme.button;
+  importBar_ = &root.add<platform::Image>(import.bar);
+  importBar_->color = theme.accentSecondary;
+  importBar_->fillMethod = platform::FillMethod::Horizontal;
+  importBar_->fillOrigin = platform::FillOrigin::Left;
+  auto& cancel = root.add<frontend::MenuButton>(import.cancel, theme, import.cancelLabel,
+                                                menu_.layout().buttonLabelSize);
+  cancel.onClick = [this] { tracks_.cancelImport(); };
+  controls_.emplace_back("CancelImport", &cancel);
+
   const DifficultyChoiceLayout& choice = layout_.difficulty;
   difficulty_ = &root.add<frontend::DifficultySelector>(
       choice.rect, frontend::DifficultySelectorLook{choice.names, choice.descriptions, choice.font, theme});
@@ -107,6 +120,14 @@ void CustomTracksView::lateUpdate() {
   front_->color = picture ? platform::Color{255, 255, 255, 255} : theme.accentSecondary;
   front_->fillAmount = tracks_.previewFill;
   front_->visible = picture || tracks_.phase == content::CustomTracksScreen::Phase::Analysing;
+  importText_->text = tracks_.importText;
+  importBar_->fillAmount = tracks_.importProgress;
+  for (platform::UiElement* part :
+       {static_cast<platform::UiElement*>(importText_), static_cast<platform::UiElement*>(importBack_),
+        static_cast<platform::UiElement*>(importBar_),
+        static_cast<platform::UiElement*>(control("CancelImport"))})
+    part->visible = tracks_.importing;
+  control("CancelImport")->interactable = tracks_.importing;
   // The screen takes the session's choice when it shows a prepared track again.
   if (difficulty_->difficulty() != tracks_.difficulty) difficulty_->setDifficulty(tracks_.difficulty);
   if (frontend::MenuButton* toggle = control("ToggleTempo")) toggle->label().text = tracks_.tempoLabel;

@@ -62,6 +62,9 @@ class CustomTracksView : public platform::Component {
   platform::InputField* loadField_ = nullptr;
   platform::Text* loadResult_ = nullptr;
   frontend::DifficultySelector* difficulty_ = nullptr;
+  platform::Text* importText_ = nullptr;
+  platform::Image* importBack_ = nullptr;
+  platform::Image* importBar_ = nullptr;
   std::vector<std::pair<std::string, frontend::MenuButton*>> controls_;
 };
 

@@ -73,7 +73,15 @@ void CustomTracksScreen::onDestroy() {
   // thread, and its clip freed there.
   if (decoding_.valid()) dropped_.push_back(std::move(decoding_));
   forgetEndedDecodes();
-  if (!dropped_.empty()) std::thread([running = std::move(dropped_)]() mutable { running.clear(); }).detach();
+  if (import_) import_->cancel();
+  if (!dropped_.empty() || finding_.valid() || import_) {
+    std::thread([running = std::move(dropped_), finding = std::move(finding_),
+                 import = std::move(import_)]() mutable {
+      running.clear();
+      if (finding.valid()) finding.wait();
+      import.reset();
+    }).detach();
+  }
   stopListening();
   if (subscribed_ && analyzer_ != nullptr) analyzer_->onReadyToPlay.remove(readyHandler_);
   subscribed_ = false;
@@ -231,6 +239,68 @@ void CustomTracksScreen::update() {
     replaceAll(progressText, "{percent}", std::to_string(static_cast<int>(done * 100)));
   }
   if (listening) followListening();
+  followImport();
+}
+
+void CustomTracksScreen::importFolder(std::function<std::vector<std::string>()> findFiles, std::size_t jobs) {
+  if (importing || !findFiles) return;
+  importing = true;
+  importProgress = 0;
+  importText = config_.texts.importing;
+  replaceAll(importText, "{done}", "0");
+  replaceAll(importText, "{total}", "…");
+  importJobs_ = jobs;
+  finding_ = std::async(std::launch::async, std::move(findFiles));
+}
+
+void CustomTracksScreen::cancelImport() {
+  if (!importing) return;
+  if (playClick) playClick();
+  if (import_) {
+    import_->cancel();
+  } else {
+    // Still searching: nothing is imported from what it finds.
+    importing = false;
+    importText.clear();
+    notice = config_.texts.importCancelled;
+    replaceAll(notice, "{stored}", "0");
+    std::thread([finding = std::move(finding_)]() mutable {
+      if (finding.valid()) finding.wait();
+    }).detach();
+  }
+}
+
+void CustomTracksScreen::followImport() {
+  using namespace std::chrono_literals;
+  if (finding_.valid() && finding_.wait_for(0s) == std::future_status::ready) {
+    std::vector<std::string> files = finding_.get();
+    if (files.empty()) {
+      importing = false;
+      importText.clear();
+      notice = config_.texts.importEmpty;
+      return;
+    }
+    const std::filesystem::path cache = analyzer_ != nullptr ? analyzer_->cacheFolder() : scratchFolder_;
+    import_ =
+        std::make_unique<LibraryImport>(std::move(files), config_.waveform, cache, library_, importJobs_);
+  }
+  if (!import_) return;
+  for (const ImportOutcome& outcome : import_->collect())
+    if (!outcome.stored) platform::log::warning("Not imported: " + outcome.error);
+  importProgress = import_->progress();
+  importText = config_.texts.importing;
+  replaceAll(
+      importText, "{done}",
+      std::to_string(static_cast<std::size_t>(importProgress * static_cast<float>(import_->total()) + 0.5f)));
+  replaceAll(importText, "{total}", std::to_string(import_->total()));
+  if (!import_->finished()) return;
+  notice = import_->cancelled() ? config_.texts.importCancelled : config_.texts.imported;
+  replaceAll(notice, "{stored}", std::to_string(import_->stored()));
+  replaceAll(notice, "{failed}", std::to_string(import_->failed()));
+  import_.reset();
+  importing = false;
+  importText.clear();
+  showTracks(loadAllCustomTracks());
 }
 
 platform::PixelTexture CustomTracksScreen::drawWaveform(const analysis::AnalysisData& band, float max,

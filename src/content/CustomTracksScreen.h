@@ -1,9 +1,9 @@
 // The "Your Music" screen's logic: a picked music file is decoded and analysed off the main
 // thread, its tempo, loudness and waveform found, its record and picture kept in the library;
 // the tempo can be halved or doubled by ear over a metronome; the stored tracks are listed and
-// chosen again; and the prepared track starts a custom level. What the screen shows is kept in
-// public fields the scene's view reads each frame. Lives on an object with an audio source and a
-// RhythmAnalyzer; uses the run's GameSession. Main thread.
+// chosen again; whole folders are imported on workers; and the prepared track starts a custom level. What the
+// screen shows is kept in public fields the scene's view reads each frame. Lives on an object with an audio
+// source and a RhythmAnalyzer; uses the run's GameSession. Main thread.
 #pragma once
 
 #include <cstddef>
@@ -20,6 +20,7 @@
 #include "content/CustomTrackListing.h"
 #include "content/CustomTrackRecord.h"
 #include "content/CustomTracksConfig.h"
+#include "content/LibraryImport.h"
 #include "platform/drawing/PixelTexture.h"
 #include "platform/helpers/Result.h"
 #include "platform/objects/Component.h"
@@ -73,6 +74,11 @@ class CustomTracksScreen : public platform::Component {
   bool confirmEnabled = false;
   bool listening = false;  // the track and the metronome play over the preview
 
+  // A folder's music being brought into the library; the stored tracks are listed at the end.
+  bool importing = false;
+  float importProgress = 0;  // share of the files done
+  std::string importText;    // while importing
+
   Phase phase = Phase::Idle;
   int failureExit = 0;  // with Failed: 2 not a readable music file, 1 refused (no beat, not stored)
   std::string failure;
@@ -116,6 +122,12 @@ class CustomTracksScreen : public platform::Component {
   // Deletes the chosen entry's record and picture.
   void removeTrack();
 
+  // Imports every music file `findFiles` names (it runs on a worker: a folder's search), `jobs`
+  // at once (0: one per core), while the screen goes on; refused while an import runs.
+  void importFolder(std::function<std::vector<std::string>()> findFiles, std::size_t jobs = 0);
+  // Keeps what is stored so far and stores nothing more.
+  void cancelImport();
+
   // Plays the prepared track over the preview with a click on every beat of the shown tempo;
   // again stops it.
   void toggleListening();
@@ -137,6 +149,7 @@ class CustomTracksScreen : public platform::Component {
   };
   void beginDecoding(std::function<Decoded()> decode);
   void forgetEndedDecodes();
+  void followImport();
   void fail(int exitCode, std::string text);
   void showBpm();
   void stopListening();
@@ -153,6 +166,9 @@ class CustomTracksScreen : public platform::Component {
   std::future<Decoded> decoding_;
   // Decodes a newer pick replaced: never waited for, their results dropped once they end.
   std::vector<std::future<Decoded>> dropped_;
+  std::future<std::vector<std::string>> finding_;  // an import's search for its files
+  std::size_t importJobs_ = 0;
+  std::unique_ptr<LibraryImport> import_;
   int readyHandler_ = 0;
   bool subscribed_ = false;
   bool analysingDefault_ = false;

@@ -182,6 +182,44 @@ TEST(CustomTracksScreen, ASecondPickDuringADecodeNeitherWaitsNorLosesToTheFirst)
   EXPECT_FALSE(fs::exists(rig.libraryFolder() / "first.xml"));
 }
 
+// A folder's import runs while the screen goes on; all its tracks are listed at the end. Cancelled
+// after its first track, it keeps what was stored, whole (record and picture), and stores no more.
+TEST(CustomTracksScreen, AFolderIsImportedOrCancelledKeepingWhatWasStored) {
+  for (const bool cancel : {false, true}) {
+    SCOPED_TRACE(cancel ? "cancelled" : "whole");
+    ScreenRig rig(false);
+    std::vector<std::string> files;
+    for (int i = 0; i < 6; ++i)
+      files.push_back(
+          writeClickWav(rig.folder / ("track " + std::to_string(i) + ".wav"), 100 + 5 * i, 30).string());
+    files.push_back((rig.folder / "broken.mp3").string());
+    dojo::test::writeBytes(files.back(), dojo::test::randomBytes(4000, 5));
+    rig.screen->importFolder([files] { return files; }, 1);
+    EXPECT_TRUE(rig.screen->importing);
+    if (cancel) {
+      ASSERT_TRUE(
+          dojo::test::runFramesUntil([&rig] { rig.frame(); }, [&rig] { return rig.libraryFiles() >= 2; }));
+      rig.screen->cancelImport();
+    }
+    ASSERT_TRUE(
+        dojo::test::runFramesUntil([&rig] { rig.frame(); }, [&rig] { return !rig.screen->importing; }));
+    const std::size_t stored = rig.libraryFiles() / 2;
+    EXPECT_EQ(rig.libraryFiles(), 2 * stored) << "every record has its picture";
+    EXPECT_EQ(rig.screen->listing.tracks.size(), stored);
+    EXPECT_EQ(rig.screen->listing.skipped, 0);
+    if (cancel) {
+      EXPECT_GE(stored, 1u);
+      EXPECT_LT(stored, 6u);
+      EXPECT_NE(rig.screen->notice.find(std::to_string(stored)), std::string::npos) << rig.screen->notice;
+      for (int i = 0; i < 20; ++i) rig.frame();
+      EXPECT_EQ(rig.libraryFiles(), 2 * stored) << "nothing stored after the cancel";
+    } else {
+      EXPECT_EQ(stored, 6u);
+      EXPECT_EQ(rig.screen->notice, "6 tracks imported, 1 could not be");
+    }
+  }
+}
+
 TEST(CustomTracksScreen, BadFilesAreRefusedAndNothingIsStored) {
   struct Case {
     const char* name;
