@@ -212,13 +212,6 @@ std::size_t doneCount(const std::vector<BatchResult>& results) {
       std::count_if(results.begin(), results.end(), [](const BatchResult& r) { return r.done; }));
 }
 
-void drawBatchProgress(std::ostream& err, std::size_t done, std::size_t total) {
-  constexpr int width = 40;
-  const int filled = static_cast<int>(width * done / std::max<std::size_t>(total, 1));
-  err << "\ranalysing [" << std::string(filled, '#') << std::string(width - filled, '.') << "] " << done
-      << "/" << total << std::flush;
-}
-
 }  // namespace
 
 int runAnalyzeBatch(const AnalyzeBatch& batch, std::ostream& out, std::ostream& err) {
@@ -266,7 +259,7 @@ int runAnalyzeBatch(const AnalyzeBatch& batch, std::ostream& out, std::ostream& 
         err << results[printed].err << std::flush;
         ++printed;
       }
-      if (batch.each.progress && printed < results.size()) drawBatchProgress(err, done, results.size());
+      if (batch.each.progress && printed < results.size()) drawCountBar(err, done, results.size());
     }
   }
   if (batch.each.progress) err << "\r\033[K" << std::flush;

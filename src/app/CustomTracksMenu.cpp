@@ -10,6 +10,8 @@
 #include "app/FileBrowserPanel.h"
 #include "app/GameServices.h"
 #include "app/MenuAssembly.h"
+#include "app/MusicFiles.h"
+#include "app/MusicPanelAssembly.h"
 #include "content/CustomTracksScreen.h"
 #include "content/PreviewPlayer.h"
 #include "frontend/MenuScreen.h"
@@ -100,12 +102,16 @@ void buildCustomTracksMenu(platform::Scene& scene, GameServices& services) {
   };
   actions.emplace("Browse", with([&scene, &services, data, preview](content::CustomTracksScreen& tracks) {
                     if (platform::Object* ui = scene.find("Interface"))
-                      openFileBrowserOver(scene, *ui, services, data->config.extensions,
-                                          [&tracks, preview](const std::string& path) {
-                                            if (content::PreviewPlayer* player = preview())
-                                              (void)player->play(path);
-                                            (void)tracks.pickFile(path);
-                                          });
+                      openFileBrowserOver(
+                          scene, *ui, services, data->config.extensions,
+                          [&tracks, preview](const std::string& path) {
+                            if (content::PreviewPlayer* player = preview()) (void)player->play(path);
+                            (void)tracks.pickFile(path);
+                          },
+                          // The whole folder shown, searched as `library add` searches one.
+                          [&tracks](const std::string& folder) {
+                            tracks.importFolder([folder] { return findMusicFiles({folder}).files; });
+                          });
                   }));
   actions.emplace("List", with([&scene, &services, data](content::CustomTracksScreen& tracks) {
                     if (platform::Object* ui = scene.find("Interface"))
@@ -125,6 +131,7 @@ void buildCustomTracksMenu(platform::Scene& scene, GameServices& services) {
                     (void)tracks.playCustomTrack();
                   }));
   frontend::MenuScreen& menu = assembleMenuScreen(scene, services, data->menu, std::move(actions));
+  showMusicPanel(scene, services, menu, data->menu.musicPanel);
 
   platform::Object& previewObject = scene.createObject("Preview");
   previewObject.addComponent<platform::AudioSourceComponent>(services.mixer)

@@ -15,11 +15,15 @@ namespace {
 content::CustomTracksTexts readTexts(const Node& n) {
   content::CustomTracksTexts t;
   const std::pair<const char*, std::string*> fields[] = {
-      {"defaultTitle", &t.defaultTitle}, {"bpmSuffix", &t.bpmSuffix}, {"halveLabel", &t.halveLabel},
-      {"doubleLabel", &t.doubleLabel},   {"analysing", &t.analysing}, {"decoding", &t.decoding},
-      {"notPlayable", &t.notPlayable},   {"noBeat", &t.noBeat},       {"notSaved", &t.notSaved},
-      {"missing", &t.missing},           {"removed", &t.removed},     {"notRemoved", &t.notRemoved},
-      {"notStarted", &t.notStarted},
+      {"defaultTitle", &t.defaultTitle}, {"bpmSuffix", &t.bpmSuffix},
+      {"halveLabel", &t.halveLabel},     {"doubleLabel", &t.doubleLabel},
+      {"analysing", &t.analysing},       {"decoding", &t.decoding},
+      {"notPlayable", &t.notPlayable},   {"noBeat", &t.noBeat},
+      {"notSaved", &t.notSaved},         {"missing", &t.missing},
+      {"removed", &t.removed},           {"notRemoved", &t.notRemoved},
+      {"notStarted", &t.notStarted},     {"importing", &t.importing},
+      {"imported", &t.imported},         {"importCancelled", &t.importCancelled},
+      {"importEmpty", &t.importEmpty},
   };
   // The default track's name is the system's own, not a text of the player's language.
   for (const auto& [key, value] : fields)
@@ -95,6 +99,24 @@ CustomTracksSceneData read(const Node& root, MenuSceneData menu) {
   l.loadPanel.placeholder = load["placeholder"].localized();
   l.loadPanel.summary = load["summary"].localized();
   l.loadPanel.error = load["error"].localized();
+
+  const Node import = root["import"];
+  l.import.text = import["text"].rect();
+  l.import.bar = import["bar"].rect();
+  l.import.cancel = import["cancel"].rect();
+  l.import.cancelLabel = import["cancelLabel"].localized();
+
+  const Node difficulty = root["difficulty"];
+  l.difficulty.rect = difficulty["rect"].rect();
+  l.difficulty.font = difficulty["font"].number();
+  const Node names = difficulty["names"];
+  const Node descriptions = difficulty["descriptions"];
+  if (names.size() != 4 || descriptions.size() != 4)
+    throw BadField("customTracks.difficulty needs four names and four descriptions");
+  for (std::size_t i = 0; i < 4; ++i) {
+    l.difficulty.names[i] = names.at(i).localized();
+    l.difficulty.descriptions[i] = descriptions.at(i).localized();
+  }
 
   const Node metronome = root["metronome"];
   l.metronomeFrequency = metronome["frequency"].number();

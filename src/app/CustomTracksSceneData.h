@@ -4,6 +4,7 @@
 // track list.
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,12 +42,28 @@ struct LoadPanelLayout {
   std::string error;    // {reason}
 };
 
+// The difficulty choice below the controls: its place, font and words, by Difficulty.
+struct DifficultyChoiceLayout {
+  platform::Rect rect;
+  float font = 18;
+  std::array<std::string, 4> names;
+  std::array<std::string, 4> descriptions;
+};
+
+// A folder's import: its line, its progress bar and the button that cancels it.
+struct ImportLayout {
+  platform::Rect text, bar, cancel;
+  std::string cancelLabel;
+};
+
 struct CustomTracksLayout {
   platform::Rect trackTitle, preview, bpm, progress, notice;
   float trackTitleSize = 30, bpmSize = 28, progressSize = 18, noticeSize = 18;
   std::vector<SceneControl> controls;
   CustomTrackListLayout list;
   LoadPanelLayout loadPanel;
+  DifficultyChoiceLayout difficulty;
+  ImportLayout import;
   float metronomeFrequency = 1800;
   float metronomeSeconds = 0.03f;
   float metronomeVolume = 0.7f;

@@ -5,6 +5,7 @@
 
 #include "content/CustomTracksScreen.h"
 #include "content/TrackFileReport.h"
+#include "frontend/DifficultySelector.h"
 #include "frontend/MenuButton.h"
 #include "frontend/MenuScreen.h"
 #include "platform/ui/Image.h"
@@ -53,6 +54,24 @@ void CustomTracksView::awake() {
     controls_.emplace_back(control.action, &button);
     if (first == nullptr) first = &button;
   }
+  const ImportLayout& import = layout_.import;
+  importText_ = addText(import.text, layout_.progressSize, theme.mutedText);
+  importBack_ = &root.add<platform::Image>(import.bar);
+  importBack_->color = theme.button;
+  importBar_ = &root.add<platform::Image>(import.bar);
+  importBar_->color = theme.accentSecondary;
+  importBar_->fillMethod = platform::FillMethod::Horizontal;
+  importBar_->fillOrigin = platform::FillOrigin::Left;
+  auto& cancel = root.add<frontend::MenuButton>(import.cancel, theme, import.cancelLabel,
+                                                menu_.layout().buttonLabelSize);
+  cancel.onClick = [this] { tracks_.cancelImport(); };
+  controls_.emplace_back("CancelImport", &cancel);
+
+  const DifficultyChoiceLayout& choice = layout_.difficulty;
+  difficulty_ = &root.add<frontend::DifficultySelector>(
+      choice.rect, frontend::DifficultySelectorLook{choice.names, choice.descriptions, choice.font, theme});
+  difficulty_->setDifficulty(tracks_.difficulty);
+  difficulty_->onChanged = [this](session::Difficulty d) { tracks_.difficulty = d; };
   const LoadPanelLayout& load = layout_.loadPanel;
   loadField_ = &root.add<platform::InputField>(load.field);
   loadField_->placeholder = load.placeholder;
@@ -101,6 +120,16 @@ void CustomTracksView::lateUpdate() {
   front_->color = picture ? platform::Color{255, 255, 255, 255} : theme.accentSecondary;
   front_->fillAmount = tracks_.previewFill;
   front_->visible = picture || tracks_.phase == content::CustomTracksScreen::Phase::Analysing;
+  importText_->text = tracks_.importText;
+  importBar_->fillAmount = tracks_.importProgress;
+  for (platform::UiElement* part :
+       {static_cast<platform::UiElement*>(importText_), static_cast<platform::UiElement*>(importBack_),
+        static_cast<platform::UiElement*>(importBar_),
+        static_cast<platform::UiElement*>(control("CancelImport"))})
+    part->visible = tracks_.importing;
+  control("CancelImport")->interactable = tracks_.importing;
+  // The screen takes the session's choice when it shows a prepared track again.
+  if (difficulty_->difficulty() != tracks_.difficulty) difficulty_->setDifficulty(tracks_.difficulty);
   if (frontend::MenuButton* toggle = control("ToggleTempo")) toggle->label().text = tracks_.tempoLabel;
   for (const char* action : trackActions) {
     if (frontend::MenuButton* button = control(action)) button->interactable = tracks_.actionsEnabled;

@@ -24,6 +24,7 @@ class CustomTracksScreen;
 }
 
 namespace dojo::frontend {
+class DifficultySelector;
 class MenuButton;
 class MenuScreen;
 }  // namespace dojo::frontend
@@ -40,6 +41,7 @@ class CustomTracksView : public platform::Component {
   const platform::Image& previewFront() const { return *front_; }
   platform::InputField& loadField() { return *loadField_; }
   const platform::Text& loadResult() const { return *loadResult_; }
+  frontend::DifficultySelector& difficulty() { return *difficulty_; }
   // The load panel's button: loads the typed path and answers on its line.
   void loadTypedPath();
 
@@ -59,6 +61,10 @@ class CustomTracksView : public platform::Component {
   platform::Image* front_ = nullptr;
   platform::InputField* loadField_ = nullptr;
   platform::Text* loadResult_ = nullptr;
+  frontend::DifficultySelector* difficulty_ = nullptr;
+  platform::Text* importText_ = nullptr;
+  platform::Image* importBack_ = nullptr;
+  platform::Image* importBar_ = nullptr;
   std::vector<std::pair<std::string, frontend::MenuButton*>> controls_;
 };
 

@@ -11,8 +11,8 @@
 namespace dojo::app {
 
 void openFileBrowserOver(platform::Scene& scene, platform::Object& menu, GameServices& services,
-                         std::vector<std::string> extensions,
-                         std::function<void(const std::string&)> chosen) {
+                         std::vector<std::string> extensions, std::function<void(const std::string&)> chosen,
+                         std::function<void(const std::string&)> folderChosen) {
   if (scene.find("FileBrowser") != nullptr) return;
   frontend::MenuTheme theme;
   if (const auto* screen = menu.getComponent<frontend::MenuScreen>()) theme = screen->layout().theme;
@@ -30,6 +30,13 @@ void openFileBrowserOver(platform::Scene& scene, platform::Object& menu, GameSer
     close();
     chosen(path);
   });
+  if (folderChosen) {
+    browser.onFolderChosen = [folderChosen = std::move(folderChosen),
+                              close](const std::filesystem::path& folder) {
+      close();
+      folderChosen(folder.string());
+    };
+  }
   menu.setActive(false);
 }
 

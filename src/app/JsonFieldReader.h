@@ -37,6 +37,9 @@ class FieldReader {
     if (const json* field = number(key))
       value = static_cast<int>(std::clamp(field->get<double>(), -1e9, 1e9));
   }
+  void read(const char* key, bool& value) const {
+    if (const json* field = find(key, json::value_t::boolean)) value = field->get<bool>();
+  }
   // "#rrggbb" or "#rrggbbaa".
   void read(const char* key, Color& value) const {
     const json* field = find(key, json::value_t::string);
@@ -75,9 +78,10 @@ class FieldReader {
     auto it = object_.find(key);
     if (it == object_.end()) return nullptr;
     if (it->type() != type) {
-      wrongType(key, type == json::value_t::string   ? "a text"
-                     : type == json::value_t::object ? "an object"
-                                                     : "a list");
+      wrongType(key, type == json::value_t::string    ? "a text"
+                     : type == json::value_t::object  ? "an object"
+                     : type == json::value_t::boolean ? "true or false"
+                                                      : "a list");
       return nullptr;
     }
     return &*it;

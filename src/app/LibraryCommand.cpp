@@ -4,17 +4,24 @@
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <iostream>
 #include <memory>
 #include <ostream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "app/CustomTrackPreparation.h"
+#include "app/CustomTracksSceneData.h"
+#include "app/MusicFiles.h"
 #include "app/ProgressBar.h"
 #include "app/QuietLog.h"
 #include "content/CustomTrackLibrary.h"
+#include "content/LibraryImport.h"
 #include "platform/audio/HeadlessAudioDevice.h"
 #include "platform/helpers/TerminalText.h"
 #include "platform/objects/Engine.h"
@@ -36,6 +43,12 @@ struct AddRequest {
   bool json = false;
   std::string dataDir;
   bool progress = false;  // a progress bar on `err`
+};
+
+struct AddBatch {
+  std::vector<std::string> inputs;  // files and folders
+  AddRequest each;                  // its `file` unused
+  std::size_t jobs = 0;             // files analysed at once; 0: one per hardware thread
 };
 
 // The number as the record file holds it (0.4, not the double nearest the float, 0.4000000059604645).
@@ -102,6 +115,14 @@ void printTrack(std::ostream& out, const content::CustomTrackEntry& entry) {
       << "missing " << (entry.missing ? "true" : "false") << "\n";
 }
 
+void printStored(std::ostream& out, const content::CustomTrackEntry& entry, bool json) {
+  if (json) {
+    out << trackJson(entry).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
+  } else {
+    printTrack(out, entry);
+  }
+}
+
 int add(const AddRequest& request, std::ostream& out, std::ostream& err) {
   const platform::DataFolders folders = platform::DataFolders::resolve(request.dataDir);
   if (platform::Status made = folders.create(); !made) {
@@ -126,15 +147,59 @@ int add(const AddRequest& request, std::ostream& out, std::ostream& err) {
   const std::string fileName = prepared.record ? prepared.record->fileName : "";
   for (const content::CustomTrackEntry& entry : library.loadAllCustomTracks().tracks) {
     if (entry.record.fileName != fileName) continue;
-    if (request.json) {
-      out << trackJson(entry).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
-    } else {
-      printTrack(out, entry);
-    }
+    printStored(out, entry, request.json);
     return 0;
   }
   err << "downbeat library add: " << request.file << ": the stored record cannot be read back\n";
   return 1;
+}
+
+// Several files, or folders: every music file found is analysed on the pool, stored in the
+// order given and printed as it is; bad ones are reported and passed over.
+int addMany(const AddBatch& batch, std::ostream& out, std::ostream& err) {
+  const MusicFileSearch found = findMusicFiles(batch.inputs);
+  for (const std::string& problem : found.problems)
+    err << "downbeat library add: " << platform::terminalSafe(problem) << "\n";
+  if (found.files.empty()) {
+    // Nothing that could be added was given, as with one file that is none.
+    err << "downbeat library add: no music files found\n";
+    return 2;
+  }
+  const platform::DataFolders folders = platform::DataFolders::resolve(batch.each.dataDir);
+  if (platform::Status made = folders.create(); !made) {
+    err << "downbeat library add: the library cannot be written: " << made.error() << "\n";
+    return 1;
+  }
+  auto data = loadCustomTracksSceneData();
+  if (!data) {
+    err << "downbeat library add: the custom-track screen's data cannot be read: " << data.error() << "\n";
+    return 1;
+  }
+  const QuietLog quiet(folders.logFile());
+  const content::CustomTrackLibrary library(folders.gameData);
+  content::LibraryImport import(found.files, data->config.waveform, folders.persistentData, library,
+                                batch.jobs);
+  const bool progress = batch.each.progress;
+  while (true) {
+    for (const content::ImportOutcome& outcome : import.collect()) {
+      if (progress) clearProgressBar(err);
+      if (outcome.stored) {
+        const std::filesystem::path recordFile = library.folder() / (outcome.stored->fileName + ".xml");
+        printStored(out, content::CustomTrackEntry{*outcome.stored, recordFile, false}, batch.each.json);
+        out << std::flush;
+      } else {
+        err << "downbeat library add: " << platform::terminalSafe(outcome.error) << "\n";
+      }
+    }
+    if (import.taken() == import.total()) break;
+    if (progress)
+      drawCountBar(err, static_cast<std::size_t>(import.progress() * import.total() + 0.5f), import.total());
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  if (progress) clearProgressBar(err);
+  if (import.failed() > 0)
+    err << "downbeat library add: " << import.failed() << " of " << import.total() << " files failed\n";
+  return import.failed() > 0 || !found.problems.empty() ? 1 : 0;
 }
 
 }  // namespace
@@ -154,16 +219,27 @@ void addLibraryCommand(CLI::App& app, std::ostream& out, std::ostream& err) {
     throw CLI::RuntimeError(list(*request, out, err));
   });
 
-  auto adding = std::make_shared<AddRequest>();
+  auto adding = std::make_shared<AddBatch>();
   CLI::App* adder = library->add_subcommand(
-      "add", "Add a music file as the Your Music screen does: analyse it, store its record and waveform");
-  adder->add_option("FILE", adding->file, "The music file (MP3, WAV, FLAC or Ogg)")->required();
-  adder->add_flag("--json", adding->json, "Print the stored track as one JSON object");
-  CLI::Option* addDataDir = adder->add_option("--data-dir", adding->dataDir, "The game's data folder");
+      "add",
+      "Add music files as the Your Music screen does: analyse each, store its record and waveform "
+      "(folders are searched)");
+  adder->add_option("FILE", adding->inputs, "Music files (MP3, WAV, FLAC or Ogg) or folders")->required();
+  adder->add_flag("--json", adding->each.json, "Print each stored track as one JSON object, one a line");
+  adder->add_option("--jobs", adding->jobs, "Files analysed at once (default: one per core)")
+      ->check(CLI::Range(1, 1024));
+  CLI::Option* addDataDir = adder->add_option("--data-dir", adding->each.dataDir, "The game's data folder");
   adder->callback([adding, addDataDir, adder, &out, &err] {
-    takeDataDir(*adder, *addDataDir, adding->dataDir);
-    adding->progress = &err == &std::cerr && isatty(STDERR_FILENO) != 0;
-    throw CLI::RuntimeError(add(*adding, out, err));
+    takeDataDir(*adder, *addDataDir, adding->each.dataDir);
+    adding->each.progress = &err == &std::cerr && isatty(STDERR_FILENO) != 0;
+    std::error_code error;
+    // One file: the screen's own pick, analysis and save.
+    if (adding->inputs.size() == 1 && !std::filesystem::is_directory(adding->inputs.front(), error)) {
+      AddRequest one = adding->each;
+      one.file = adding->inputs.front();
+      throw CLI::RuntimeError(add(one, out, err));
+    }
+    throw CLI::RuntimeError(addMany(*adding, out, err));
   });
 }
 

@@ -15,7 +15,7 @@
 #include "app/LevelSelectScene.h"
 #include "app/MenuAssembly.h"
 #include "app/MenuBackdrop.h"
-#include "app/MenuMusic.h"
+#include "app/MusicPanelAssembly.h"
 #include "app/SandboxVisualizer.h"
 #include "app/SceneData.h"
 #include "app/SettingsAssembly.h"
@@ -93,44 +93,6 @@ std::function<void()> startOrExplain(platform::Scene& scene, std::function<platf
   };
 }
 
-// The run's music panel on this scene, playing through the menu music source (made with the first
-// menu that shows the panel and kept for the run).
-void showMusicPanel(platform::Scene& scene, GameServices& services, frontend::MenuScreen& menu,
-                    const frontend::MusicPanelLayout& layout) {
-  if (!layout.shown || services.menuMusic == nullptr) return;
-  session::MenuAudio* audio = session::MenuAudio::instance();
-  if (audio == nullptr)
-    audio =
-        &scene.createObject("MenuAudio").addComponent<session::MenuAudio>(services.mixer, nullptr, nullptr);
-  MenuMusic& music = *services.menuMusic;
-  auto& view = scene.createObject("MusicPanel")
-                   .addComponent<frontend::MusicPanelView>(services.input, music.panel(audio->music()),
-                                                           layout, menu.layout().theme);
-  view.drawOrder = 10;
-  view.refresh = [&music] { music.collect(); };
-  view.languageChanged = [&music] { music.retitle(); };
-  // A panel over the menu (the settings) has the keys while it is open.
-  view.textFieldFocused = [&menu] { return menu.canvas().isEditingText() || !menu.takesInput; };
-
-  // The search box above the panel, one of the menu's controls: what is typed filters the
-  // list (a pattern; one that is not says why under the box and leaves the rows as they were).
-  frontend::MusicPanel& panel = music.panel(audio->music());
-  platform::UiElement& root = menu.canvas().root();
-  const platform::Rect box{layout.x, layout.y - 38, layout.width, 32};
-  auto& problem = root.add<platform::Text>(platform::Rect{box.x, box.y - 22, box.w, 20});
-  problem.name = "MusicSearchProblem";
-  problem.size = layout.rowSize - 2;
-  problem.color = menu.layout().theme.accent;
-  auto& search = root.add<platform::InputField>(box);
-  search.name = "MusicSearch";
-  search.textSize = layout.rowSize;
-  search.placeholder = LocalizationManager::getText("music_search");
-  search.onValueChanged = [&panel, &problem](const std::string& text) {
-    panel.filter(text);
-    problem.text = panel.error();
-  };
-}
-
 void buildMainMenu(platform::Scene& scene, GameServices& services, const LevelStarts& starts) {
   platform::Engine& engine = services.engine;
   MenuActions actions{{"Play", [&engine] { engine.scenes().loadScene(SceneNames::levelSelect); }},
@@ -158,6 +120,7 @@ void buildLevelSelect(platform::Scene& scene, GameServices& services, const Leve
   MenuActions actions{{"Back", [&engine] { engine.scenes().loadScene(SceneNames::mainMenu); }}};
   frontend::MenuScreen& menu = assembleMenuScreen(scene, services, data, std::move(actions));
   addLevelSelect(scene, services, menu, starts);
+  showMusicPanel(scene, services, menu, data.musicPanel);
 }
 
 // The file browser over the sandbox menu; a chosen file is named in the menu's notice line.

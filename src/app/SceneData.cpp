@@ -90,6 +90,7 @@ MenuSceneData parseMenuSceneData(std::string_view text, const std::string& sourc
     panelFields.read("titleSize", layout.titleSize);
     panelFields.read("rowSize", layout.rowSize);
     panelFields.read("showSeconds", layout.showSeconds);
+    panelFields.read("mirror", layout.mirror);
   }
 
   if (const json* pulse = fields.object("beatPulse")) {

@@ -19,7 +19,7 @@ struct MenuSceneData {
   frontend::MenuScreenLayout screen;
   frontend::BeatPulseLayout beatPulse;    // only the sandbox has one
   StorageNoticeData storageNotice;        // only the main menu shows it
-  frontend::MusicPanelLayout musicPanel;  // only the main menu has one
+  frontend::MusicPanelLayout musicPanel;  // the main menu's; mirrors in other menus
 };
 
 // From JSON text; `source` names it in log lines.

@@ -5,11 +5,13 @@
 #include <cmath>
 #include <exception>
 #include <system_error>
+#include <thread>
 #include <utility>
 
 #include "analysis/AudioFileTrackLoader.h"
 #include "analysis/RhythmAnalyzer.h"
 #include "analysis/TrackFigures.h"
+#include "content/TrackImport.h"
 #include "content/Waveform.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
@@ -40,17 +42,6 @@ void replaceAll(std::string& text, std::string_view key, const std::string& valu
     text.replace(at, key.size(), value);
 }
 
-// Why a path is no music file to open; empty when it is a regular file. A FIFO or a device is
-// never opened: reading one could block the game or never end.
-std::string notARegularFile(const std::string& path) {
-  std::error_code error;
-  const fs::file_status status = fs::status(path, error);
-  if (error || !fs::exists(status)) return "there is no such file";
-  if (fs::is_directory(status)) return "it is a folder";
-  if (!fs::is_regular_file(status)) return "it is not a regular file";
-  return {};
-}
-
 }  // namespace
 
 CustomTracksScreen::CustomTracksScreen(CustomTracksConfig config, fs::path gameData, fs::path scratchFolder)
@@ -78,6 +69,19 @@ void CustomTracksScreen::start() {
 }
 
 void CustomTracksScreen::onDestroy() {
+  // Leaving the screen never waits for a decode: what still runs is waited for off the main
+  // thread, and its clip freed there.
+  if (decoding_.valid()) dropped_.push_back(std::move(decoding_));
+  forgetEndedDecodes();
+  if (import_) import_->cancel();
+  if (!dropped_.empty() || finding_.valid() || import_) {
+    std::thread([running = std::move(dropped_), finding = std::move(finding_),
+                 import = std::move(import_)]() mutable {
+      running.clear();
+      if (finding.valid()) finding.wait();
+      import.reset();
+    }).detach();
+  }
   stopListening();
   if (subscribed_ && analyzer_ != nullptr) analyzer_->onReadyToPlay.remove(readyHandler_);
   subscribed_ = false;
@@ -117,6 +121,7 @@ void CustomTracksScreen::openCustomTrackScreen() {
     }
   }
   if (!game.customTrackPath.empty()) sourcePath_ = game.customTrackPath;
+  difficulty = game.difficulty;
   showBpm();
   actionsEnabled = game.track.clip != nullptr;
   phase = actionsEnabled ? Phase::Ready : Phase::Idle;
@@ -128,7 +133,7 @@ Status CustomTracksScreen::pickFile(const std::string& path) {
   notice.clear();
   session::GameSession& game = session();
   const std::string title = fs::path(path).stem().string();
-  if (const std::string why = notARegularFile(path); !why.empty()) {
+  if (const std::string why = whyNotARegularFile(path); !why.empty()) {
     std::string text = config_.texts.notPlayable;
     replaceAll(text, "{name}", path);
     replaceAll(text, "{reason}", why);
@@ -143,10 +148,15 @@ Status CustomTracksScreen::pickFile(const std::string& path) {
   shownTitle = CustomTrackLibrary::shownName(title);
   game.setCustomTrackPath(path);
   sourcePath_ = path;
-  beginDecoding([path] {
+  beginDecoding([path, decode = decodeFile] {
     try {
-      analysis::AudioFileTrackLoader loader;
-      std::shared_ptr<platform::AudioClip> clip = loader.Load(path);
+      std::shared_ptr<platform::AudioClip> clip;
+      if (decode) {
+        clip = decode(path);
+      } else {
+        analysis::AudioFileTrackLoader loader;
+        clip = loader.Load(path);
+      }
       if (!clip || clip->frames <= 0) return Decoded{nullptr, "it holds no sound"};
       return Decoded{std::move(clip), {}};
     } catch (const std::exception& e) {
@@ -157,8 +167,8 @@ Status CustomTracksScreen::pickFile(const std::string& path) {
 }
 
 void CustomTracksScreen::beginDecoding(std::function<Decoded()> decode) {
-  // A decode still running finishes first (its result is dropped): one track at a time.
-  if (decoding_.valid()) decoding_.wait();
+  // A decode still running goes on unwatched; only the newest pick's clip is taken.
+  if (decoding_.valid()) dropped_.push_back(std::move(decoding_));
   if (subscribed_ && analyzer_ != nullptr) analyzer_->onReadyToPlay.remove(readyHandler_);
   subscribed_ = false;
   phase = Phase::Decoding;
@@ -170,6 +180,12 @@ void CustomTracksScreen::beginDecoding(std::function<Decoded()> decode) {
   previewFill = 0;
   progressText = filled(config_.texts.decoding);
   decoding_ = std::async(std::launch::async, std::move(decode));
+}
+
+void CustomTracksScreen::forgetEndedDecodes() {
+  using namespace std::chrono_literals;
+  std::erase_if(dropped_,
+                [](const std::future<Decoded>& f) { return f.wait_for(0s) == std::future_status::ready; });
 }
 
 void CustomTracksScreen::fail(int exitCode, std::string text) {
@@ -202,6 +218,7 @@ void CustomTracksScreen::trackReady(std::shared_ptr<const platform::AudioClip> c
 
 void CustomTracksScreen::update() {
   using namespace std::chrono_literals;
+  forgetEndedDecodes();
   if (decoding_.valid() && decoding_.wait_for(0s) == std::future_status::ready) {
     Decoded decoded = decoding_.get();
     if (decoded.clip) {
@@ -222,6 +239,68 @@ void CustomTracksScreen::update() {
     replaceAll(progressText, "{percent}", std::to_string(static_cast<int>(done * 100)));
   }
   if (listening) followListening();
+  followImport();
+}
+
+void CustomTracksScreen::importFolder(std::function<std::vector<std::string>()> findFiles, std::size_t jobs) {
+  if (importing || !findFiles) return;
+  importing = true;
+  importProgress = 0;
+  importText = config_.texts.importing;
+  replaceAll(importText, "{done}", "0");
+  replaceAll(importText, "{total}", "…");
+  importJobs_ = jobs;
+  finding_ = std::async(std::launch::async, std::move(findFiles));
+}
+
+void CustomTracksScreen::cancelImport() {
+  if (!importing) return;
+  if (playClick) playClick();
+  if (import_) {
+    import_->cancel();
+  } else {
+    // Still searching: nothing is imported from what it finds.
+    importing = false;
+    importText.clear();
+    notice = config_.texts.importCancelled;
+    replaceAll(notice, "{stored}", "0");
+    std::thread([finding = std::move(finding_)]() mutable {
+      if (finding.valid()) finding.wait();
+    }).detach();
+  }
+}
+
+void CustomTracksScreen::followImport() {
+  using namespace std::chrono_literals;
+  if (finding_.valid() && finding_.wait_for(0s) == std::future_status::ready) {
+    std::vector<std::string> files = finding_.get();
+    if (files.empty()) {
+      importing = false;
+      importText.clear();
+      notice = config_.texts.importEmpty;
+      return;
+    }
+    const std::filesystem::path cache = analyzer_ != nullptr ? analyzer_->cacheFolder() : scratchFolder_;
+    import_ =
+        std::make_unique<LibraryImport>(std::move(files), config_.waveform, cache, library_, importJobs_);
+  }
+  if (!import_) return;
+  for (const ImportOutcome& outcome : import_->collect())
+    if (!outcome.stored) platform::log::warning("Not imported: " + outcome.error);
+  importProgress = import_->progress();
+  importText = config_.texts.importing;
+  replaceAll(
+      importText, "{done}",
+      std::to_string(static_cast<std::size_t>(importProgress * static_cast<float>(import_->total()) + 0.5f)));
+  replaceAll(importText, "{total}", std::to_string(import_->total()));
+  if (!import_->finished()) return;
+  notice = import_->cancelled() ? config_.texts.importCancelled : config_.texts.imported;
+  replaceAll(notice, "{stored}", std::to_string(import_->stored()));
+  replaceAll(notice, "{failed}", std::to_string(import_->failed()));
+  import_.reset();
+  importing = false;
+  importText.clear();
+  showTracks(loadAllCustomTracks());
 }
 
 platform::PixelTexture CustomTracksScreen::drawWaveform(const analysis::AnalysisData& band, float max,
@@ -361,9 +440,9 @@ Status CustomTracksScreen::playCustomTrack() {
   game.isTournament = false;
   game.isReplay = false;
   game.expReward = 0;
+  game.difficulty = difficulty;
   game.startedFrom = std::string(session::SceneNames::customTracksMenu);
-  const bool hard =
-      game.difficulty == session::Difficulty::Hard || game.difficulty == session::Difficulty::Expert;
+  const bool hard = difficulty == session::Difficulty::Hard || difficulty == session::Difficulty::Expert;
   const std::string& enemies = hard ? config_.hardEnemySetPath : config_.enemySetPath;
   Status started = startLevel ? startLevel(enemies, config_.chunkSetPath)
                               : game.startLevelWithPaths(enemies, config_.chunkSetPath, nullptr);

@@ -1,9 +1,9 @@
 // The "Your Music" screen's logic: a picked music file is decoded and analysed off the main
 // thread, its tempo, loudness and waveform found, its record and picture kept in the library;
 // the tempo can be halved or doubled by ear over a metronome; the stored tracks are listed and
-// chosen again; and the prepared track starts a custom level. What the screen shows is kept in
-// public fields the scene's view reads each frame. Lives on an object with an audio source and a
-// RhythmAnalyzer; uses the run's GameSession. Main thread.
+// chosen again; whole folders are imported on workers; and the prepared track starts a custom level. What the
+// screen shows is kept in public fields the scene's view reads each frame. Lives on an object with an audio
+// source and a RhythmAnalyzer; uses the run's GameSession. Main thread.
 #pragma once
 
 #include <cstddef>
@@ -13,15 +13,18 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "analysis/AnalysisData.h"
 #include "content/CustomTrackLibrary.h"
 #include "content/CustomTrackListing.h"
 #include "content/CustomTrackRecord.h"
 #include "content/CustomTracksConfig.h"
+#include "content/LibraryImport.h"
 #include "platform/drawing/PixelTexture.h"
 #include "platform/helpers/Result.h"
 #include "platform/objects/Component.h"
+#include "session/Difficulty.h"
 
 namespace dojo::platform {
 class AudioSource;
@@ -51,6 +54,8 @@ class CustomTracksScreen : public platform::Component {
   // Bound by the scene assembly; each may stay empty.
   std::function<void()> playClick;
   std::function<void()> metronomeTick;
+  // Decodes a picked file on a worker (throws on an unreadable one); empty: the game's loader.
+  std::function<std::shared_ptr<platform::AudioClip>(const std::string&)> decodeFile;
   // Starts the level (enemy set, chunk set); empty: the session's startLevelWithPaths.
   std::function<platform::Status(const std::string&, const std::string&)> startLevel;
 
@@ -69,10 +74,17 @@ class CustomTracksScreen : public platform::Component {
   bool confirmEnabled = false;
   bool listening = false;  // the track and the metronome play over the preview
 
+  // A folder's music being brought into the library; the stored tracks are listed at the end.
+  bool importing = false;
+  float importProgress = 0;  // share of the files done
+  std::string importText;    // while importing
+
   Phase phase = Phase::Idle;
   int failureExit = 0;  // with Failed: 2 not a readable music file, 1 refused (no beat, not stored)
   std::string failure;
   float tempoScale = 1;  // the player's fix of the found tempo: 0.5, 1 or 2
+  // The difficulty selector's choice; the session's when a prepared track is shown again.
+  session::Difficulty difficulty = session::Difficulty::Practice;
   // The stored record of the prepared track; none for the default track or before a save.
   std::optional<CustomTrackRecord> record;
 
@@ -83,7 +95,10 @@ class CustomTracksScreen : public platform::Component {
   // The pick entry point: the file's name becomes the title (no folder, no extension), its path
   // the session's custom track path and the record's source; it is decoded on a worker, then
   // trackReady. Refused at once when it is not a regular file (a folder, a device, a FIFO).
+  // A pick while another file is still decoded does not wait for it: the newest pick wins.
   platform::Status pickFile(const std::string& path);
+  // Superseded decodes still running.
+  std::size_t droppedDecodes() const { return dropped_.size(); }
   void trackReady(std::shared_ptr<const platform::AudioClip> clip);
   void analysisFinished();
   // Halves the tempo, and doubles it back on the next press.
@@ -107,6 +122,12 @@ class CustomTracksScreen : public platform::Component {
   // Deletes the chosen entry's record and picture.
   void removeTrack();
 
+  // Imports every music file `findFiles` names (it runs on a worker: a folder's search), `jobs`
+  // at once (0: one per core), while the screen goes on; refused while an import runs.
+  void importFolder(std::function<std::vector<std::string>()> findFiles, std::size_t jobs = 0);
+  // Keeps what is stored so far and stores nothing more.
+  void cancelImport();
+
   // Plays the prepared track over the preview with a click on every beat of the shown tempo;
   // again stops it.
   void toggleListening();
@@ -127,6 +148,8 @@ class CustomTracksScreen : public platform::Component {
     std::string error;
   };
   void beginDecoding(std::function<Decoded()> decode);
+  void forgetEndedDecodes();
+  void followImport();
   void fail(int exitCode, std::string text);
   void showBpm();
   void stopListening();
@@ -141,6 +164,11 @@ class CustomTracksScreen : public platform::Component {
   analysis::RhythmAnalyzer* analyzer_ = nullptr;
   platform::AudioSource* source_ = nullptr;
   std::future<Decoded> decoding_;
+  // Decodes a newer pick replaced: never waited for, their results dropped once they end.
+  std::vector<std::future<Decoded>> dropped_;
+  std::future<std::vector<std::string>> finding_;  // an import's search for its files
+  std::size_t importJobs_ = 0;
+  std::unique_ptr<LibraryImport> import_;
   int readyHandler_ = 0;
   bool subscribed_ = false;
   bool analysingDefault_ = false;

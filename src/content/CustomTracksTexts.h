@@ -1,5 +1,5 @@
-// The custom-track screen's words, as the scene data gives them ({name}, {reason}, {percent} are
-// filled in).
+// The custom-track screen's words, as the scene data gives them ({name}, {reason}, {percent},
+// {done}, {total}, {stored}, {failed} are filled in).
 #pragma once
 
 #include <string>
@@ -20,6 +20,10 @@ struct CustomTracksTexts {
   std::string removed = "{name} was removed from the library";
   std::string notRemoved = "{name} could not be removed: {reason}";
   std::string notStarted = "The level cannot start: {reason}";
+  std::string importing = "Importing {done} of {total}";
+  std::string imported = "{stored} tracks imported, {failed} could not be";
+  std::string importCancelled = "Import cancelled: {stored} tracks kept";
+  std::string importEmpty = "No music files were found there";
 };
 
 }  // namespace dojo::content

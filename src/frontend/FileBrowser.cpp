@@ -86,17 +86,24 @@ void FileBrowser::build() {
   messageText_ = &messageText;
 
   const float buttonsY = panelMargin + 64;
-  const float half = (width - rowSpacing) / 2;
-  up_ = &root.add<MenuButton>(Rect{x, buttonsY, half, rowHeight}, theme_,
+  up_ = &root.add<MenuButton>(Rect{x, buttonsY, 0, rowHeight}, theme_,
                               LocalizationManager::getText("browser_up"), labelSize);
   up_->onClick = [this] { pending_ = [this] { goUp(); }; };
-  auto& close = root.add<MenuButton>(Rect{x + half + rowSpacing, buttonsY, half, rowHeight}, theme_,
-                                     LocalizationManager::getText("browser_close"), labelSize);
-  close.onClick = [this] {
+  folder_ = &root.add<MenuButton>(Rect{x, buttonsY, 0, rowHeight}, theme_,
+                                  LocalizationManager::getText("browser_import_folder"), labelSize);
+  folder_->onClick = [this] {
+    pending_ = [this] {
+      if (onFolderChosen) onFolderChosen(directory_);
+    };
+  };
+  close_ = &root.add<MenuButton>(Rect{x, buttonsY, 0, rowHeight}, theme_,
+                                 LocalizationManager::getText("browser_close"), labelSize);
+  close_->onClick = [this] {
     pending_ = [this] {
       if (onClose) onClose();
     };
   };
+  placeButtons();
 
   const float listY = buttonsY + rowHeight + 2 * rowSpacing;
   scroll_ = &root.add<platform::ScrollView>(Rect{x, listY, width, r.h - panelMargin - listY});
@@ -197,7 +204,23 @@ void FileBrowser::keepSelectionVisible() {
   }
 }
 
+void FileBrowser::placeButtons() {
+  // Up and Close share the row, or make room for the folder button between them.
+  const bool folder = static_cast<bool>(onFolderChosen);
+  const float width = canvas().root().rect.w - 2 * panelMargin;
+  const int count = folder ? 3 : 2;
+  const float w = (width - rowSpacing * static_cast<float>(count - 1)) / static_cast<float>(count);
+  up_->rect.w = w;
+  folder_->rect.x = up_->rect.x + w + rowSpacing;
+  folder_->rect.w = w;
+  folder_->visible = folder;
+  folder_->interactable = folder;
+  close_->rect.x = up_->rect.x + (w + rowSpacing) * static_cast<float>(count - 1);
+  close_->rect.w = w;
+}
+
 void FileBrowser::update() {
+  if (folder_->visible != static_cast<bool>(onFolderChosen)) placeButtons();
   UiCanvasComponent::update();
   if (pending_) {
     auto action = std::move(pending_);

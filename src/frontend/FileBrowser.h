@@ -1,5 +1,6 @@
 // A panel for picking a music file: the folders and matching files of one directory as rows
-// (sorted by name), an Up row and a line for trouble, reached by pointer, keys or pad. The
+// (sorted by name), an Up row, a row taking the whole folder where the owner wants one, and a
+// line for trouble, reached by pointer, keys or pad. The
 // directory is remembered in the preferences as "currentDirectory". Main thread.
 #pragma once
 
@@ -39,6 +40,8 @@ class FileBrowser : public UiCanvasComponent {
   platform::Object* receiver = nullptr;
   // Escape, the pad's east button or the Close row.
   std::function<void()> onClose;
+  // When set, a button between Up and Close hands it the folder shown (to take all its music).
+  std::function<void(const std::filesystem::path&)> onFolderChosen;
 
   const std::filesystem::path& currentDirectory() const { return directory_; }
   const std::vector<std::filesystem::path>& folders() const { return folders_; }
@@ -51,6 +54,7 @@ class FileBrowser : public UiCanvasComponent {
   void chooseFile(const std::filesystem::path& file);
 
   MenuButton& upButton() { return *up_; }
+  MenuButton& folderButton() { return *folder_; }
   // The rows in order: folders, then files.
   std::vector<MenuButton*> rows() const;
 
@@ -66,6 +70,7 @@ class FileBrowser : public UiCanvasComponent {
   void build();
   void refresh();
   void keepSelectionVisible();
+  void placeButtons();
 
   platform::Preferences& preferences_;
   std::vector<std::string> extensions_;
@@ -79,6 +84,8 @@ class FileBrowser : public UiCanvasComponent {
   std::function<void()> pending_;
 
   MenuButton* up_ = nullptr;
+  MenuButton* folder_ = nullptr;
+  MenuButton* close_ = nullptr;
   platform::Text* heading_ = nullptr;
   platform::Text* messageText_ = nullptr;
   platform::ScrollView* scroll_ = nullptr;

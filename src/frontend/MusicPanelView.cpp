@@ -56,6 +56,10 @@ void MusicPanelView::awake() {
   });
 }
 
+bool MusicPanelView::hasControl(Control control) const {
+  return !layout_.mirror || (control != Control::List && control != Control::Sort);
+}
+
 Rect MusicPanelView::controlRect(Control control) const {
   const int i = static_cast<int>(control);
   const float y = layout_.y + 68;
@@ -96,7 +100,8 @@ void MusicPanelView::update() {
 
 void MusicPanelView::click(platform::Point at) {
   for (int i = 0; i < controlCount; ++i) {
-    if (!controlRect(static_cast<Control>(i)).contains(at.x, at.y)) continue;
+    if (!hasControl(static_cast<Control>(i)) || !controlRect(static_cast<Control>(i)).contains(at.x, at.y))
+      continue;
     switch (static_cast<Control>(i)) {
       case Control::Previous:
         panel_.previous();
@@ -125,7 +130,7 @@ void MusicPanelView::click(platform::Point at) {
     panel_.seek((at.x - bar.x) / bar.w);
     return;
   }
-  if (opening_ < 1) return;
+  if (layout_.mirror || opening_ < 1) return;
   int shown = 0;
   for (const SongRow& row : panel_.rows()) {
     if (!row.visible) continue;
@@ -172,7 +177,7 @@ void MusicPanelView::drawIcon(platform::DrawList& list, Control control, const R
 }
 
 void MusicPanelView::draw(platform::DrawList& list) const {
-  const float listHeight = (layout_.height - headerHeight) * opening_;
+  const float listHeight = layout_.mirror ? 0 : (layout_.height - headerHeight) * opening_;
   const Rect box{layout_.x, layout_.y, layout_.width, headerHeight + listHeight};
   Color plate = theme_.button;
   plate.a = 230;
@@ -183,8 +188,11 @@ void MusicPanelView::draw(platform::DrawList& list) const {
   const Color text = enabled ? theme_.text : theme_.mutedText;
   std::string title = enabled ? panel_.nowPlaying() : LocalizationManager::getText("music_no_songs");
   if (panel_.waitingForClip()) title += "  " + LocalizationManager::getText("music_loading");
+  // A mirror is narrow: a long title is cut at its edge.
+  if (layout_.mirror) list.add(platform::PushClipCommand{{layout_.x, layout_.y, layout_.width - pad, 36}});
   list.add(platform::TextCommand{title, layout_.x + pad, layout_.y + 10, layout_.titleSize, text,
                                  platform::TextAlign::Left});
+  if (layout_.mirror) list.add(platform::PopClipCommand{});
 
   const Rect bar = seekBarRect();
   list.add(platform::FillRectCommand{bar, theme_.buttonFocused});
@@ -197,6 +205,7 @@ void MusicPanelView::draw(platform::DrawList& list) const {
 
   for (int i = 0; i < controlCount; ++i) {
     const auto control = static_cast<Control>(i);
+    if (!hasControl(control)) continue;
     const Rect r = controlRect(control);
     const bool lit = (control == Control::PlayPause && panel_.playing()) ||
                      (control == Control::List && panel_.listShown());

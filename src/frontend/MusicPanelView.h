@@ -1,7 +1,8 @@
 // Draws a MusicPanel in the menu theme (now playing, a seek bar, buttons with icons drawn from
 // shapes, the song list that slides open and shut) and hands it the player's input: pointer
 // clicks, Space/Backspace, and the pad (North play/pause, West stop, shoulders previous/next).
-// It reads the panel each frame and owns nothing of it, so the panel outlives the scene.
+// It reads the panel each frame and owns nothing of it, so the panel outlives the scene; a
+// mirror layout shows the header alone and starts nothing.
 #pragma once
 
 #include <functional>
@@ -35,6 +36,8 @@ class MusicPanelView : public DrawableComponent {
   // Runs on "ChangedLanguage": where the songs come from names them anew.
   std::function<void()> languageChanged;
 
+  // A mirror has the transport only: no list and no sorting.
+  bool hasControl(Control control) const;
   platform::Rect controlRect(Control control) const;
   platform::Rect seekBarRect() const;
   // The n-th shown row of the list (row order, not song order), as far as the list is open.

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "platform/decoding/SoundFileWriter.h"
 #include "platform/storage/DataFolders.h"
 #include "support/AnalyzerHarness.h"
+#include "support/AudioFixtures.h"
 #include "support/TempFolder.h"
 
 namespace dojo::app {
@@ -93,6 +95,45 @@ TEST(CustomTrackHooks, FilesThatCannotBeFoughtExitAsAddSaysAndStoreNothing) {
   }
   const CommandOutcome both = runAutoplayCommand({"autoplay", "--level", "1", "--track", silence.string()});
   EXPECT_NE(both.exitCode, 0);
+}
+
+// A folder with music in it and below, a bad file and a silent one among them: the good ones are
+// stored as one file at a time would store them, each bad one is reported, and the exit is 1.
+TEST(CustomTrackHooks, AFolderIsAddedPastItsBadFiles) {
+  TempFolder dir;
+  const fs::path music = dir / "music";
+  fs::create_directories(music / "deeper");
+  clickWav(music / "fast.wav", 120, 30);
+  clickWav(music / "deeper" / "Slow One.WAV", 100, 30);
+  dojo::test::writeBytes(music / "broken.mp3", dojo::test::randomBytes(5000, 3));
+  platform::writeSoundFile(music / "silence.flac", *analysis::test::silentClip("silence", 44100 * 5),
+                           platform::SoundFileType::Flac16);
+  dojo::test::writeBytes(music / "notes.txt", {'x'});
+  const std::string dataDir = (dir / "home").string();
+
+  const CommandOutcome added =
+      runLibraryCommand({"library", "add", music.string(), "--json", "--jobs", "2", "--data-dir", dataDir});
+  EXPECT_EQ(added.exitCode, 1);
+  for (const char* bad : {"broken.mp3", "silence.flac"})
+    EXPECT_NE(added.errors.find(bad), std::string::npos) << bad;
+  EXPECT_EQ(added.errors.find("notes.txt"), std::string::npos) << "not a music file: passed over quietly";
+  std::vector<nlohmann::json> printed;
+  std::istringstream lines(added.output);
+  for (std::string line; std::getline(lines, line);) printed.push_back(nlohmann::json::parse(line));
+  ASSERT_EQ(printed.size(), 2u) << added.output;
+  // In the order found: the folder's files by path.
+  EXPECT_EQ(printed[0]["fileName"], "Slow_One");
+  EXPECT_EQ(printed[1]["fileName"], "fast");
+  EXPECT_EQ(libraryFiles(dir / "home"), 4u);  // two records, two pictures
+
+  // The same file added alone gives the same record.
+  const std::string alone = (dir / "alone").string();
+  const CommandOutcome one =
+      runLibraryCommand({"library", "add", (music / "fast.wav").string(), "--json", "--data-dir", alone});
+  ASSERT_EQ(one.exitCode, 0) << one.errors;
+  nlohmann::json single = nlohmann::json::parse(one.output);
+  for (const char* field : {"avgMagnitude", "minMagnitude", "maxMagnitude", "bpm", "length"})
+    EXPECT_EQ(single[field], printed[1][field]) << field;
 }
 
 }  // namespace

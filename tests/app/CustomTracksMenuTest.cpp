@@ -9,6 +9,7 @@
 #include "app/Game.h"
 #include "app/GameHost.h"
 #include "content/CustomTracksScreen.h"
+#include "frontend/DifficultySelector.h"
 #include "frontend/LocalizationManager.h"
 #include "frontend/MenuButton.h"
 #include "platform/decoding/SoundFileWriter.h"
@@ -97,11 +98,26 @@ TEST(CustomTracksMenu, KeysReachTheScreenItsListAndTheWayBack) {
             frontend::LocalizationManager::getText("custom_double_tempo"));
   EXPECT_NEAR(screen->tempoScale, 0.5f, 1e-6);
 
+  // The difficulty below: the pad down and right twice to Hard, then the mouse on Expert.
+  auto* view = run.game.engine().scenes().find("CustomTracks")->getComponent<CustomTracksView>();
+  at = run.game.script->frame() + 1;
+  run.game.script->tapButton(at, ControllerButton::DPadDown);
+  run.game.script->tapButton(at + 2, ControllerButton::DPadRight);
+  run.game.script->tapButton(at + 4, ControllerButton::DPadRight);
+  run.game.script->tapButton(at + 6, ControllerButton::South);
+  run.frames(9);
+  EXPECT_EQ(screen->difficulty, session::Difficulty::Hard);
+  EXPECT_EQ(view->difficulty().description(), frontend::LocalizationManager::getText("ls_difficulty_hard"));
+  const platform::Rect expert = view->difficulty().button(session::Difficulty::Expert).screenRect();
+  at = run.game.script->frame() + 1;
+  run.game.script->click(at, {expert.x + 5, expert.y + 5});
+  run.frames(3);
+  EXPECT_EQ(screen->difficulty, session::Difficulty::Expert);
+
   // The load panel: a typed path, Return, the answer; Escape while typing ends the typing, not the screen.
   const std::string wav = (run.folder / "typed.wav").string();
   platform::writeSoundFile(wav, *analysis::test::clickClip("typed", 120, 3, 2),
                            platform::SoundFileType::Wav16);
-  auto* view = run.game.engine().scenes().find("CustomTracks")->getComponent<CustomTracksView>();
   const platform::Rect field = view->loadField().screenRect();
   at = run.game.script->frame() + 1;
   run.game.script->click(at, {field.x + 10, field.y + field.h / 2});

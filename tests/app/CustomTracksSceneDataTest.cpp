@@ -59,6 +59,11 @@ TEST(CustomTracksSceneData, TheWordsAreReadInEachLanguage) {
         {t.removed, {"{name}"}},
         {t.notRemoved, {"{name}", "{reason}"}},
         {t.notStarted, {"{reason}"}},
+        {t.importing, {"{done}", "{total}"}},
+        {t.imported, {"{stored}", "{failed}"}},
+        {t.importCancelled, {"{stored}"}},
+        {t.importEmpty, {}},
+        {l.import.cancelLabel, {}},
         {l.list.title, {}},
         {l.list.empty, {}},
         {l.list.missingMark, {}},
@@ -69,10 +74,15 @@ TEST(CustomTracksSceneData, TheWordsAreReadInEachLanguage) {
     };
     for (const SceneControl& control : l.controls) cases.push_back({control.label, {}});
     for (const frontend::MenuButtonEntry& button : l.list.buttons) cases.push_back({button.label, {}});
+    for (std::size_t i = 0; i < 4; ++i) {
+      cases.push_back({l.difficulty.names[i], {}});
+      cases.push_back({l.difficulty.descriptions[i], {}});
+    }
     for (const Case& c : cases) {
       EXPECT_FALSE(c.text.empty());
       EXPECT_EQ(c.text.find("#!#"), std::string::npos) << c.text;
       EXPECT_EQ(c.text.find("custom_"), std::string::npos) << "a key shown as text: " << c.text;
+      EXPECT_EQ(c.text.find("difficulty_"), std::string::npos) << "a key shown as text: " << c.text;
       for (const std::string& field : c.fields) EXPECT_NE(c.text.find(field), std::string::npos) << c.text;
     }
     EXPECT_EQ(t.defaultTitle, "Default Custom Track 130bpm");  // the system's name in every language
@@ -95,6 +105,7 @@ TEST(CustomTracksSceneData, AMissingOrMistypedFieldIsRefusedByName) {
       {"/customTracks/rects/preview", "wide", "customTracks.rects.preview is not a list"},
       {"/customTracks/texts/noBeat", 3, "customTracks.texts.noBeat is not a text"},
       {"/customTracks/highlight", "#12", "customTracks.highlight is not a colour"},
+      {"/customTracks/difficulty/names", nlohmann::json::array({"a", "b", "c"}), "four names"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.pointer);

@@ -694,6 +694,68 @@ TEST(Game, TheMainMenuMusicPanelPlaysTheCatalogueByMouseKeysAndPadAndOutlivesThe
       << nowPlaying();
 }
 
+// The level select and Your Music show a mirror of the main menu's panel: it appears without
+// selecting, restarting or playing anything of its own, shows the one panel's song, has no
+// list, and its transport acts on that panel.
+TEST(Game, OtherMenusMirrorTheMusicPanelSilently) {
+  TempFolder folder;
+  ScriptedGame game(headless(folder, 0));
+  ASSERT_TRUE(game.game);
+  platform::AudioSource& music = session::MenuAudio::instance()->music();
+  ASSERT_TRUE(dojo::test::runFramesUntil([&] { runFrames(game, 1); }, [&] { return music.isPlaying(); }));
+  runFrames(game, 60);
+  const frontend::MusicPanel& panel = game.game->services().menuMusic->panel(music);
+  const std::string song = panel.nowPlaying();
+
+  using Control = frontend::MusicPanelView::Control;
+  struct Case {
+    const char* name;
+    std::function<void()> open;
+    const char* scene;
+  };
+  const Case cases[] = {
+      {"the level select", [&] { game.script->click(game.script->frame() + 1, game.centreOf("Play")); },
+       "LevelSelect"},
+      {"Your Music",
+       [&] {
+         game.script->tapKey(game.script->frame() + 1, KeyCode::Escape);
+         runFrames(game, 3);
+         game.script->click(game.script->frame() + 1, game.centreOf("YourMusic"));
+       },
+       "CustomTracksMenu"},
+  };
+  frontend::MusicPanelView* mirror = nullptr;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::int64_t before = music.timeSamples();
+    c.open();
+    runFrames(game, 20);
+    ASSERT_EQ(game.sceneName(), c.scene);
+    platform::Object* object = game.engine().scenes().find("MusicPanelMirror");
+    ASSERT_NE(object, nullptr);
+    mirror = object->getComponent<frontend::MusicPanelView>();
+    ASSERT_NE(mirror, nullptr);
+    // The same song goes on from where it was: a mirror that selected or restarted it would
+    // have begun it again from 0 (20 frames, less than the 60 played before).
+    EXPECT_EQ(panel.nowPlaying(), song);
+    EXPECT_TRUE(music.isPlaying());
+    EXPECT_GT(music.timeSamples(), before);
+    EXPECT_FALSE(mirror->hasControl(Control::List));
+    platform::DrawList list;
+    mirror->draw(list);
+    const auto shown = std::find_if(list.commands.begin(), list.commands.end(), [](const auto& command) {
+      return std::holds_alternative<platform::TextCommand>(command);
+    });
+    ASSERT_NE(shown, list.commands.end());
+    EXPECT_EQ(std::get<platform::TextCommand>(*shown).text.rfind(song, 0), 0u);
+  }
+  // Its pause button pauses the one panel.
+  game.script->click(game.script->frame() + 1, centreOf(mirror->controlRect(Control::PlayPause)));
+  runFrames(game, 3);
+  EXPECT_FALSE(music.isPlaying());
+  EXPECT_FALSE(panel.playing());
+}
+
 TEST(Game, TheSceneOptionOpensTheNamedSceneAndRefusesAnUnknownOne) {
   TempFolder folder;
   LaunchOptions options = headless(folder, 0);

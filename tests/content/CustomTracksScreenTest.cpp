@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "analysis/AudioFileTrackLoader.h"
 #include "analysis/RhythmAnalyzer.h"
 #include "platform/audio/AudioSourceComponent.h"
 #include "platform/audio/HeadlessAudioDevice.h"
@@ -106,9 +110,11 @@ TEST(CustomTracksScreen, APickedFileIsAnalysedStoredAndPlayable) {
             rig.game.track.analysisCurves->magnitudeSmooth.size());
   EXPECT_GT(rig.game.track.maxMagnitude, rig.game.track.minMagnitude);
 
-  rig.game.difficulty = session::Difficulty::Hard;
+  // The screen's difficulty choice is the fight's, whatever the session held before.
+  rig.screen->difficulty = session::Difficulty::Hard;
   ASSERT_TRUE(rig.screen->playCustomTrack());
   ASSERT_EQ(rig.started.size(), 1u);
+  EXPECT_EQ(rig.game.difficulty, session::Difficulty::Hard);
   EXPECT_EQ(rig.started[0].first, rig.screen->config().hardEnemySetPath);
   EXPECT_EQ(rig.started[0].second, rig.screen->config().chunkSetPath);
   EXPECT_TRUE(rig.game.isCustomTrack);
@@ -138,6 +144,80 @@ TEST(CustomTracksScreen, AFilePickedWhileTheDefaultTrackIsAnalysedIsStoredAsItse
   EXPECT_EQ(rig.game.trackTitle, "picked");
   EXPECT_NEAR(rig.game.track.bpm, 120, 2);
   EXPECT_TRUE(fs::is_regular_file(rig.libraryFolder() / "picked.xml"));
+}
+
+// A second pick while the first file is still decoded: the pick returns with the first decode
+// still held up, and only the newest file is prepared and stored.
+TEST(CustomTracksScreen, ASecondPickDuringADecodeNeitherWaitsNorLosesToTheFirst) {
+  ScreenRig rig(false);
+  const fs::path first = writeClickWav(rig.folder / "first.wav", 100, 20);
+  const fs::path second = writeClickWav(rig.folder / "second.wav", 120, 40);
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  std::atomic<bool> firstDone{false};
+  rig.screen->decodeFile = [&, released](const std::string& path) {
+    analysis::AudioFileTrackLoader loader;
+    if (path == first.string()) {
+      // Held until the test lets it go (a screen that waited for it would sit out the timeout).
+      (void)released.wait_for(std::chrono::seconds(30));
+      firstDone = true;
+    }
+    return loader.Load(path);
+  };
+  ASSERT_TRUE(rig.screen->pickFile(first.string()));
+  rig.frame();
+  ASSERT_TRUE(rig.screen->pickFile(second.string()));
+  EXPECT_FALSE(firstDone);
+  EXPECT_EQ(rig.screen->droppedDecodes(), 1u);
+  ASSERT_TRUE(rig.settle());
+  ASSERT_EQ(rig.screen->phase, Phase::Ready) << rig.screen->failure;
+  EXPECT_FALSE(firstDone);
+  release.set_value();
+  ASSERT_TRUE(dojo::test::runFramesUntil([&rig] { rig.frame(); },
+                                         [&rig] { return rig.screen->droppedDecodes() == 0; }));
+  EXPECT_EQ(rig.game.trackTitle, "second");
+  EXPECT_EQ(rig.screen->phase, Phase::Ready);
+  EXPECT_NEAR(rig.game.track.bpm, 120, 2);
+  EXPECT_TRUE(fs::is_regular_file(rig.libraryFolder() / "second.xml"));
+  EXPECT_FALSE(fs::exists(rig.libraryFolder() / "first.xml"));
+}
+
+// A folder's import runs while the screen goes on; all its tracks are listed at the end. Cancelled
+// after its first track, it keeps what was stored, whole (record and picture), and stores no more.
+TEST(CustomTracksScreen, AFolderIsImportedOrCancelledKeepingWhatWasStored) {
+  for (const bool cancel : {false, true}) {
+    SCOPED_TRACE(cancel ? "cancelled" : "whole");
+    ScreenRig rig(false);
+    std::vector<std::string> files;
+    for (int i = 0; i < 6; ++i)
+      files.push_back(
+          writeClickWav(rig.folder / ("track " + std::to_string(i) + ".wav"), 100 + 5 * i, 30).string());
+    files.push_back((rig.folder / "broken.mp3").string());
+    dojo::test::writeBytes(files.back(), dojo::test::randomBytes(4000, 5));
+    rig.screen->importFolder([files] { return files; }, 1);
+    EXPECT_TRUE(rig.screen->importing);
+    if (cancel) {
+      ASSERT_TRUE(
+          dojo::test::runFramesUntil([&rig] { rig.frame(); }, [&rig] { return rig.libraryFiles() >= 2; }));
+      rig.screen->cancelImport();
+    }
+    ASSERT_TRUE(
+        dojo::test::runFramesUntil([&rig] { rig.frame(); }, [&rig] { return !rig.screen->importing; }));
+    const std::size_t stored = rig.libraryFiles() / 2;
+    EXPECT_EQ(rig.libraryFiles(), 2 * stored) << "every record has its picture";
+    EXPECT_EQ(rig.screen->listing.tracks.size(), stored);
+    EXPECT_EQ(rig.screen->listing.skipped, 0);
+    if (cancel) {
+      EXPECT_GE(stored, 1u);
+      EXPECT_LT(stored, 6u);
+      EXPECT_NE(rig.screen->notice.find(std::to_string(stored)), std::string::npos) << rig.screen->notice;
+      for (int i = 0; i < 20; ++i) rig.frame();
+      EXPECT_EQ(rig.libraryFiles(), 2 * stored) << "nothing stored after the cancel";
+    } else {
+      EXPECT_EQ(stored, 6u);
+      EXPECT_EQ(rig.screen->notice, "6 tracks imported, 1 could not be");
+    }
+  }
 }
 
 TEST(CustomTracksScreen, BadFilesAreRefusedAndNothingIsStored) {

@@ -5,6 +5,7 @@
 #include <any>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -233,6 +234,44 @@ TEST(FileBrowser, AnUnreadableFolderSaysSoAndFocusesUp) {
     EXPECT_EQ(rig.browser->currentDirectory(), own.path());
     fs::permissions(locked, fs::perms::owner_all);
   });
+}
+
+// The folder button shows only for an owner that takes folders, and hands it the folder shown,
+// after a click or the pad's way to it (right of Up).
+TEST(FileBrowser, TheFolderButtonHandsTheShownFolderToAnOwnerThatTakesOne) {
+  struct Case {
+    const char* how;
+    std::function<void(BrowserRig&)> use;
+  };
+  const std::vector<Case> cases = {
+      {"mouse",
+       [](BrowserRig& rig) {
+         const platform::Rect r = rig.browser->folderButton().screenRect();
+         rig.script.click(rig.script.frame() + 1, {r.x + r.w / 2, r.y + r.h / 2});
+       }},
+      {"pad",
+       [](BrowserRig& rig) {
+         rig.browser->canvas().setSelected(&rig.browser->upButton());
+         rig.script.tapButton(rig.script.frame() + 1, ControllerButton::DPadRight);
+         rig.script.tapButton(rig.script.frame() + 3, ControllerButton::South);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    TempFolder music;
+    fillMusicFolder(music.path());
+    BrowserRig rig((music / "zeta").string());
+    rig.frames(1);
+    EXPECT_FALSE(rig.browser->folderButton().visible);
+    std::vector<fs::path> taken;
+    rig.browser->onFolderChosen = [&taken](const fs::path& folder) { taken.push_back(folder); };
+    rig.frames(1);
+    EXPECT_TRUE(rig.browser->folderButton().visible);
+    c.use(rig);
+    rig.frames(6);
+    ASSERT_EQ(taken.size(), 1u);
+    EXPECT_EQ(taken[0], music / "zeta");
+  }
 }
 
 }  // namespace

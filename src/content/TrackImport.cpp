@@ -1,0 +1,114 @@
+#include "content/TrackImport.h"
+
+#include <chrono>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <system_error>
+#include <thread>
+
+#include "analysis/AudioFileTrackLoader.h"
+#include "analysis/RhythmAnalyzer.h"
+#include "analysis/TrackFigures.h"
+#include "content/Waveform.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSourceComponent.h"
+#include "platform/audio/HeadlessAudioDevice.h"
+#include "platform/objects/Engine.h"
+#include "platform/objects/Object.h"
+#include "platform/objects/Scene.h"
+
+namespace dojo::content {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// An analyzer registers with the process-wide relay of rhythm events when it is made and leaves
+// it when destroyed; several importing threads take turns at that.
+std::mutex& analyzerTurns() {
+  static std::mutex turns;
+  return turns;
+}
+
+ImportedTrack failed(ImportedTrack track, int exitCode, const std::string& reason) {
+  track.exitCode = exitCode;
+  track.error = track.source + ": " + reason;
+  return track;
+}
+
+}  // namespace
+
+std::string whyNotARegularFile(const std::string& path) {
+  std::error_code error;
+  const fs::file_status status = fs::status(path, error);
+  if (error || !fs::exists(status)) return "there is no such file";
+  if (fs::is_directory(status)) return "it is a folder";
+  if (!fs::is_regular_file(status)) return "it is not a regular file";
+  return {};
+}
+
+ImportedTrack importTrack(const std::string& path, const WaveformStyle& style, const fs::path& cacheFolder,
+                          const std::atomic<bool>& cancelled) {
+  ImportedTrack track;
+  track.source = path;
+  track.title = fs::path(path).stem().string();
+  if (const std::string why = whyNotARegularFile(path); !why.empty()) return failed(std::move(track), 2, why);
+  if (cancelled) return failed(std::move(track), ImportedTrack::Cancelled, "cancelled");
+
+  analysis::AudioFileTrackLoader loader;
+  std::shared_ptr<platform::AudioClip> clip;
+  try {
+    clip = loader.Open(path, /*monoMix=*/true);
+    if (!clip || clip->frames <= 0) return failed(std::move(track), 2, "it holds no sound");
+    std::atomic<std::int64_t> decoded{0};
+    loader.DecodeOpened(decoded);
+  } catch (const std::exception& e) {
+    track.exitCode = 2;
+    track.error = e.what();  // the loader's errors name the file already
+    return track;
+  }
+  if (cancelled) return failed(std::move(track), ImportedTrack::Cancelled, "cancelled");
+
+  const std::uint64_t fullHash = loader.decodedHash();
+  platform::HeadlessAudioDevice device(clip->sampleRate);  // outlives the engine's audio source
+  std::unique_ptr<platform::Engine> engine;
+  analysis::RhythmAnalyzer* analyzer = nullptr;
+  {
+    const std::lock_guard turn(analyzerTurns());
+    engine = std::make_unique<platform::Engine>();
+    platform::Object& object = engine->scenes().activeScene().createObject("import");
+    object.addComponent<platform::AudioSourceComponent>(device.mixer());
+    analyzer = &object.addComponent<analysis::RhythmAnalyzer>();
+  }
+  analyzer->setPrecalculate(true);
+  analyzer->setCacheFolder(cacheFolder);
+  analyzer->setPremixedMono([fullHash] { return fullHash; });
+  analyzer->NewSong(clip);
+  while (!analyzer->isReady() && !cancelled) {
+    engine->runFrame(1.0 / 30.0);
+    // The pass runs on the analyzer's worker; polling it needs little attention.
+    std::this_thread::sleep_for(std::chrono::microseconds(500));
+  }
+  const bool analysed = analyzer->isReady();
+  if (analysed) {
+    const analysis::Loudness loudness = analysis::loudnessOf(analyzer->all(), analyzer->totalFrames());
+    track.record.avgMagnitude = loudness.avg;
+    track.record.minMagnitude = loudness.min;
+    track.record.maxMagnitude = loudness.max;
+    track.record.bpm = analysis::mostFrequentBpm(analyzer->beats());
+    track.record.length = static_cast<float>(clip->lengthSeconds());
+    track.record.sourcePath = path;
+    track.waveform = Waveform::draw(analyzer->all().magnitude.span(), loudness.max, loudness.min, style);
+  }
+  {
+    const std::lock_guard turn(analyzerTurns());
+    engine.reset();
+  }
+  if (!analysed) return failed(std::move(track), ImportedTrack::Cancelled, "cancelled");
+  // Without a beat the fight would have no clock: such a track is not kept.
+  if (!(track.record.bpm > 0)) return failed(std::move(track), 1, "no beat was found in it");
+  return track;
+}
+
+}  // namespace dojo::content

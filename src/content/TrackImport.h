@@ -1,0 +1,38 @@
+// One music file made ready for the library away from the main thread: decoded as one mixed
+// channel (the analysis needs no more, and it is half the memory of a stereo clip), analysed in a
+// headless engine of its own with the analyzer settings and cache of the Your Music screen, and
+// its record figures and waveform made, for the library's owner to store. Any thread.
+#pragma once
+
+#include <atomic>
+#include <filesystem>
+#include <string>
+
+#include "content/CustomTrackRecord.h"
+#include "content/WaveformStyle.h"
+#include "platform/drawing/PixelTexture.h"
+
+namespace dojo::content {
+
+struct ImportedTrack {
+  // What went wrong, as `library add` exits: 2 not a regular or decodable file, 1 refused (no
+  // beat, not stored); a cancelled import says so with Cancelled.
+  static constexpr int Cancelled = 3;
+
+  std::string source;        // the music file
+  std::string title;         // its name without folder or extension
+  CustomTrackRecord record;  // figures, tempo, length and source; the library names the files
+  platform::PixelTexture waveform;
+  int exitCode = 0;
+  std::string error;  // "<file>: <reason>" when exitCode is not 0
+};
+
+// Why a path is no music file to open; empty for a regular file. A FIFO or a device is never
+// opened: reading one could block or never end.
+std::string whyNotARegularFile(const std::string& path);
+
+// Stops early (exitCode Cancelled) once `cancelled` is set.
+ImportedTrack importTrack(const std::string& path, const WaveformStyle& style,
+                          const std::filesystem::path& cacheFolder, const std::atomic<bool>& cancelled);
+
+}  // namespace dojo::content
