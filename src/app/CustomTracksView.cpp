@@ -7,6 +7,7 @@
 #include "content/TrackFileReport.h"
 #include "frontend/MenuButton.h"
 #include "frontend/MenuScreen.h"
+#include "frontend/ReasonText.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"
@@ -83,7 +84,7 @@ void CustomTracksView::loadTypedPath() {
   fill("{length}", report.lengthText());
   fill("{rate}", std::to_string(report.sampleRate));
   fill("{channels}", std::to_string(report.channels));
-  fill("{reason}", report.error);
+  fill("{reason}", frontend::reasonText(report.reason));
   loadResult_->text = text;
 }
 
