@@ -1,6 +1,6 @@
-// Time of the front end's language work: switching the language with the main menu open (every
-// label told), and loading a sheet of 10,000 texts from its file. The budget of both is a frame
-// at 60 Hz (16.7 ms), the switch's 5 % of it (0.83 ms).
+// Time of the front end's language work: switching the language on the main menu with the
+// settings panel open (every label told), and loading a sheet of 10,000 texts from its file. The budget of
+// both is a frame at 60 Hz (16.7 ms), the switch's 5 % of it (0.83 ms).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -11,6 +11,7 @@
 #include "app/CommandLine.h"
 #include "app/Game.h"
 #include "frontend/LocalizationManager.h"
+#include "frontend/SettingsMenu.h"
 #include "frontend/TextTable.h"
 #include "platform/helpers/Log.h"
 #include "platform/input/InputSource.h"
@@ -35,12 +36,20 @@ void BM_SetLanguageWithMainMenu(benchmark::State& state) {
   options.dataDir = benchFolder("menu").string();
   options.headless = true;
   options.vsync = false;
+  options.startScene = "MainMenu";  // not the first start's calibration
   std::unique_ptr<dojo::app::Game> game = dojo::app::Game::start(options);
   if (!game) {
     state.SkipWithError("the game does not start headless");
     return;
   }
   game->host().engine().runHeadless(1.0 / 60, 2);
+  dojo::frontend::SettingsMenu* settings = dojo::frontend::SettingsMenu::current();
+  if (settings == nullptr) {
+    state.SkipWithError("the main menu has no settings panel");
+    return;
+  }
+  settings->openSettings();
+  game->host().engine().runHeadless(1.0 / 60, 1);
   bool german = true;
   for (auto _ : state) {
     benchmark::DoNotOptimize(LocalizationManager::setLanguage(german ? "DE" : "EN"));

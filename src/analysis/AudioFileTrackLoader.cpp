@@ -10,7 +10,7 @@ namespace dojo::analysis {
 std::unique_ptr<platform::AudioReader> AudioFileTrackLoader::OpenReader(const std::string& path) {
   switch (platform::probeAudioFile(path)) {
     case platform::AudioFileKind::Missing:
-      throw platform::AudioFileError(path, "no such file");
+      throw platform::AudioFileError(path, "no such file", "reason_file_missing");
     case platform::AudioFileKind::Mp3:
       return platform::Mp3Reader::open(path);
     case platform::AudioFileKind::SoundFile:

@@ -51,7 +51,8 @@ ReaderTrackLoader::OpenedTrack ReaderTrackLoader::openTrack(const std::string& p
       track.reader->lengthBytes() / std::int64_t{sizeof(float)} / track.format.channels;
   if (static_cast<double>(frames) > maxTrackSeconds_ * kTrackRate) {
     throw platform::AudioFileError(
-        path, "the track is longer than " + std::to_string(int(maxTrackSeconds_ / 60)) + " minutes");
+        path, "the track is longer than " + std::to_string(int(maxTrackSeconds_ / 60)) + " minutes",
+        "reason_track_too_long");
   }
   track.lengthSamples = frames * track.format.channels;
   return track;

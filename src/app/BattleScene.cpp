@@ -407,7 +407,7 @@ platform::Status startCatalogQuickBattle(BattleServices& services, CatalogSongCa
                                          const session::CatalogLevel& level, std::string_view arena) {
   if (auto data = loadBattleSceneData(resourcesOf(services)); !data) {
     platform::log::error("The level does not start: " + data.error());
-    return platform::Error{data.error()};
+    return data.failed();
   }
   // The fighter's sounds are rendered once per run of the game, on first use: here, on another
   // core while this one renders the level's song. Assembling the scene waits for them.

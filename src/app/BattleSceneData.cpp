@@ -450,8 +450,12 @@ platform::Result<BattleSceneData> parseBattleSceneData(std::string_view text) {
 
 platform::Result<BattleSceneData> loadBattleSceneData(const platform::Resources& resources) {
   auto text = resources.loadText("scenes/Battle");
-  if (!text) return platform::Result<BattleSceneData>::failure(text.error());
-  return parseBattleSceneData(*text);
+  if (!text) return text.failed();
+  auto data = parseBattleSceneData(*text);
+  if (!data)
+    return platform::Error{data.error(),
+                           platform::Reason{"reason_game_data_damaged", {{"path", "scenes/Battle"}}}};
+  return data;
 }
 
 }  // namespace dojo::app

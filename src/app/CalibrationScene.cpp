@@ -23,11 +23,14 @@ namespace dojo::app {
 platform::Status buildCalibration(platform::Scene& scene, GameServices& services) {
   const std::string path = "scenes/" + std::string(session::SceneNames::calibration);
   auto text = platform::Resources::shared().loadText(path);
-  auto data =
-      text ? parseCalibrationSceneData(*text) : platform::Result<CalibrationSceneData>::failure(text.error());
+  if (!text) {
+    platform::log::error("The calibration cannot be built: " + text.error());
+    return text.failed();
+  }
+  auto data = parseCalibrationSceneData(*text);
   if (!data) {
     platform::log::error("The calibration cannot be built: " + data.error());
-    return platform::Error{data.error()};
+    return platform::Error{data.error(), platform::Reason{"reason_game_data_damaged", {{"path", path}}}};
   }
 
   // The taps come from the player's own keys.

@@ -14,7 +14,9 @@
 #include "app/MusicPanelAssembly.h"
 #include "content/CustomTracksScreen.h"
 #include "content/PreviewPlayer.h"
+#include "frontend/LocalizationManager.h"
 #include "frontend/MenuScreen.h"
+#include "frontend/ReasonText.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSourceComponent.h"
@@ -70,8 +72,11 @@ void buildCustomTracksMenu(platform::Scene& scene, GameServices& services) {
     fallback.screen.buttons = {{"Back", "Back"}};
     frontend::MenuScreen& menu = assembleMenuScreen(scene, services, fallback, std::move(actions));
     const platform::Rect r = menu.canvas().root().rect;
-    auto& reason = menu.canvas().root().add<platform::Text>(platform::Rect{40, r.h / 2 - 60, r.w - 80, 40},
-                                                            loaded.error());
+    auto& reason = menu.canvas().root().add<platform::Text>(
+        platform::Rect{40, r.h / 2 - 60, r.w - 80, 40},
+        frontend::LocalizationManager::formatText(
+            "notice_cannot_start", {{"what", frontend::LocalizationManager::getText("menu_your_music")},
+                                    {"reason", frontend::reasonText(loaded.reason())}}));
     reason.align = platform::TextAlign::Center;
     reason.color = menu.layout().theme.accent;
     return;
@@ -149,8 +154,10 @@ void buildCustomTracksMenu(platform::Scene& scene, GameServices& services) {
   auto& analyzer = object.addComponent<analysis::RhythmAnalyzer>();
   analyzer.setPrecalculate(true);
   analyzer.setCacheFolder(services.folders.persistentData);
+  content::CustomTracksConfig config = data->config;
+  config.texts.explain = [](const platform::Error& failure) { return frontend::reasonText(failure.reason); };
   auto& tracks = object.addComponent<content::CustomTracksScreen>(
-      data->config, services.folders.gameData, services.folders.persistentData / "previews");
+      std::move(config), services.folders.gameData, services.folders.persistentData / "previews");
   tracks.playClick = [] {
     if (session::MenuAudio* audio = session::MenuAudio::instance()) audio->playClick();
   };

@@ -15,14 +15,23 @@ namespace {
 content::CustomTracksTexts readTexts(const Node& n) {
   content::CustomTracksTexts t;
   const std::pair<const char*, std::string*> fields[] = {
-      {"defaultTitle", &t.defaultTitle}, {"bpmSuffix", &t.bpmSuffix},
-      {"halveLabel", &t.halveLabel},     {"doubleLabel", &t.doubleLabel},
-      {"analysing", &t.analysing},       {"decoding", &t.decoding},
-      {"notPlayable", &t.notPlayable},   {"noBeat", &t.noBeat},
-      {"notSaved", &t.notSaved},         {"missing", &t.missing},
-      {"removed", &t.removed},           {"notRemoved", &t.notRemoved},
-      {"notStarted", &t.notStarted},     {"importing", &t.importing},
-      {"imported", &t.imported},         {"importCancelled", &t.importCancelled},
+      {"defaultTitle", &t.defaultTitle},
+      {"defaultShownTitle", &t.defaultShownTitle},
+      {"bpmSuffix", &t.bpmSuffix},
+      {"halveLabel", &t.halveLabel},
+      {"doubleLabel", &t.doubleLabel},
+      {"analysing", &t.analysing},
+      {"decoding", &t.decoding},
+      {"notPlayable", &t.notPlayable},
+      {"noBeat", &t.noBeat},
+      {"notSaved", &t.notSaved},
+      {"missing", &t.missing},
+      {"removed", &t.removed},
+      {"notRemoved", &t.notRemoved},
+      {"notStarted", &t.notStarted},
+      {"importing", &t.importing},
+      {"imported", &t.imported},
+      {"importCancelled", &t.importCancelled},
       {"importEmpty", &t.importEmpty},
   };
   // The default track's name is the system's own, not a text of the player's language.
@@ -143,8 +152,11 @@ platform::Result<CustomTracksSceneData> parseCustomTracksSceneData(std::string_v
 platform::Result<CustomTracksSceneData> loadCustomTracksSceneData() {
   const std::string path = "scenes/" + std::string(session::SceneNames::customTracksMenu);
   auto text = platform::Resources::shared().loadText(path);
-  if (!text) return platform::Error{text.error()};
-  return parseCustomTracksSceneData(*text, path + ".json");
+  if (!text) return text.failed();
+  auto data = parseCustomTracksSceneData(*text, path + ".json");
+  if (!data)
+    return platform::Error{data.error(), platform::Reason{"reason_game_data_damaged", {{"path", path}}}};
+  return data;
 }
 
 }  // namespace dojo::app

@@ -8,6 +8,7 @@
 #include "frontend/DifficultySelector.h"
 #include "frontend/MenuButton.h"
 #include "frontend/MenuScreen.h"
+#include "frontend/ReasonText.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"
@@ -102,7 +103,7 @@ void CustomTracksView::loadTypedPath() {
   fill("{length}", report.lengthText());
   fill("{rate}", std::to_string(report.sampleRate));
   fill("{channels}", std::to_string(report.channels));
-  fill("{reason}", report.error);
+  fill("{reason}", frontend::reasonText(report.reason));
   loadResult_->text = text;
 }
 

@@ -41,7 +41,7 @@ namespace {
 // What start-up made of the data folders: the folders, and why they cannot be written when so.
 struct PreparedFolders {
   platform::DataFolders folders;
-  std::string problem;
+  std::optional<platform::Reason> problem;
 };
 
 // Resolves, creates and publishes the data folders and starts the log file in them. A folder
@@ -52,7 +52,7 @@ PreparedFolders prepareFolders(const std::string& dataDir) {
   const platform::DataFolders& folders = prepared.folders;
   if (platform::Status made = folders.create(); !made) {
     platform::log::error("Cannot create the data folders: " + made.error());
-    if (!platform::FileSystem::isDirectory(folders.gameData)) prepared.problem = made.error();
+    if (!platform::FileSystem::isDirectory(folders.gameData)) prepared.problem = made.reason();
   }
   platform::DataFolders::setCurrent(folders);
   if (platform::FileSystem::isDirectory(folders.gameData)) platform::log::setFile(folders.logFile());
@@ -171,6 +171,7 @@ std::unique_ptr<Game> Game::start(const LaunchOptions& options,
   game->services_->setWindowMode = [&host](int width, int height, bool fullscreen) {
     host.setWindowMode({width, height, fullscreen});
   };
+  game->services_->displaySizes = [&host] { return host.displaySizes(); };
   game->services_->online = &game->online_;
   game->services_->tournaments = &game->tournaments_;
   if (const std::string server = game->preferences_.getString("tournamentServer");
@@ -181,7 +182,7 @@ std::unique_ptr<Game> Game::start(const LaunchOptions& options,
   openAtStoredMode(game->preferences_, host);
   if (!game->preferences_.persistent()) {
     game->services_->storageProblem =
-        prepared.problem.empty() ? game->preferences_.unsavedReason() : prepared.problem;
+        prepared.problem ? *prepared.problem : game->preferences_.unsavedCause();
   }
 
   platform::SceneManager& scenes = host.engine().scenes();

@@ -185,6 +185,10 @@ std::optional<platform::WindowMode> GameHost::windowMode() const {
   return platform::WindowMode{window_->width(), window_->height(), window_->fullscreen()};
 }
 
+std::vector<platform::DisplaySize> GameHost::displaySizes() const {
+  return window_ ? window_->displaySizes() : std::vector<platform::DisplaySize>{};
+}
+
 std::vector<std::string> GameHost::lastFrameTexts() const {
   std::vector<std::string> texts;
   for (const platform::DrawCommand& command : frameDrawing_.commands) {

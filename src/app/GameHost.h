@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/drawing/DisplaySize.h"
 #include "platform/drawing/DrawList.h"
 #include "platform/drawing/WindowMode.h"
 #include "platform/input/Input.h"
@@ -78,6 +79,8 @@ class GameHost {
   void setWindowMode(platform::WindowMode mode);
   // The window's mode; headless, the last one set (none before that).
   std::optional<platform::WindowMode> windowMode() const;
+  // The display's fullscreen sizes; headless (no window, no display) none.
+  std::vector<platform::DisplaySize> displaySizes() const;
   // The texts drawn in the last drawn frame, in drawing order.
   std::vector<std::string> lastFrameTexts() const;
 

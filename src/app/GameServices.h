@@ -4,8 +4,11 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
+#include "platform/drawing/DisplaySize.h"
+#include "platform/helpers/Reason.h"
 #include "platform/storage/DataFolders.h"
 
 namespace dojo::content {
@@ -38,8 +41,8 @@ struct GameServices {
   float screenWidth = 1280;  // the logical screen the scenes draw into
   float screenHeight = 720;
   // Why the run's progress will not be saved (a read-only preferences file or data folder);
-  // empty when it will be. The main menu shows it.
-  std::string storageProblem;
+  // none when it will be. The main menu shows it.
+  std::optional<platform::Reason> storageProblem;
   // The menus' music panel; null in runs without one (no catalogue).
   MenuMusic* menuMusic = nullptr;
   // The event server (ready when "tournamentServer" holds an address) and the events this run
@@ -48,6 +51,8 @@ struct GameServices {
   content::TournamentRun* tournaments = nullptr;
   // Resizes the window (a headless run records the mode); unset: nothing happens.
   std::function<void(int width, int height, bool fullscreen)> setWindowMode;
+  // The display's fullscreen sizes; none headless or unset.
+  std::function<std::vector<platform::DisplaySize>()> displaySizes;
   // Shows or hides the system pointer (hidden while a gamepad plays the menus).
   std::function<void(bool visible)> showPointer;
 };

@@ -9,11 +9,13 @@
 #include "app/MenuScenes.h"
 #include "content/LevelSelectScreen.h"
 #include "frontend/DifficultySelector.h"
+#include "frontend/DifficultyText.h"
 #include "frontend/LevelButton.h"
 #include "frontend/LocalLeaderboardPanel.h"
 #include "frontend/LocalizationManager.h"
 #include "frontend/MenuButton.h"
 #include "frontend/MenuScreen.h"
+#include "frontend/ReasonText.h"
 #include "frontend/ReplayListPanel.h"
 #include "frontend/TabButton.h"
 #include "platform/objects/Object.h"
@@ -215,7 +217,7 @@ void addLevelSelect(platform::Scene& scene, GameServices& services, frontend::Me
                                 std::optional<std::size_t> chosen) {
     std::vector<std::string> names;
     for (const content::ReplayEntry& entry : replays)
-      names.push_back(entry.name + "   " + std::string(platform::enumName(entry.difficulty)));
+      names.push_back(entry.name + "   " + frontend::difficultyText(entry.difficulty));
     controls->replays->show(names, chosen);
   };
   view.showTab = [controls](int shown) {
@@ -230,9 +232,9 @@ void addLevelSelect(platform::Scene& scene, GameServices& services, frontend::Me
     controls->loading->visible = true;
     controls->problem->text.clear();
   };
-  view.showProblem = [controls, data](const std::string& reason) {
+  view.showProblem = [controls, data](const platform::Reason& reason) {
     controls->loading->visible = false;
-    controls->problem->text = filled(data.problemText, "{reason}", reason);
+    controls->problem->text = filled(data.problemText, "{reason}", frontend::reasonText(reason));
   };
 
   for (std::size_t i = 0; i < c.levels.size(); ++i)

@@ -27,6 +27,7 @@
 #include "frontend/MenuScreen.h"
 #include "frontend/MusicPanel.h"
 #include "frontend/MusicPanelView.h"
+#include "frontend/ReasonText.h"
 #include "platform/helpers/Log.h"
 #include "platform/objects/Engine.h"
 #include "platform/objects/Object.h"
@@ -60,7 +61,8 @@ void showNotice(frontend::MenuScreen& menu, const std::string& text) {
 }
 
 // A line at the head of the menu saying that and why the run's progress will not be saved.
-void showStorageNotice(frontend::MenuScreen& menu, const StorageNoticeData& data, const std::string& reason) {
+void showStorageNotice(frontend::MenuScreen& menu, const StorageNoticeData& data,
+                       const platform::Reason& reason) {
   platform::UiElement& root = menu.canvas().root();
   const platform::Rect r = root.rect;
   auto& notice = root.add<platform::Text>(platform::Rect{r.x + 20, r.y + data.y, r.w - 40, data.height});
@@ -68,7 +70,7 @@ void showStorageNotice(frontend::MenuScreen& menu, const StorageNoticeData& data
   notice.align = platform::TextAlign::Center;
   notice.color = menu.layout().theme.accent;
   auto say = [&notice, data, reason] {
-    notice.text = LocalizationManager::formatText(data.text, {{"reason", reason}});
+    notice.text = LocalizationManager::formatText(data.text, {{"reason", frontend::reasonText(reason)}});
     notice.size = data.size;
     // A long path would run off the screen: the line shrinks to fit, down to a readable size.
     if (const float width = notice.preferredWidth(); width > notice.rect.w)
@@ -89,7 +91,7 @@ std::function<void()> startOrExplain(platform::Scene& scene, std::function<platf
       showNotice(*menu, LocalizationManager::formatText(
                             "notice_cannot_start",
                             {{"what", LocalizationManager::formatText(whatKey, {{"number", number}})},
-                             {"reason", started.error()}}));
+                             {"reason", frontend::reasonText(started.reason())}}));
   };
 }
 
@@ -108,7 +110,7 @@ void buildMainMenu(platform::Scene& scene, GameServices& services, const LevelSt
   ensureAbilityManager(scene, services.preferences, platform::Resources::shared());
   frontend::MenuScreen& menu = assembleMenuScreen(scene, services, data, std::move(actions));
   addBackdropParallax(scene, services);
-  if (!services.storageProblem.empty()) showStorageNotice(menu, data.storageNotice, services.storageProblem);
+  if (services.storageProblem) showStorageNotice(menu, data.storageNotice, *services.storageProblem);
   showMusicPanel(scene, services, menu, data.musicPanel);
   addSettingsPanel(scene, services, menu);
 }
@@ -155,7 +157,9 @@ void buildCalibrationScene(platform::Scene& scene, GameServices& services) {
   frontend::MenuScreen& menu = assembleMenuScreen(
       scene, services, data, {{"Done", [&engine] { engine.scenes().loadScene(SceneNames::mainMenu); }}});
   if (platform::Status built = buildCalibration(scene, services); !built)
-    showNotice(menu, "The calibration cannot start: " + built.error());
+    showNotice(menu, LocalizationManager::formatText(
+                         "notice_cannot_start", {{"what", LocalizationManager::getText("notice_calibration")},
+                                                 {"reason", frontend::reasonText(built.reason())}}));
 }
 
 }  // namespace

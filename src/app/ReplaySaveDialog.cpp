@@ -1,6 +1,7 @@
 #include "app/ReplaySaveDialog.h"
 
 #include "app/ReplayOfRun.h"
+#include "frontend/ReasonText.h"
 #include "platform/helpers/Clock.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"
@@ -23,7 +24,7 @@ bool ReplaySaveDialog::save() {
   if (!saved) {
     std::string shown = failedText;
     if (const auto at = shown.find("{reason}"); at != std::string::npos)
-      shown.replace(at, std::string_view("{reason}").size(), saved.error());
+      shown.replace(at, std::string_view("{reason}").size(), frontend::reasonText(saved.reason()));
     if (view.message != nullptr) view.message->text = shown;
     return false;
   }

@@ -56,6 +56,13 @@ void addSettingsPanel(platform::Scene& scene, GameServices& services, frontend::
   hooks.applyWindow = [&services](frontend::Resolution size, bool fullscreen) {
     if (services.setWindowMode) services.setWindowMode(size.width, size.height, fullscreen);
   };
+  hooks.displaySizes = [&services] {
+    std::vector<frontend::Resolution> sizes;
+    if (services.displaySizes)
+      for (const platform::DisplaySize& size : services.displaySizes())
+        sizes.push_back({size.width, size.height});
+    return sizes;
+  };
   platform::Engine& engine = services.engine;
   hooks.openCalibration = [&engine] {
     if (!engine.scenes().hasScene(session::SceneNames::calibration)) {

@@ -61,7 +61,6 @@ SettingsSceneData parseSettingsSceneData(std::string_view text, const std::strin
   fields.read("calibrationGated", layout.calibrationGated);
   fields.read("tutorialGated", layout.tutorialGated);
   fields.read("defaultVolume", layout.defaultVolume);
-  fields.read("languages", data.languages);
   fields.read("gamepadHint", data.gamepadHint);
   if (const auto* texts = fields.object("texts")) readTexts(FieldReader(*texts, source), layout.texts);
   return data;

@@ -1,6 +1,6 @@
 // Designer values of the settings panel, read from data/scenes/Settings.json: the panel's place,
-// texts and colours, the menu actions gated by calibration and by the tutorial, and the
-// languages the dropdown offers. A missing file or field is logged and the defaults stand in.
+// texts and colours, the menu actions gated by calibration and by the tutorial (the languages
+// on offer are the text tables' own). A missing file or field is logged and the defaults stand in.
 #pragma once
 
 #include <string>
@@ -13,7 +13,6 @@ namespace dojo::app {
 
 struct SettingsSceneData {
   frontend::SettingsLayout layout;
-  std::vector<std::string> languages{"English"};
   // Shown on the menu while a gamepad plays it (a key of the Interface sheet).
   std::string gamepadHint;
 };

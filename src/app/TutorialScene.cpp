@@ -11,6 +11,7 @@
 #include "app/TutorialSceneData.h"
 #include "combat/PlayerFighter.h"
 #include "frontend/BattleView.h"
+#include "frontend/KeyNameText.h"
 #include "frontend/MenuButton.h"
 #include "frontend/MenuTheme.h"
 #include "frontend/TextTemplate.h"
@@ -66,11 +67,12 @@ KeyNames keyNames(const BattleServices& services, const TutorialSceneData& data)
     names.restart = data.padButtons[static_cast<std::size_t>(platform::ControllerButton::South)];
     return names;
   }
-  if (game == nullptr) return {"RightArrow", "LeftArrow", "DownArrow", "Return"};
-  return {std::string(platform::keyCodeName(game->rightKey)),
-          std::string(platform::keyCodeName(game->leftKey)),
-          std::string(platform::keyCodeName(game->downKey)),
-          std::string(platform::keyCodeName(game->restartKey))};
+  using platform::KeyCode;
+  if (game == nullptr)
+    return {frontend::keyDisplayName(KeyCode::RightArrow), frontend::keyDisplayName(KeyCode::LeftArrow),
+            frontend::keyDisplayName(KeyCode::DownArrow), frontend::keyDisplayName(KeyCode::Return)};
+  return {frontend::keyDisplayName(game->rightKey), frontend::keyDisplayName(game->leftKey),
+          frontend::keyDisplayName(game->downKey), frontend::keyDisplayName(game->restartKey)};
 }
 
 std::string withKeys(const std::string& line, const KeyNames& keys) {
@@ -210,9 +212,11 @@ void registerTutorialScene(BattleServices& services) {
 
 platform::Status startTutorial(BattleServices& services, CatalogSongCache& songs) {
   auto data = loadTutorialSceneData(resourcesOf(services));
-  if (!data) return platform::Error{data.error()};
+  if (!data) return data.failed();
   auto battle = loadBattleSceneData(resourcesOf(services));
-  if (!battle) return platform::Error{battle.error()};
+  if (!battle) return battle.failed();
+  const platform::Reason badTutorial{"reason_game_data_damaged",
+                                     {{"path", "scenes/" + std::string(session::SceneNames::tutorial)}}};
   for (const session::Chunk* chunk :
        {&data->lesson2Chunk, &data->lesson4Chunk, &data->lesson42Chunk, &data->lesson5Chunk}) {
     for (const session::BeatSpawn& beat : chunk->beatSpawns) {
@@ -221,16 +225,19 @@ platform::Status startTutorial(BattleServices& services, CatalogSongCache& songs
             battle->enemyKinds, [&](const EnemyKindData& kind) { return kind.key == entry.kind(); });
         if (!known)
           return platform::Error{"the tutorial's chunks name the enemy kind \"" + std::string(entry.kind()) +
-                                 "\", which the fight does not have"};
+                                     "\", which the fight does not have",
+                                 badTutorial};
       }
     }
   }
   auto catalog = session::loadLevelCatalog();
-  if (!catalog) return platform::Error{"the level catalogue cannot be read: " + catalog.error()};
+  if (!catalog)
+    return platform::Error{"the level catalogue cannot be read: " + catalog.error(), catalog.reason()};
   const auto level = std::ranges::find(catalog->levels, data->song, &session::CatalogLevel::number);
   if (level == catalog->levels.end())
-    return platform::Error{"the tutorial's song, catalogue level " + std::to_string(data->song) +
-                           ", is not in the catalogue"};
+    return platform::Error{
+        "the tutorial's song, catalogue level " + std::to_string(data->song) + ", is not in the catalogue",
+        badTutorial};
 
   session::GameSession& game = ensureGameSession(services);
   game.resources = services.resources;

@@ -107,10 +107,13 @@ platform::Result<TutorialSceneData> parseTutorialSceneData(std::string_view text
 }
 
 platform::Result<TutorialSceneData> loadTutorialSceneData(const platform::Resources& resources) {
-  auto text = resources.loadText("scenes/" + std::string(session::SceneNames::tutorial));
-  if (!text)
-    return platform::Result<TutorialSceneData>::failure("the tutorial's scene data: " + text.error());
-  return parseTutorialSceneData(*text);
+  const std::string path = "scenes/" + std::string(session::SceneNames::tutorial);
+  auto text = resources.loadText(path);
+  if (!text) return platform::Error{"the tutorial's scene data: " + text.error(), text.reason()};
+  auto data = parseTutorialSceneData(*text);
+  if (!data)
+    return platform::Error{data.error(), platform::Reason{"reason_game_data_damaged", {{"path", path}}}};
+  return data;
 }
 
 }  // namespace dojo::app

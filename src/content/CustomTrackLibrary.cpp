@@ -138,7 +138,7 @@ Result<CustomTrackRecord> CustomTrackLibrary::saveCustomTrack(std::string_view t
                                                               CustomTrackRecord record,
                                                               const platform::PixelTexture& waveform,
                                                               std::string_view replacing) const {
-  if (Status made = platform::FileSystem::createFolders(folder_); !made) return Error{made.error()};
+  if (Status made = platform::FileSystem::createFolders(folder_); !made) return made.failed();
   const std::string base = fileNameFor(title);
   // The same music file saved again under this title keeps its name; another one gets a free one.
   std::string stem(replacing);
@@ -160,11 +160,11 @@ Result<CustomTrackRecord> CustomTrackLibrary::saveCustomTrack(std::string_view t
   const std::vector<std::uint8_t> png = waveform.encodePng();
   if (png.empty()) return Error{"the waveform of '" + stem + "' could not be encoded as PNG"};
   if (Status written = platform::AtomicFile::writeBytes(record.imagePath, png); !written) {
-    return Error{written.error()};
+    return written.failed();
   }
   if (Status written = platform::AtomicFile::writeText(folder_ / (stem + ".xml"), platform::toXml(record));
       !written) {
-    return Error{written.error()};
+    return written.failed();
   }
   return record;
 }

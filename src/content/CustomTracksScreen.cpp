@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <exception>
+#include <optional>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -16,11 +17,13 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSourceComponent.h"
+#include "platform/decoding/AudioFileError.h"
 #include "platform/drawing/SpriteFiles.h"
 #include "platform/helpers/Log.h"
 #include "platform/objects/Object.h"
 #include "platform/objects/Scene.h"
 #include "platform/storage/AtomicFile.h"
+#include "platform/storage/FileReason.h"
 #include "platform/storage/FileSystem.h"
 #include "platform/xml/XmlValues.h"
 #include "session/GameSession.h"
@@ -60,6 +63,16 @@ std::string CustomTracksScreen::filled(std::string text, const std::string& reas
   return text;
 }
 
+std::string CustomTracksScreen::defaultShownTitle() const {
+  const CustomTracksTexts& texts = config_.texts;
+  return CustomTrackLibrary::shownName(texts.defaultShownTitle.empty() ? texts.defaultTitle
+                                                                       : texts.defaultShownTitle);
+}
+
+std::string CustomTracksScreen::explained(const Error& failure) const {
+  return config_.texts.explain ? config_.texts.explain(failure) : failure.message;
+}
+
 void CustomTracksScreen::start() {
   analyzer_ = object().getComponent<analysis::RhythmAnalyzer>();
   if (auto* audio = object().getComponent<platform::AudioSourceComponent>()) source_ = &audio->source();
@@ -94,7 +107,7 @@ void CustomTracksScreen::openCustomTrackScreen() {
   tempoLabel = config_.texts.halveLabel;
   if (game.defaultCustomTrack) {
     game.trackTitle = config_.texts.defaultTitle;
-    shownTitle = CustomTrackLibrary::shownName(game.trackTitle);
+    shownTitle = defaultShownTitle();
     game.setCustomTrackPath({});
     sourcePath_.reset();
     analysingDefault_ = true;
@@ -109,7 +122,7 @@ void CustomTracksScreen::openCustomTrackScreen() {
     return;
   }
   // A track prepared before: shown as it was, without a new analysis.
-  shownTitle = CustomTrackLibrary::shownName(game.trackTitle);
+  shownTitle = game.defaultCustomTrack ? defaultShownTitle() : CustomTrackLibrary::shownName(game.trackTitle);
   showPreview(game.track.cover);
   foundBpm_ = game.track.bpm;
   for (const CustomTrackEntry& entry : listing.tracks) {
@@ -133,12 +146,12 @@ Status CustomTracksScreen::pickFile(const std::string& path) {
   notice.clear();
   session::GameSession& game = session();
   const std::string title = fs::path(path).stem().string();
-  if (const std::string why = whyNotARegularFile(path); !why.empty()) {
+  if (const std::optional<Error> why = whyNotARegularFile(path)) {
     std::string text = config_.texts.notPlayable;
     replaceAll(text, "{name}", path);
-    replaceAll(text, "{reason}", why);
+    replaceAll(text, "{reason}", explained(*why));
     fail(2, text);
-    return Error{path + ": " + why};
+    return Error{path + ": " + why->message, why->reason};
   }
   // The file is the track now, even while the default track is still being analysed.
   game.defaultCustomTrack = false;
@@ -157,10 +170,13 @@ Status CustomTracksScreen::pickFile(const std::string& path) {
         analysis::AudioFileTrackLoader loader;
         clip = loader.Load(path);
       }
-      if (!clip || clip->frames <= 0) return Decoded{nullptr, "it holds no sound"};
+      if (!clip || clip->frames <= 0)
+        return Decoded{nullptr, Error{"it holds no sound", platform::fileReason("reason_no_sound", path)}};
       return Decoded{std::move(clip), {}};
+    } catch (const platform::AudioFileError& e) {
+      return Decoded{nullptr, Error{e.what(), e.reason()}};
     } catch (const std::exception& e) {
-      return Decoded{nullptr, e.what()};
+      return Decoded{nullptr, Error{e.what(), {}}};
     }
   });
   return {};
@@ -205,7 +221,7 @@ void CustomTracksScreen::trackReady(std::shared_ptr<const platform::AudioClip> c
   game.track = session::TrackSelection{};
   game.track.clip = clip;
   if (analyzer_ == nullptr) {
-    fail(1, filled(config_.texts.notPlayable, "there is no analyzer"));
+    fail(1, filled(config_.texts.notPlayable, explained(Error{"there is no analyzer", {}})));
     return;
   }
   phase = Phase::Analysing;
@@ -226,7 +242,7 @@ void CustomTracksScreen::update() {
     } else {
       std::string text = config_.texts.notPlayable;
       replaceAll(text, "{name}", sourcePath_.value_or(shownTitle));
-      replaceAll(text, "{reason}", decoded.error);
+      replaceAll(text, "{reason}", explained(decoded.error));
       fail(2, text);
     }
   }
@@ -379,7 +395,7 @@ void CustomTracksScreen::analysisFinished() {
     platform::Result<CustomTrackRecord> saved = saveCustomTrack(prepared);
     if (!saved) {
       replacesStem_.clear();
-      fail(1, filled(config_.texts.notSaved, saved.error()));
+      fail(1, filled(config_.texts.notSaved, explained(saved.failed())));
       return;
     }
     record = *saved;
@@ -420,7 +436,7 @@ void CustomTracksScreen::setTempoScale(float scale) {
   if (!record) return;
   record->tempoScale = scale;
   if (Status stored = library_.updateRecord(*record); !stored)
-    notice = filled(config_.texts.notSaved, stored.error());
+    notice = filled(config_.texts.notSaved, explained(stored.failed()));
 }
 
 Status CustomTracksScreen::playCustomTrack() {
@@ -431,11 +447,14 @@ Status CustomTracksScreen::playCustomTrack() {
     return Error{text};
   };
   if (!actionsEnabled || !game.track.clip)
-    return refused(filled(config_.texts.notStarted, "no track is prepared"));
+    return refused(
+        filled(config_.texts.notStarted, explained(Error{"no track is prepared", {"reason_no_track", {}}})));
   if (!(game.track.bpm > 0)) return refused(filled(config_.texts.noBeat));
   if (playClick) playClick();
   stopListening();
-  game.levelName = CustomTrackLibrary::shownName(shownTitle);
+  // The default track's level keeps its system name whatever the language (its leaderboard is named after
+  // it).
+  game.levelName = CustomTrackLibrary::shownName(game.defaultCustomTrack ? game.trackTitle : shownTitle);
   game.isCustomTrack = true;
   game.isTournament = false;
   game.isReplay = false;
@@ -446,7 +465,7 @@ Status CustomTracksScreen::playCustomTrack() {
   const std::string& enemies = hard ? config_.hardEnemySetPath : config_.enemySetPath;
   Status started = startLevel ? startLevel(enemies, config_.chunkSetPath)
                               : game.startLevelWithPaths(enemies, config_.chunkSetPath, nullptr);
-  if (!started) return refused(filled(config_.texts.notStarted, started.error()));
+  if (!started) return refused(filled(config_.texts.notStarted, explained(started.failed())));
   return started;
 }
 
@@ -505,7 +524,7 @@ void CustomTracksScreen::removeTrack() {
   std::string text = config_.texts.removed;
   if (Status gone = library_.removeCustomTrack(entry.recordFile.stem().string()); !gone) {
     text = config_.texts.notRemoved;
-    replaceAll(text, "{reason}", gone.error());
+    replaceAll(text, "{reason}", explained(gone.failed()));
   } else {
     listing.tracks.erase(listing.tracks.begin() + static_cast<std::ptrdiff_t>(*selected));
     selected.reset();

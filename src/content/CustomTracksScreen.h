@@ -145,7 +145,7 @@ class CustomTracksScreen : public platform::Component {
  private:
   struct Decoded {
     std::shared_ptr<platform::AudioClip> clip;
-    std::string error;
+    platform::Error error;
   };
   void beginDecoding(std::function<Decoded()> decode);
   void forgetEndedDecodes();
@@ -157,6 +157,8 @@ class CustomTracksScreen : public platform::Component {
   double firstTick() const;
   session::GameSession& session() const;
   std::string filled(std::string text, const std::string& reason = {}) const;
+  std::string explained(const platform::Error& failure) const;
+  std::string defaultShownTitle() const;
 
   CustomTracksConfig config_;
   CustomTrackLibrary library_;

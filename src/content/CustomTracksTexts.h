@@ -2,12 +2,16 @@
 // {done}, {total}, {stored}, {failed} are filled in).
 #pragma once
 
+#include <functional>
 #include <string>
+
+#include "platform/helpers/Result.h"
 
 namespace dojo::content {
 
 struct CustomTracksTexts {
-  std::string defaultTitle = "Default Custom Track 130bpm";
+  std::string defaultTitle = "Default Custom Track 130bpm";  // the song's own name (recipe, level)
+  std::string defaultShownTitle;        // the same as the player reads it; empty: defaultTitle
   std::string bpmSuffix = "BPM";        // after the tempo and a space
   std::string halveLabel = "make :2";   // the toggle at the found tempo: pressing halves it
   std::string doubleLabel = "make x2";  // the toggle at half the tempo
@@ -24,6 +28,8 @@ struct CustomTracksTexts {
   std::string imported = "{stored} tracks imported, {failed} could not be";
   std::string importCancelled = "Import cancelled: {stored} tracks kept";
   std::string importEmpty = "No music files were found there";
+  // A failure as {reason} shows it in the player's language; unset: its English message.
+  std::function<std::string(const platform::Error&)> explain;
 };
 
 }  // namespace dojo::content

@@ -150,7 +150,7 @@ platform::Status LevelSelectScreen::playLevel() {
                        level.enemySetFileFor(game->difficulty), level.chunkSetFile, progressImage);
   if (!started) {
     game->isReplay = false;
-    call(view.showProblem, started.error());
+    call(view.showProblem, started.reason());
   }
   return started;
 }
@@ -181,8 +181,8 @@ platform::Status LevelSelectScreen::startReplay(const ReplayEntry& entry) {
   auto record = ReplayStore::readReplay(entry.file);
   if (!record) {
     platform::log::error("REPLAY READ FAILD: " + record.error() + "\nFILE: " + entry.file.string());
-    call(view.showProblem, record.error());
-    return platform::Error{record.error()};
+    call(view.showProblem, record.reason());
+    return record.failed();
   }
   game->difficulty = record->difficulty;
   game->replayToPlay = std::make_shared<const session::RecordedRun>(std::move(record->run));
@@ -200,7 +200,7 @@ void LevelSelectScreen::showTab(int page) {
 void LevelSelectScreen::pickCustomFile() {
   platform::SceneManager& scenes = engine().scenes();
   if (!scenes.hasScene(session::SceneNames::customTracksMenu)) {
-    call(view.showProblem, "custom tracks are not here yet");
+    call(view.showProblem, platform::Reason{"reason_screen_missing", {}});
     return;
   }
   scenes.loadScene(session::SceneNames::customTracksMenu);

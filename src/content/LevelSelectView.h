@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "content/ReplayEntry.h"
+#include "platform/helpers/Reason.h"
 #include "session/Difficulty.h"
 #include "session/LeaderboardPlace.h"
 #include "session/LevelCatalog.h"
@@ -33,7 +34,7 @@ struct LevelSelectView {
   std::function<session::Difficulty()> difficulty;
   std::function<void()> showLoading;
   // Why a level, a replay or a screen did not open.
-  std::function<void(const std::string& reason)> showProblem;
+  std::function<void(const platform::Reason& reason)> showProblem;
 };
 
 }  // namespace dojo::content

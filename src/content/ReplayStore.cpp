@@ -8,6 +8,7 @@
 #include "platform/helpers/Log.h"
 #include "platform/helpers/ParallelFor.h"
 #include "platform/storage/AtomicFile.h"
+#include "platform/storage/FileReason.h"
 #include "platform/storage/FileSystem.h"
 #include "platform/xml/Xml.h"
 
@@ -61,7 +62,7 @@ Result<fs::path> ReplayStore::saveReplay(const ReplayRecord& record) const {
   if (written) written = platform::AtomicFile::writeText(file, platform::toXml(record));
   if (!written) {
     platform::log::error("The replay \"" + record.name + "\" is not saved: " + written.error());
-    return Error{written.error()};
+    return written.failed();
   }
   platform::log::info("Replay saved: " + file.string());
   return file;
@@ -69,10 +70,11 @@ Result<fs::path> ReplayStore::saveReplay(const ReplayRecord& record) const {
 
 Result<ReplayRecord> ReplayStore::readReplay(const fs::path& file) {
   Result<std::string> text = platform::AtomicFile::readText(file);
-  if (!text) return Error{text.error()};
+  if (!text) return text.failed();
+  const platform::Reason damaged = platform::fileReason("reason_replay_damaged", file);
   platform::XmlResult<ReplayRecord> record = platform::fromXml<ReplayRecord>(*text);
-  if (!record) return Error{record.error()};
-  if (auto fault = nonFinite(*record)) return Error{*fault};
+  if (!record) return Error{record.error(), damaged};
+  if (auto fault = nonFinite(*record)) return Error{*fault, damaged};
   return std::move(*record);
 }
 

@@ -4,14 +4,17 @@
 
 #include <string>
 
+#include "platform/helpers/Reason.h"
+
 namespace dojo::content {
 
 struct TrackFileReport {
   bool loaded = false;
   double seconds = 0;
-  int sampleRate = 0;  // of the file, before the game's resampling
-  int channels = 0;    // of the file, before any mix-down
-  std::string error;   // why not, when not loaded
+  int sampleRate = 0;       // of the file, before the game's resampling
+  int channels = 0;         // of the file, before any mix-down
+  std::string error;        // why not, when not loaded
+  platform::Reason reason;  // the same for the player's language
 
   // A path that is not a regular file (a folder, a FIFO, a device) is refused unopened.
   static TrackFileReport of(const std::string& path);

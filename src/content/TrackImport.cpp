@@ -4,6 +4,7 @@
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <system_error>
 #include <thread>
 
@@ -17,6 +18,7 @@
 #include "platform/objects/Engine.h"
 #include "platform/objects/Object.h"
 #include "platform/objects/Scene.h"
+#include "platform/storage/FileReason.h"
 
 namespace dojo::content {
 
@@ -39,13 +41,16 @@ ImportedTrack failed(ImportedTrack track, int exitCode, const std::string& reaso
 
 }  // namespace
 
-std::string whyNotARegularFile(const std::string& path) {
+std::optional<platform::Error> whyNotARegularFile(const std::string& path) {
   std::error_code error;
   const fs::file_status status = fs::status(path, error);
-  if (error || !fs::exists(status)) return "there is no such file";
-  if (fs::is_directory(status)) return "it is a folder";
-  if (!fs::is_regular_file(status)) return "it is not a regular file";
-  return {};
+  if (error || !fs::exists(status))
+    return platform::Error{"there is no such file", platform::fileReason("reason_file_missing", path)};
+  if (fs::is_directory(status))
+    return platform::Error{"it is a folder", platform::fileReason("reason_is_folder", path)};
+  if (!fs::is_regular_file(status))
+    return platform::Error{"it is not a regular file", platform::fileReason("reason_not_a_file", path)};
+  return std::nullopt;
 }
 
 ImportedTrack importTrack(const std::string& path, const WaveformStyle& style, const fs::path& cacheFolder,
@@ -53,7 +58,8 @@ ImportedTrack importTrack(const std::string& path, const WaveformStyle& style, c
   ImportedTrack track;
   track.source = path;
   track.title = fs::path(path).stem().string();
-  if (const std::string why = whyNotARegularFile(path); !why.empty()) return failed(std::move(track), 2, why);
+  if (const std::optional<platform::Error> why = whyNotARegularFile(path))
+    return failed(std::move(track), 2, why->message);
   if (cancelled) return failed(std::move(track), ImportedTrack::Cancelled, "cancelled");
 
   analysis::AudioFileTrackLoader loader;

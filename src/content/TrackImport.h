@@ -6,11 +6,13 @@
 
 #include <atomic>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "content/CustomTrackRecord.h"
 #include "content/WaveformStyle.h"
 #include "platform/drawing/PixelTexture.h"
+#include "platform/helpers/Result.h"
 
 namespace dojo::content {
 
@@ -27,9 +29,9 @@ struct ImportedTrack {
   std::string error;  // "<file>: <reason>" when exitCode is not 0
 };
 
-// Why a path is no music file to open; empty for a regular file. A FIFO or a device is never
+// Why a path is no music file to open; none for a regular file. A FIFO or a device is never
 // opened: reading one could block or never end.
-std::string whyNotARegularFile(const std::string& path);
+std::optional<platform::Error> whyNotARegularFile(const std::string& path);
 
 // Stops early (exitCode Cancelled) once `cancelled` is set.
 ImportedTrack importTrack(const std::string& path, const WaveformStyle& style,

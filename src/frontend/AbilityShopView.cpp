@@ -7,6 +7,7 @@
 #include "frontend/AbilityButton.h"
 #include "frontend/AbilityIcon.h"
 #include "frontend/MenuButton.h"
+#include "frontend/ReasonText.h"
 #include "platform/input/Input.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
@@ -223,7 +224,9 @@ void AbilityShopView::refresh() {
   points_->text = shop_.problem.empty()
                       ? filled(layout_.texts.points, "{points}", std::to_string(shop_.points))
                       : std::string{};
-  if (!shop_.problem.empty()) setNotice(filled(layout_.texts.unreadable, "{reason}", shop_.problem));
+  // What the stored list holds wrong is English detail for the log; the player reads that it is damaged.
+  if (!shop_.problem.empty())
+    setNotice(filled(layout_.texts.unreadable, "{reason}", reasonText({"reason_ability_list_damaged", {}})));
   for (std::size_t i = 0; i < grid_.size(); ++i) grid_[i]->setState(shop_.buttonStates[i]);
   rebuildBar();
   const bool open = shop_.dialogShown();

@@ -5,6 +5,7 @@
 
 #include "frontend/LocalizationManager.h"
 #include "frontend/MenuButton.h"
+#include "frontend/ReasonText.h"
 #include "platform/helpers/Log.h"
 #include "platform/input/Input.h"
 #include "platform/objects/Messages.h"
@@ -119,9 +120,9 @@ void FileBrowser::refresh() {
   auto files = FileSystem::listFiles(directory_);
   if (!folders || !files) {
     // An unreadable folder is shown empty with the reason; Up still leads out of it.
-    message_ = LocalizationManager::formatText("browser_unreadable",
-                                               {{"reason", !folders ? folders.error() : files.error()}});
-    platform::log::warning("File browser: " + message_);
+    message_ = LocalizationManager::formatText(
+        "browser_unreadable", {{"reason", reasonText(!folders ? folders.reason() : files.reason())}});
+    platform::log::warning("File browser: " + (!folders ? folders.error() : files.error()));
   }
   if (folders) folders_ = std::move(*folders);
   if (files) {

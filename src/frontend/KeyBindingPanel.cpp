@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "frontend/KeyNameText.h"
 #include "frontend/LocalizationManager.h"
 #include "frontend/MenuButton.h"
 #include "frontend/PlayerSettings.h"
@@ -117,8 +118,7 @@ platform::Sequence KeyBindingPanel::endListening() {
 void KeyBindingPanel::showBinding(BindingSlot slot) {
   const KeyCode key = sessionBinding(parent_.session(), slot);
   labels_[static_cast<std::size_t>(slot)]->text =
-      key == KeyCode::None ? LocalizationManager::getText(parent_.layout().texts.noKey)
-                           : std::string(platform::keyCodeName(key));
+      key == KeyCode::None ? LocalizationManager::getText(parent_.layout().texts.noKey) : keyDisplayName(key);
 }
 
 void KeyBindingPanel::gamepadToggled() {

@@ -118,12 +118,37 @@ void MusicPanel::seek(float fraction) {
   elapsed_ = clockText(fraction * clip->lengthSeconds());
 }
 
+namespace {
+
+// What is wrong with a pattern, in the player's words (the library's own text is English).
+std::string_view patternFaultKey(std::regex_constants::error_type code) {
+  switch (code) {
+    case std::regex_constants::error_brack:
+      return "music_pattern_bracket";
+    case std::regex_constants::error_paren:
+      return "music_pattern_paren";
+    case std::regex_constants::error_brace:
+    case std::regex_constants::error_badbrace:
+      return "music_pattern_brace";
+    case std::regex_constants::error_escape:
+      return "music_pattern_escape";
+    case std::regex_constants::error_badrepeat:
+      return "music_pattern_repeat";
+    default:
+      return "music_pattern_other";
+  }
+}
+
+}  // namespace
+
 bool MusicPanel::filter(const std::string& text) {
   std::regex pattern;
   try {
     pattern = std::regex(text, std::regex::ECMAScript | std::regex::icase);
   } catch (const std::regex_error& e) {
-    error_ = LocalizationManager::formatText("music_bad_pattern", {{"pattern", text}, {"reason", e.what()}});
+    error_ = LocalizationManager::formatText(
+        "music_bad_pattern",
+        {{"pattern", text}, {"reason", LocalizationManager::getText(patternFaultKey(e.code()))}});
     return false;
   }
   error_.clear();

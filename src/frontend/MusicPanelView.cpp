@@ -8,6 +8,7 @@
 #include "frontend/MusicPanel.h"
 #include "platform/input/Input.h"
 #include "platform/objects/Time.h"
+#include "platform/ui/TextMeasurer.h"
 
 namespace dojo::frontend {
 
@@ -188,9 +189,14 @@ void MusicPanelView::draw(platform::DrawList& list) const {
   const Color text = enabled ? theme_.text : theme_.mutedText;
   std::string title = enabled ? panel_.nowPlaying() : LocalizationManager::getText("music_no_songs");
   if (panel_.waitingForClip()) title += "  " + LocalizationManager::getText("music_loading");
-  // A mirror is narrow: a long title is cut at its edge.
+  // A long title (a long name, a longer language) shrinks to stay on the panel, down to a readable size.
+  float titleSize = layout_.titleSize;
+  const float room = layout_.width - 2 * pad;
+  if (const float width = platform::measureText(title, titleSize); width > room)
+    titleSize = std::max(12.0f, titleSize * room / width);
+  // A mirror is narrow: what still does not fit is cut at its edge.
   if (layout_.mirror) list.add(platform::PushClipCommand{{layout_.x, layout_.y, layout_.width - pad, 36}});
-  list.add(platform::TextCommand{title, layout_.x + pad, layout_.y + 10, layout_.titleSize, text,
+  list.add(platform::TextCommand{title, layout_.x + pad, layout_.y + 10, titleSize, text,
                                  platform::TextAlign::Left});
   if (layout_.mirror) list.add(platform::PopClipCommand{});
 

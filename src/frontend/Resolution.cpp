@@ -1,5 +1,6 @@
 #include "frontend/Resolution.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace dojo::frontend {
@@ -28,6 +29,23 @@ std::vector<std::string> resolutionTexts(bool fullscreen) {
   std::vector<std::string> texts{"1600 x 900", "1366 x 768", "1360 x 768", "1280 x 720"};
   if (fullscreen) texts.insert(texts.begin(), "1920 x 1080");
   return texts;
+}
+
+std::vector<std::string> offeredResolutions(bool fullscreen, const std::vector<Resolution>& displaySizes) {
+  std::vector<std::string> all = resolutionTexts(fullscreen);
+  Resolution largest;
+  for (const Resolution& size : displaySizes) {
+    largest.width = std::max(largest.width, size.width);
+    largest.height = std::max(largest.height, size.height);
+  }
+  std::vector<std::string> offered;
+  for (const std::string& text : all) {
+    const Resolution size = *parseResolution(text);
+    const bool shown = fullscreen ? std::ranges::find(displaySizes, size) != displaySizes.end()
+                                  : size.width <= largest.width && size.height <= largest.height;
+    if (shown) offered.push_back(text);
+  }
+  return offered.empty() ? all : offered;
 }
 
 std::optional<Resolution> parseResolution(std::string_view text) {

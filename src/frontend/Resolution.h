@@ -19,6 +19,12 @@ struct Resolution {
 // the same without "1920 x 1080".
 std::vector<std::string> resolutionTexts(bool fullscreen);
 
+// What the dropdown offers on a display with these fullscreen sizes: the list above, fullscreen
+// only the sizes the display has, windowed only those that fit on its largest one. A display
+// that lists no sizes (headless, a virtual one), or none of these, gets the whole list: the
+// dropdown is never empty.
+std::vector<std::string> offeredResolutions(bool fullscreen, const std::vector<Resolution>& displaySizes);
+
 // Split at the one letter "x", each side trimmed and read as a positive decimal int; nothing for
 // any other text ("abc", "0 x 720", "1 x 2 x 3", a number beyond an int).
 std::optional<Resolution> parseResolution(std::string_view text);

@@ -20,6 +20,8 @@ struct SettingsHooks {
   // the panel never writes "Language" itself.
   std::function<std::string()> currentLanguage;
   std::function<void(Resolution size, bool fullscreen)> applyWindow;
+  // The display's fullscreen sizes; none (or unset) where the display lists none.
+  std::function<std::vector<Resolution>()> displaySizes;
   // Opens the calibration screen; false (the panel stays) when there is none.
   std::function<bool()> openCalibration;
   std::function<void()> resumeMusic;

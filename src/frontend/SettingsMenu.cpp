@@ -224,7 +224,8 @@ void SettingsMenu::fillResolutions(bool fullscreen) {
   // The chosen text stays chosen where the new list has it; an index would point elsewhere.
   const std::string chosen = resolution_->selectedText();
   resolution_->setValueWithoutNotify(-1);
-  resolution_->setOptions(resolutionTexts(fullscreen));
+  resolution_->setOptions(offeredResolutions(
+      fullscreen, hooks_.displaySizes ? hooks_.displaySizes() : std::vector<Resolution>{}));
   resolution_->setValueWithoutNotify(indexOf(resolution_->options(), chosen));
 }
 

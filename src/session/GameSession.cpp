@@ -18,9 +18,9 @@ namespace {
 // The loudness bands of a custom track address the first five mob levels by position.
 constexpr std::size_t customTrackMobLevels = 5;
 
-platform::Status refused(std::string reason) {
+platform::Status refused(std::string reason, platform::Reason why = {"reason_level_data_invalid", {}}) {
   platform::log::error("The level does not start: " + reason);
-  return platform::Error{std::move(reason)};
+  return platform::Error{std::move(reason), std::move(why)};
 }
 
 std::string firstProblems(const std::vector<LevelSetProblem>& problems) {
@@ -79,7 +79,8 @@ void GameSession::selectCatalogTrack(std::shared_ptr<const platform::AudioClip> 
 platform::Status GameSession::loadSets(std::string_view enemyPath, std::string_view chunkPath) {
   const platform::Resources& from = resources ? *resources : platform::Resources::shared();
   auto enemies = loadEnemySet(enemyPath, from);
-  if (!enemies) return refused("enemy set \"" + std::string(enemyPath) + "\": " + enemies.error());
+  if (!enemies)
+    return refused("enemy set \"" + std::string(enemyPath) + "\": " + enemies.error(), enemies.reason());
   std::vector<LevelSetProblem> problems = checkEnemySet(*enemies);
   if (!problems.empty())
     return refused("enemy set \"" + std::string(enemyPath) + "\": " + firstProblems(problems));
@@ -91,7 +92,8 @@ platform::Status GameSession::loadSets(std::string_view enemyPath, std::string_v
   std::optional<ChunkSet> chunks;
   if (!chunkPath.empty()) {
     auto loaded = loadChunkSet(chunkPath, from);
-    if (!loaded) return refused("chunk set \"" + std::string(chunkPath) + "\": " + loaded.error());
+    if (!loaded)
+      return refused("chunk set \"" + std::string(chunkPath) + "\": " + loaded.error(), loaded.reason());
     problems = checkChunkSet(*loaded, *enemies);
     if (!problems.empty())
       return refused("chunk set \"" + std::string(chunkPath) + "\": " + firstProblems(problems));

@@ -60,9 +60,16 @@ platform::Result<LevelCatalog> loadLevelCatalog() { return loadLevelCatalog(plat
 
 platform::Result<LevelCatalog> loadLevelCatalog(const platform::Resources& resources) {
   auto text = resources.loadText(levelCatalogResource);
-  auto catalog =
-      text ? parseLevelCatalog(text.value()) : platform::Result<LevelCatalog>(platform::Error{text.error()});
-  if (!catalog) platform::log::error("Cannot load the level catalogue: " + catalog.error());
+  if (!text) {
+    platform::log::error("Cannot load the level catalogue: " + text.error());
+    return text.failed();
+  }
+  auto catalog = parseLevelCatalog(text.value());
+  if (!catalog) {
+    platform::log::error("Cannot load the level catalogue: " + catalog.error());
+    return platform::Error{catalog.error(), platform::Reason{"reason_game_data_damaged",
+                                                             {{"path", std::string(levelCatalogResource)}}}};
+  }
   return catalog;
 }
 

@@ -28,10 +28,12 @@ platform::Result<Set> loadSet(std::string_view fileName, const platform::Resourc
   auto text = resources.loadText(resourcePath);
   if (!text) {
     if constexpr (std::is_same_v<Set, EnemySet>) platform::log::error("Not Load:" + resourcePath);
-    return platform::Error{text.error()};
+    return text.failed();
   }
   auto parsed = parseSet<Set>(text.value());
-  if (!parsed) return platform::Error{resourcePath + ": " + parsed.error()};
+  if (!parsed)
+    return platform::Error{resourcePath + ": " + parsed.error(),
+                           platform::Reason{"reason_game_data_damaged", {{"path", resourcePath}}}};
   return parsed;
 }
 

@@ -47,6 +47,7 @@ TEST(CustomTracksSceneData, TheWordsAreReadInEachLanguage) {
       std::vector<std::string> fields;
     };
     std::vector<Case> cases = {
+        {t.defaultShownTitle, {}},
         {t.bpmSuffix, {}},
         {t.halveLabel, {}},
         {t.doubleLabel, {}},
@@ -87,6 +88,8 @@ TEST(CustomTracksSceneData, TheWordsAreReadInEachLanguage) {
     }
     EXPECT_EQ(t.defaultTitle, "Default Custom Track 130bpm");  // the system's name in every language
     EXPECT_EQ(l.list.title, language.code == "DE" ? "Deine Tracks" : "Your tracks");
+    EXPECT_EQ(t.defaultShownTitle, language.code == "DE" ? "Standard-Track 130 BPM" : t.defaultTitle)
+        << "the player reads it in the language";
   }
   LocalizationManager::setup({});
 }

@@ -369,29 +369,36 @@ TEST(Game, StartsWithDefaultsWhenThePreferencesAreNotADatabase) {
   EXPECT_EQ(platform::Preferences(data / "preferences.db").integrityCheck(), "ok");
 }
 
-// Where progress cannot be saved the game still starts, and its main menu says why.
+// Where progress cannot be saved the game still starts, and its main menu says why in the
+// player's language (the system's words for it stay in the log).
 TEST(Game, StartsWithANoticeWhenProgressCannotBeSaved) {
   struct Case {
     const char* name;
     // Makes the situation inside the folder and returns the data folder option ("" for none).
     std::string (*make)(const fs::path& folder);
+    const char* language;
+    const char* opening;
     const char* reason;
   };
+  auto readOnlyPreferences = [](const fs::path& folder) {
+    { platform::Preferences(folder / "run" / "data" / "preferences.db").setInt("PLAYER_EXP", 77); }
+    fs::permissions(folder / "run" / "data" / "preferences.db", fs::perms::owner_read);
+    return (folder / "run").string();
+  };
+  auto lockedFolder = [](const fs::path& folder) {
+    fs::create_directories(folder / "locked");
+    fs::permissions(folder / "locked", fs::perms::owner_read | fs::perms::owner_exec);
+    return (folder / "locked" / "run").string();
+  };
   const Case cases[] = {
-      {"read-only preferences file",
-       [](const fs::path& folder) {
-         { platform::Preferences(folder / "run" / "data" / "preferences.db").setInt("PLAYER_EXP", 77); }
-         fs::permissions(folder / "run" / "data" / "preferences.db", fs::perms::owner_read);
-         return (folder / "run").string();
-       },
-       "preferences.db is read-only"},
-      {"data folder that cannot be made",
-       [](const fs::path& folder) {
-         fs::create_directories(folder / "locked");
-         fs::permissions(folder / "locked", fs::perms::owner_read | fs::perms::owner_exec);
-         return (folder / "locked" / "run").string();
-       },
-       "cannot create folder"},
+      {"read-only preferences file", readOnlyPreferences, "EN",
+       "Progress will not be saved: ", "preferences.db is read-only"},
+      {"read-only preferences file", readOnlyPreferences, "DE",
+       "Der Fortschritt wird nicht gespeichert: ", "preferences.db ist schreibgeschützt"},
+      {"data folder that cannot be made", lockedFolder, "EN",
+       "Progress will not be saved: ", "no permission for "},
+      {"data folder that cannot be made", lockedFolder, "DE",
+       "Der Fortschritt wird nicht gespeichert: ", "keine Berechtigung für "},
       {"read-only home",
        [](const fs::path& folder) {
          fs::create_directories(folder / "home");
@@ -400,21 +407,22 @@ TEST(Game, StartsWithANoticeWhenProgressCannotBeSaved) {
          for (const char* variable : {"DOJO_DATA_DIR", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) unsetenv(variable);
          return std::string();
        },
-       "cannot create folder"},
+       "EN", "Progress will not be saved: ", "no permission for "},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
+    SCOPED_TRACE(std::string(c.name) + " in " + c.language);
     DOJO_EXPECT_UNPRIVILEGED([&c] {
       TempFolder folder;
       fs::create_directories(folder / "run" / "data");
       LaunchOptions options = headless(folder, 5);
       options.dataDir = c.make(folder.path());
+      options.language = c.language;
       std::unique_ptr<Game> game = Game::start(options);
       ASSERT_TRUE(game) << "the game must start";
       EXPECT_EQ(game->run(), 5);
       const platform::Text* notice = storageNotice(*game);
       ASSERT_NE(notice, nullptr);
-      EXPECT_TRUE(notice->text.starts_with("Progress will not be saved: ")) << notice->text;
+      EXPECT_TRUE(notice->text.starts_with(c.opening)) << notice->text;
       EXPECT_NE(notice->text.find(c.reason), std::string::npos) << notice->text;
       EXPECT_EQ(game->services().preferences.getInt("PLAYER_EXP"),
                 std::string(c.name).starts_with("read-only p") ? 77 : 0);

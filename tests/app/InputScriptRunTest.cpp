@@ -85,6 +85,30 @@ TEST(InputScriptRun, ClicksByNameDriveTheSettingsAndTheReportSaysWhereTheRunEnde
   EXPECT_EQ(rebind.report["window"], nullptr) << "headless, no mode was set";
 }
 
+// Headless there is no display to list sizes: the open dropdown shows the settings' whole list.
+// The language list is the text tables' languages in their settings' order.
+TEST(InputScriptRun, HeadlessTheDropdownsShowTheSettingsOwnLists) {
+  ScriptRun resolutions(
+      "2 click @Settings\n"
+      "6 click @Resolution\n",
+      10);
+  ASSERT_EQ(resolutions.exitCode, 0);
+  for (const char* text : {"1600 x 900", "1366 x 768", "1360 x 768", "1280 x 720"})
+    EXPECT_TRUE(resolutions.drew(text)) << text;
+  EXPECT_FALSE(resolutions.drew("1920 x 1080")) << "windowed";
+
+  ScriptRun languages(
+      "2 click @Settings\n"
+      "6 click @Language\n",
+      10);
+  ASSERT_EQ(languages.exitCode, 0);
+  std::vector<std::string> listed;
+  for (const auto& drawn : languages.report["texts"])
+    if (drawn == "English" || drawn == "Deutsch") listed.push_back(drawn);
+  EXPECT_EQ(listed, (std::vector<std::string>{"English", "English", "Deutsch"}))
+      << "the choice, then the list";
+}
+
 TEST(InputScriptRun, TheGameOpensAtTheStoredModeAndKeepsItsOwnForATextThatIsNoSize) {
   struct Case {
     const char* resolution;

@@ -99,21 +99,20 @@ TEST(SceneData, TheSettingsDataGatesTheFightsAndReadsBadFieldsAsDefaults) {
   const SettingsSceneData shipped = loadSettingsSceneData();
   EXPECT_EQ(shipped.layout.calibrationGated, (std::vector<std::string>{"Play", "QuickBattle", "Tutorial"}));
   EXPECT_EQ(shipped.layout.tutorialGated, (std::vector<std::string>{"Play"}));
-  EXPECT_EQ(shipped.languages, (std::vector<std::string>{"English", "Deutsch"}));
   EXPECT_EQ(shipped.layout.texts.press, "settings_press");
   EXPECT_EQ(shipped.layout.texts.noKey, "settings_no_key");
   EXPECT_EQ(shipped.gamepadHint, "settings_gamepad_hint");
 
   const SettingsSceneData defaults;
   const SettingsSceneData broken = parseSettingsSceneData("{not json", "broken.json");
-  EXPECT_EQ(broken.languages, defaults.languages);
+  EXPECT_EQ(broken.layout.calibrationGated, defaults.layout.calibrationGated);
   const SettingsSceneData odd = parseSettingsSceneData(
-      R"({"tutorialGated": ["Play", 3], "textSize": "big", "texts": {"slots": ["A", "B"]}, "languages": "EN"})",
+      R"({"tutorialGated": ["Play", 3], "textSize": "big", "texts": {"slots": ["A", "B"]}, "calibrationGated": "Play"})",
       "odd.json");
   EXPECT_EQ(odd.layout.tutorialGated, (std::vector<std::string>{"Play"})) << "the number is left out";
   EXPECT_EQ(odd.layout.textSize, defaults.layout.textSize);
   EXPECT_EQ(odd.layout.texts.slots, defaults.layout.texts.slots) << "six slot names or none";
-  EXPECT_EQ(odd.languages, defaults.languages);
+  EXPECT_EQ(odd.layout.calibrationGated, defaults.layout.calibrationGated) << "a text is no list";
 }
 
 }  // namespace

@@ -280,11 +280,13 @@ TEST(Tutorial, HintsNameTheBoundKeysOrThePadsButtonsInThePlayersLanguage) {
     std::string key;  // what the intro's last line calls the right strike
   };
   const Case cases[] = {
-      {"EN", {}, "RightArrow"},
+      {"EN", {}, "Right Arrow"},
       {"EN", {{"rightKey", "D"}}, "D"},
+      {"EN", {{"rightKey", "Space"}}, "Space"},
       {"EN", {{"Gamepad", "true"}}, "D-pad right"},
       {"DE", {{"Gamepad", "true"}}, "D-Pad rechts"},
-      {"DE", {}, "RightArrow"},
+      {"DE", {}, "Pfeil rechts"},
+      {"DE", {{"rightKey", "Space"}}, "Leertaste"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.language + " " + c.key);

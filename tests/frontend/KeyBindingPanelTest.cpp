@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "frontend/KeyNameText.h"
 #include "frontend/LocalizationManager.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
@@ -66,8 +67,8 @@ TEST(KeyBindingPanel, CapturesKeyboardKeysInOrderAndClearsDuplicates) {
     for (BindingSlot slot : allBindingSlots) {
       const KeyCode expected = c.expected[static_cast<std::size_t>(slot)];
       EXPECT_EQ(rig.binding(slot), expected) << platform::enumName(slot);
-      EXPECT_EQ(rig.label(slot), expected == K::None ? LocalizationManager::getText(texts.noKey)
-                                                     : std::string(platform::keyCodeName(expected)));
+      EXPECT_EQ(rig.label(slot),
+                expected == K::None ? LocalizationManager::getText(texts.noKey) : keyDisplayName(expected));
       EXPECT_EQ(rig.preferences->getString(bindingPreferenceKey(slot)), platform::keyCodeName(expected))
           << "every capture stores all six keys";
     }
@@ -100,7 +101,7 @@ TEST(KeyBindingPanel, WhileListeningOnlyThePanelTakesKeys) {
   rig.keys().startRebind(BindingSlot::Pause);
   rig.keys().startRebind(BindingSlot::Right);
   EXPECT_EQ(rig.keys().slot(), BindingSlot::Pause) << "a second rebind while listening does nothing";
-  EXPECT_EQ(rig.label(BindingSlot::Right), "RightArrow");
+  EXPECT_EQ(rig.label(BindingSlot::Right), "Right Arrow") << "shown readable, stored as \"RightArrow\"";
   const platform::Selectable* focused = rig.settings->canvas().selected();
   rig.script.tapKey(rig.now() + 1, KeyCode::DownArrow);
   rig.frames(3);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <variant>
@@ -15,6 +16,7 @@
 #include "platform/objects/Engine.h"
 #include "platform/objects/Object.h"
 #include "platform/objects/Scene.h"
+#include "platform/ui/TextMeasurer.h"
 
 namespace dojo::frontend {
 namespace {
@@ -108,6 +110,24 @@ TEST(MusicPanelView, TheTransportButtonsAndTheSeekBarActOnThePanel) {
   const platform::Rect bar = f.view->seekBarRect();
   f.clickFrame({bar.x, bar.y, bar.w / 2, bar.h});  // the middle of the left half
   EXPECT_NEAR(f.panel.progress(), 0.25f, 0.02f);
+}
+
+// However long the song's names, its title line stays on the panel (it shrinks); a short one keeps its size.
+TEST(MusicPanelView, TheTitleLineFitsThePanel) {
+  const MusicPanelLayout layout;
+  for (const std::string& name : {std::string("Bo"), std::string(20, 'W')}) {
+    Fixture f({{name, name, clipOf(3)}});
+    platform::DrawList list;
+    f.view->draw(list);
+    const auto* title = std::get_if<platform::TextCommand>(
+        &*std::find_if(list.commands.begin(), list.commands.end(),
+                       [](const auto& c) { return std::holds_alternative<platform::TextCommand>(c); }));
+    ASSERT_NE(title, nullptr);
+    EXPECT_LE(title->x + platform::measureText(title->text, title->size), layout.x + layout.width) << name;
+    if (name.size() < 10) {
+      EXPECT_EQ(title->size, layout.titleSize);
+    }
+  }
 }
 
 TEST(MusicPanelView, AnEmptyPanelSaysSoAndIgnoresClicks) {

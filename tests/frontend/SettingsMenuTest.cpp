@@ -46,6 +46,39 @@ TEST(Resolution, TextsSplitAtTheOneXIntoTwoPositiveInts) {
   for (const std::string& text : resolutionTexts(false)) EXPECT_NE(text, "1920 x 1080");
 }
 
+// The display's sizes thin the list only where it lists some that the settings offer.
+TEST(Resolution, TheOfferedListFollowsTheDisplayOnlyWhenItListsSizes) {
+  using Texts = std::vector<std::string>;
+  struct Case {
+    const char* what;
+    bool fullscreen;
+    std::vector<Resolution> display;
+    Texts offered;
+  };
+  const Case cases[] = {
+      {"no sizes, fullscreen", true, {}, resolutionTexts(true)},
+      {"no sizes, windowed", false, {}, resolutionTexts(false)},
+      {"fullscreen: only the display's",
+       true,
+       {{1920, 1080}, {1280, 720}, {800, 600}},
+       Texts{"1920 x 1080", "1280 x 720"}},
+      {"windowed: what fits on the largest",
+       false,
+       {{1366, 768}, {1024, 768}},
+       Texts{"1366 x 768", "1360 x 768", "1280 x 720"}},
+      {"none of ours: the whole list", true, {{800, 600}}, resolutionTexts(true)},
+  };
+  for (const Case& c : cases) EXPECT_EQ(offeredResolutions(c.fullscreen, c.display), c.offered) << c.what;
+}
+
+TEST(SettingsMenu, TheDropdownOffersWhatTheDisplayHas) {
+  SettingsRig rig;
+  rig.displaySizes = {{1920, 1080}, {1600, 900}};
+  rig.settings->fullscreenToggle().setIsOn(true);
+  EXPECT_EQ(rig.settings->resolutionDropdown().options(),
+            (std::vector<std::string>{"1920 x 1080", "1600 x 900"}));
+}
+
 TEST(SettingsMenu, StartFillsTheResolutionListAlwaysAndChoosesOnlyAListedStoredText) {
   struct Case {
     const char* what;

@@ -37,6 +37,7 @@ struct SettingsRig {
   std::vector<std::string> languageCalls;
   bool languageAccepted = true;
   bool gamepad = false;
+  std::vector<Resolution> displaySizes;  // none: the display lists none
 
   // `seed` fills the preferences before the screen starts.
   explicit SettingsRig(const std::function<void(platform::Preferences&)>& seed = {}) {
@@ -60,6 +61,7 @@ struct SettingsRig {
     };
     hooks.applyWindow = [this](Resolution size, bool fullscreen) { windows.emplace_back(size, fullscreen); };
     hooks.gamepadAvailable = [this] { return gamepad; };
+    hooks.displaySizes = [this] { return displaySizes; };
     settings = &scene.createObject("Settings")
                     .addComponent<SettingsMenu>(input, screen, *preferences, mixer, *session, settingsLayout,
                                                 MenuTheme{}, hooks, menu);

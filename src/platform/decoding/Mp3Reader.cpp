@@ -236,7 +236,8 @@ std::unique_ptr<Mp3Reader> Mp3Reader::open(const std::filesystem::path& path) {
   impl->source.path = path;
   impl->source.name = path.string();
   std::error_code error;
-  if (!std::filesystem::is_regular_file(path, error)) throw AudioFileError(impl->source.name, "no such file");
+  if (!std::filesystem::is_regular_file(path, error))
+    throw AudioFileError(impl->source.name, "no such file", "reason_file_missing");
   impl->settle();
   return std::unique_ptr<Mp3Reader>(new Mp3Reader(std::move(impl)));
 }

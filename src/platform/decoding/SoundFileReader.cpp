@@ -133,7 +133,8 @@ std::unique_ptr<SoundFileReader> SoundFileReader::open(const std::filesystem::pa
   auto impl = std::make_unique<Impl>();
   impl->name = path.string();
   std::error_code error;
-  if (!std::filesystem::is_regular_file(path, error)) throw AudioFileError(impl->name, "no such file");
+  if (!std::filesystem::is_regular_file(path, error))
+    throw AudioFileError(impl->name, "no such file", "reason_file_missing");
   const auto fileBytes = static_cast<std::int64_t>(std::filesystem::file_size(path, error));
   impl->file = sf_open(impl->name.c_str(), SFM_READ, &impl->info);
   if (impl->file == nullptr) throw AudioFileError(impl->name, sf_strerror(nullptr));

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
 #include "platform/helpers/Log.h"
 
 namespace dojo::platform {
@@ -108,6 +110,21 @@ int Window::refreshRate() const {
   SDL_DisplayMode mode;
   if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0;
   return mode.refresh_rate;
+}
+
+std::vector<DisplaySize> Window::displaySizes() const {
+  std::vector<DisplaySize> sizes;
+  const int display = SDL_GetWindowDisplayIndex(sdl(window_));
+  const int count = display >= 0 ? SDL_GetNumDisplayModes(display) : 0;
+  for (int i = 0; i < count; ++i) {
+    SDL_DisplayMode mode;
+    if (SDL_GetDisplayMode(display, i, &mode) != 0 || mode.w <= 0 || mode.h <= 0) continue;
+    // Modes differing only in refresh rate or pixel format are one size.
+    if (std::ranges::none_of(sizes,
+                             [&](const DisplaySize& s) { return s.width == mode.w && s.height == mode.h; }))
+      sizes.push_back({mode.w, mode.h});
+  }
+  return sizes;
 }
 
 }  // namespace dojo::platform

@@ -5,6 +5,9 @@
 #include <atomic>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include "platform/drawing/DisplaySize.h"
 
 namespace dojo::platform {
 
@@ -36,6 +39,9 @@ class Window {
   bool vsync() const { return vsync_; }
   // Frames a second of the display the window is on; 0 when the driver does not say.
   int refreshRate() const;
+  // The fullscreen sizes of the display the window is on, each once; empty when the driver
+  // lists none (a virtual display).
+  std::vector<DisplaySize> displaySizes() const;
 
   // Set by the player closing the window (or quitting the application) and by requestClose.
   // It is noticed whenever SDL's events are pumped, whoever pumps them.

@@ -1,15 +1,19 @@
 // A value or an error text: what fallible engine services (files, resources, preferences)
-// hand back instead of throwing, so callers can log the failure and go on.
+// hand back instead of throwing, so callers can log the failure and go on. Beside the English
+// text an error may carry its `Reason`, which the interface shows in the player's language.
 #pragma once
 
 #include <string>
 #include <utility>
 #include <variant>
 
+#include "platform/helpers/Reason.h"
+
 namespace dojo::platform {
 
 struct Error {
   std::string message;
+  Reason reason;
 };
 
 template <class T>
@@ -37,6 +41,13 @@ class [[nodiscard]] Result {
     static const std::string none;
     return ok() ? none : std::get<Error>(state_).message;
   }
+  // Empty when ok() or when the failure names no known reason.
+  const Reason& reason() const {
+    static const Reason none;
+    return ok() ? none : std::get<Error>(state_).reason;
+  }
+  // The failure as it stands, for passing it on with its reason (only when !ok()).
+  const Error& failed() const { return std::get<Error>(state_); }
 
  private:
   std::variant<T, Error> state_;
@@ -46,14 +57,16 @@ class [[nodiscard]] Result {
 class [[nodiscard]] Status {
  public:
   Status() = default;
-  Status(Error error) : error_(std::move(error.message)), ok_(false) {}
+  Status(Error error) : error_(std::move(error)), ok_(false) {}
 
   bool ok() const { return ok_; }
   explicit operator bool() const { return ok_; }
-  const std::string& error() const { return error_; }
+  const std::string& error() const { return error_.message; }
+  const Reason& reason() const { return error_.reason; }
+  const Error& failed() const { return error_; }
 
  private:
-  std::string error_;
+  Error error_;
   bool ok_ = true;
 };
 

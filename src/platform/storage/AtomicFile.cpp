@@ -8,13 +8,19 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/storage/FileReason.h"
+
 namespace dojo::platform {
 namespace fs = std::filesystem;
 
 namespace {
 
-Error systemError(std::string_view what, const fs::path& path, int code) {
-  return Error{std::string(what) + " " + path.string() + ": " + std::strerror(code)};
+Error readError(std::string_view what, const fs::path& path, int code) {
+  return fileError(FileAction::Read, what, path, code);
+}
+
+Error writeError(std::string_view what, const fs::path& path, int code) {
+  return fileError(FileAction::Write, what, path, code);
 }
 
 // Closes the descriptor and removes the temporary file unless the write was committed.
@@ -82,23 +88,28 @@ std::string sizeText(std::uint64_t bytes) {
 }
 
 Error tooLarge(const fs::path& path, std::uint64_t maxBytes) {
-  return Error{"not read: " + path.string() + " is larger than the limit of " + sizeText(maxBytes)};
+  Reason reason = fileReason("reason_file_too_large", path);
+  constexpr std::uint64_t mebibyte = std::uint64_t{1} << 20;
+  reason.fields.emplace_back("limit", maxBytes >= mebibyte ? std::to_string(maxBytes / mebibyte) + " MiB"
+                                                           : std::to_string(maxBytes) + " B");
+  return Error{"not read: " + path.string() + " is larger than the limit of " + sizeText(maxBytes),
+               std::move(reason)};
 }
 
 template <class Container>
 Result<Container> readWhole(const fs::path& path, std::uint64_t maxBytes) {
   // O_NONBLOCK so that a FIFO in place of the file cannot block the open; regular files ignore it.
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return systemError("cannot open", path, errno);
+  if (fd < 0) return readError("cannot open", path, errno);
   struct stat info {};
   if (::fstat(fd, &info) != 0) {
     const int error = errno;
     ::close(fd);
-    return systemError("cannot read", path, error);
+    return readError("cannot read", path, error);
   }
   if (!S_ISREG(info.st_mode)) {
     ::close(fd);
-    return Error{"not a regular file: " + path.string()};
+    return Error{"not a regular file: " + path.string(), fileReason("reason_not_a_file", path)};
   }
   if (static_cast<std::uint64_t>(info.st_size) > maxBytes) {
     ::close(fd);
@@ -122,7 +133,7 @@ Result<Container> readWhole(const fs::path& path, std::uint64_t maxBytes) {
       if (errno == EINTR) continue;
       const int error = errno;
       ::close(fd);
-      return systemError("cannot read", path, error);
+      return readError("cannot read", path, error);
     }
     if (got == 0) break;
     filled += static_cast<std::size_t>(got);
@@ -141,14 +152,13 @@ Result<Container> readWhole(const fs::path& path, std::uint64_t maxBytes) {
 
 Status AtomicFile::writeBytes(const fs::path& path, std::span<const std::uint8_t> bytes) {
   TemporaryFile temporary(path);
-  if (!temporary.opened()) return systemError("cannot create a temporary file for", path, errno);
+  if (!temporary.opened()) return writeError("cannot create a temporary file for", path, errno);
   // mkstemp makes the file private; saved game files are ordinary user files.
   ::fchmod(temporary.fd(), 0644);
-  if (!writeAll(temporary.fd(), bytes.data(), bytes.size())) return systemError("cannot write", path, errno);
-  if (::fsync(temporary.fd()) != 0) return systemError("cannot flush", path, errno);
-  if (temporary.close() != 0) return systemError("cannot close", path, errno);
-  if (::rename(temporary.name().c_str(), path.c_str()) != 0)
-    return systemError("cannot replace", path, errno);
+  if (!writeAll(temporary.fd(), bytes.data(), bytes.size())) return writeError("cannot write", path, errno);
+  if (::fsync(temporary.fd()) != 0) return writeError("cannot flush", path, errno);
+  if (temporary.close() != 0) return writeError("cannot close", path, errno);
+  if (::rename(temporary.name().c_str(), path.c_str()) != 0) return writeError("cannot replace", path, errno);
   temporary.committed();
   syncFolder(path);
   return {};

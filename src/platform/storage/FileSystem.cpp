@@ -12,29 +12,23 @@
 #include <cstring>
 #include <system_error>
 
+#include "platform/storage/FileReason.h"
+
 namespace dojo::platform {
 namespace fs = std::filesystem;
 
 namespace {
-
-Error systemError(std::string_view what, const fs::path& path, int code) {
-  return Error{std::string(what) + " " + path.string() + ": " + std::strerror(code)};
-}
-
-Error systemError(std::string_view what, const fs::path& path, const std::error_code& ec) {
-  return Error{std::string(what) + " " + path.string() + ": " + ec.message()};
-}
 
 template <class Keep>
 Result<std::vector<fs::path>> listEntries(const fs::path& folder, Keep keep) {
   std::vector<fs::path> entries;
   std::error_code ec;
   fs::directory_iterator it(folder, ec);
-  if (ec) return systemError("cannot list", folder, ec);
+  if (ec) return fileError(FileAction::List, "cannot list", folder, ec);
   for (const fs::directory_iterator end; it != end; it.increment(ec)) {
     if (keep(*it)) entries.push_back(it->path());
   }
-  if (ec) return systemError("cannot list", folder, ec);
+  if (ec) return fileError(FileAction::List, "cannot list", folder, ec);
   return entries;
 }
 
@@ -107,22 +101,24 @@ std::vector<fs::path> FileSystem::drives() {
 Status FileSystem::createFolders(const fs::path& folder) {
   std::error_code ec;
   fs::create_directories(folder, ec);
-  if (ec) return systemError("cannot create folder", folder, ec);
+  if (ec) return fileError(FileAction::CreateFolder, "cannot create folder", folder, ec);
   return {};
 }
 
 Status FileSystem::deleteFile(const fs::path& path) {
-  if (::unlink(path.c_str()) != 0 && errno != ENOENT) return systemError("cannot delete", path, errno);
+  if (::unlink(path.c_str()) != 0 && errno != ENOENT)
+    return fileError(FileAction::Delete, "cannot delete", path, errno);
   return {};
 }
 
 Status FileSystem::moveWithoutReplacing(const fs::path& from, const fs::path& to) {
   if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return {};
   const int error = errno;
-  if (error != EINVAL && error != ENOSYS) return systemError("cannot move", from, error);
+  if (error != EINVAL && error != ENOSYS) return fileError(FileAction::Move, "cannot move", from, error);
   // File systems without RENAME_NOREPLACE: a hard link fails on an existing name too.
-  if (::link(from.c_str(), to.c_str()) != 0) return systemError("cannot move", from, errno);
-  if (::unlink(from.c_str()) != 0) return systemError("cannot remove after moving", from, errno);
+  if (::link(from.c_str(), to.c_str()) != 0) return fileError(FileAction::Move, "cannot move", from, errno);
+  if (::unlink(from.c_str()) != 0)
+    return fileError(FileAction::Move, "cannot remove after moving", from, errno);
   return {};
 }
 

@@ -17,6 +17,7 @@
 #include "platform/helpers/Clock.h"
 #include "platform/helpers/Log.h"
 #include "platform/helpers/WorkerThread.h"
+#include "platform/storage/FileReason.h"
 #include "platform/storage/FileSystem.h"
 
 namespace dojo::platform {
@@ -264,6 +265,7 @@ struct Preferences::Impl {
   fs::path file;
   std::chrono::milliseconds exitWait;
   std::string unsavedReason;
+  Reason unsavedCause;  // the same, for the player's language
 
   // What the run sees: the values read at open with every write applied at once, and the
   // writes the file does not hold yet, oldest first. One lock, held briefly, never over SQLite.
@@ -393,22 +395,34 @@ struct Preferences::Impl {
   }
 
   // Why a file this process cannot write is not written, in the player's words.
-  std::string readOnlyReason() const {
-    if (!writable(file)) return file.string() + " is read-only";
-    if (!writable(folderOf(file))) return "the folder " + folderOf(file).string() + " is read-only";
-    return file.string() + " cannot be written";
+  Error readOnlyReason() const {
+    if (!writable(file)) return {file.string() + " is read-only", fileReason("reason_file_read_only", file)};
+    if (!writable(folderOf(file)))
+      return {"the folder " + folderOf(file).string() + " is read-only",
+              fileReason("reason_folder_read_only", folderOf(file))};
+    return {file.string() + " cannot be written", fileReason("reason_file_unwritable", file)};
   }
 
-  std::string missingReason(const OpenError& error) const {
+  Error missingReason(const OpenError& error) const {
     const fs::path folder = folderOf(file);
-    if (!FileSystem::isDirectory(folder)) return "the folder " + folder.string() + " does not exist";
-    if (!writable(folder)) return "the folder " + folder.string() + " is read-only";
-    return file.string() + " cannot be made (" + error.message + ")";
+    if (!FileSystem::isDirectory(folder))
+      return {"the folder " + folder.string() + " does not exist",
+              fileReason("reason_folder_missing", folder)};
+    if (!writable(folder))
+      return {"the folder " + folder.string() + " is read-only",
+              fileReason("reason_folder_read_only", folder)};
+    return {file.string() + " cannot be made (" + error.message + ")",
+            fileReason("reason_file_unwritable", file)};
   }
 
-  void inMemory(std::string reason) {
+  void unsaved(Error why) {
+    unsavedReason = std::move(why.message);
+    unsavedCause = std::move(why.reason);
+  }
+
+  void inMemory(Error why) {
     values.clear();
-    unsavedReason = std::move(reason);
+    unsaved(std::move(why));
     log::error("Preferences cannot be stored: " + unsavedReason + "; they are kept in memory for this run");
   }
 
@@ -417,13 +431,15 @@ struct Preferences::Impl {
     if (!moveAside(movedTo)) {
       log::error("Preferences file " + file.string() + " is not usable (" + message +
                  ") and could not be moved aside; left as it is");
-      inMemory(file.string() + " is not usable and cannot be moved aside");
+      inMemory({file.string() + " is not usable and cannot be moved aside",
+                fileReason("reason_file_not_usable", file)});
       return;
     }
     log::error("Preferences file " + file.string() + " is not usable (" + message + "); moved to " + movedTo +
                ", starting with defaults");
     if (OpenError fresh = openWritable(); fresh.fault != Fault::None) {
-      inMemory(file.string() + " cannot be made again (" + fresh.message + ")");
+      inMemory({file.string() + " cannot be made again (" + fresh.message + ")",
+                fileReason("reason_file_unwritable", file)});
       return;
     }
     persistent = true;
@@ -445,14 +461,15 @@ struct Preferences::Impl {
     } else if (!existed) {
       inMemory(missingReason(writableError));
     } else if (const OpenError readError = readOnly(); readError.fault == Fault::None) {
-      unsavedReason = readOnlyReason();
+      unsaved(readOnlyReason());
       log::error("Preferences: progress will not be saved: " + unsavedReason + " (" + writableError.message +
                  "); its " + plural(values.size(), "value is", "values are") +
                  " read and it is left as it is");
     } else if (readError.fault == Fault::Broken) {
       recoverBroken(readError.message);
     } else {
-      inMemory(file.string() + " cannot be read (" + readError.message + ")");
+      inMemory({file.string() + " cannot be read (" + readError.message + ")",
+                fileReason("reason_file_unreadable", file)});
     }
     if (persistent) worker.start([this] { writeBehind(); });
   }
@@ -543,7 +560,7 @@ struct Preferences::Impl {
 
   Status flush(std::chrono::milliseconds wait) {
     std::unique_lock lock(mutex);
-    if (!persistent) return Error{"progress will not be saved: " + unsavedReason};
+    if (!persistent) return Error{"progress will not be saved: " + unsavedReason, unsavedCause};
     const std::uint64_t target = made;
     if (stored >= target) return {};
     hurry = true;
@@ -569,7 +586,7 @@ struct Preferences::Impl {
   Status close() {
     {
       std::lock_guard lock(mutex);
-      if (!persistent) return Error{"progress will not be saved: " + unsavedReason};
+      if (!persistent) return Error{"progress will not be saved: " + unsavedReason, unsavedCause};
     }
     Status flushed = flush(exitWait);
     {
@@ -583,7 +600,8 @@ struct Preferences::Impl {
       std::lock_guard lock(mutex);
       lost.swap(pending);
       persistent = false;
-      if (unsavedReason.empty()) unsavedReason = file.string() + " is closed";
+      if (unsavedReason.empty())
+        unsaved({file.string() + " is closed", fileReason("reason_file_closed", file)});
     }
     if (!lost.empty()) {
       std::string keys;
@@ -700,6 +718,7 @@ bool Preferences::persistent() const {
 }
 
 const std::string& Preferences::unsavedReason() const { return impl_->unsavedReason; }
+const Reason& Preferences::unsavedCause() const { return impl_->unsavedCause; }
 
 const fs::path& Preferences::file() const { return impl_->file; }
 

@@ -67,6 +67,8 @@ class Preferences {
   bool persistent() const;
   // Empty while the changes reach the file; else why they do not, for the player to read.
   const std::string& unsavedReason() const;
+  // The same reason as the interface shows it in the player's language.
+  const Reason& unsavedCause() const;
   const std::filesystem::path& file() const;
   // "ok" for a sound file, else the first problem found; "not open" without a writable file.
   std::string integrityCheck() const;

@@ -112,26 +112,28 @@ std::vector<fs::path> Resources::candidates(std::string_view resourcePath,
 Result<fs::path> Resources::resolve(std::string_view resourcePath,
                                     const std::vector<std::string_view>& extensions) const {
   if (!isValidResourcePath(resourcePath)) {
-    return Error{"invalid resource path \"" + std::string(resourcePath) + "\""};
+    return Error{"invalid resource path \"" + std::string(resourcePath) + "\"",
+                 Reason{"reason_game_data_missing", {{"path", std::string(resourcePath)}}}};
   }
   auto found = candidates(resourcePath, extensions);
   if (found.empty()) {
-    return Error{"resource not found: " + std::string(resourcePath) + " (searched " + searchedRoots(roots_) +
-                 ")"};
+    return Error{
+        "resource not found: " + std::string(resourcePath) + " (searched " + searchedRoots(roots_) + ")",
+        Reason{"reason_game_data_missing", {{"path", std::string(resourcePath)}}}};
   }
   return std::move(found.front());
 }
 
 Result<std::string> Resources::loadText(std::string_view resourcePath) const {
   auto path = resolve(resourcePath, textExtensions());
-  if (!path) return Error{path.error()};
+  if (!path) return path.failed();
   return AtomicFile::readText(path.value(), dataFileMaxBytes);
 }
 
 Result<std::vector<std::uint8_t>> Resources::loadBytes(
     std::string_view resourcePath, const std::vector<std::string_view>& extensions) const {
   auto path = resolve(resourcePath, extensions);
-  if (!path) return Error{path.error()};
+  if (!path) return path.failed();
   return AtomicFile::readBytes(path.value());
 }
 

@@ -288,16 +288,17 @@ TEST(Preferences, AFileThatCannotBeWrittenIsReadAndLeftAsItIs) {
     fs::perms folder;
     bool readable;
     const char* reason;
+    const char* cause;  // the same for the interface
   };
   constexpr fs::perms rw = fs::perms::owner_read | fs::perms::owner_write;
   constexpr fs::perms r = fs::perms::owner_read;
   constexpr fs::perms folderRw = fs::perms::owner_all;
   constexpr fs::perms folderR = fs::perms::owner_read | fs::perms::owner_exec;
   const Case cases[] = {
-      {"read-only file", r, folderRw, true, "preferences.db is read-only"},
-      {"read-only folder", rw, folderR, true, "is read-only"},
-      {"read-only file and folder", r, folderR, true, "preferences.db is read-only"},
-      {"unreadable file", fs::perms::none, folderRw, false, "cannot be read"},
+      {"read-only file", r, folderRw, true, "preferences.db is read-only", "reason_file_read_only"},
+      {"read-only folder", rw, folderR, true, "is read-only", "reason_folder_read_only"},
+      {"read-only file and folder", r, folderR, true, "preferences.db is read-only", "reason_file_read_only"},
+      {"unreadable file", fs::perms::none, folderRw, false, "cannot be read", "reason_file_unreadable"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -318,6 +319,7 @@ TEST(Preferences, AFileThatCannotBeWrittenIsReadAndLeftAsItIs) {
         Preferences prefs(file);
         EXPECT_FALSE(prefs.persistent());
         EXPECT_NE(prefs.unsavedReason().find(c.reason), std::string::npos) << prefs.unsavedReason();
+        EXPECT_EQ(prefs.unsavedCause().key, c.cause);
         EXPECT_EQ(prefs.getInt("PLAYER_EXP"), c.readable ? 1234 : 0);
         EXPECT_EQ(prefs.getString("Language"), c.readable ? "fr" : "");
         EXPECT_TRUE(prefs.setInt("PLAYER_EXP", 1300));
