@@ -4,6 +4,7 @@
 #include <chrono>
 #include <memory>
 
+#include "content/CommaNames.h"
 #include "content/TournamentFeed.h"
 #include "platform/helpers/Log.h"
 #include "platform/storage/AtomicFile.h"
@@ -19,20 +20,6 @@ namespace dojo::content {
 namespace {
 
 const char* const kParts[] = {"_enemy_set.xml", "_chunk_set.xml", "_info.xml"};
-
-// The stored "techSTR": names each preceded by ",".
-std::vector<std::string> announcedNames(const std::string& stored) {
-  std::vector<std::string> names;
-  std::size_t at = 0;
-  while (at <= stored.size()) {
-    const std::size_t comma = stored.find(',', at);
-    const std::string part = stored.substr(at, comma == std::string::npos ? std::string::npos : comma - at);
-    if (!part.empty()) names.push_back(part);
-    if (comma == std::string::npos) break;
-    at = comma + 1;
-  }
-  return names;
-}
 
 }  // namespace
 
@@ -217,7 +204,7 @@ platform::Sequence TournamentDownload::fetchFinished() {
     co_return;
   }
   std::string stored = preferences_.getString(announcedKey);
-  std::vector<std::string> known = announcedNames(stored);
+  std::vector<std::string> known = commaNames(stored);
   for (const std::string& name : names->names) {
     if (std::find(known.begin(), known.end(), name) != known.end()) continue;
     stored += "," + name;
