@@ -181,6 +181,23 @@ TEST(TournamentLoader, OpensTheTournamentScreenWheneverEventsAreHeld) {
   EXPECT_EQ(rig.tournamentScreens, 1);
 }
 
+TEST(TournamentLoader, LeavingTheMenuMidDownloadCancelsIt) {
+  LoaderRig rig;
+  rig.server.route("/tournaments.xml", {200, "<TournamentList/>", {}, 30});
+  platform::Object& object = rig.engine.scenes().activeScene().createObject("TournamentLoader");
+  auto& loader =
+      object.addComponent<TournamentLoader>(rig.run, rig.service, rig.preferences, rig.folder / "t");
+  for (int frame = 0; frame < 3; ++frame) rig.engine.runFrame(1.0 / 60);
+  ASSERT_TRUE(loader.downloading());
+  const auto left = std::chrono::steady_clock::now();
+  object.destroy();
+  for (int frame = 0; frame < 3; ++frame) rig.engine.runFrame(1.0 / 60);
+  // Dropping the transfer never waits for the stalled server.
+  EXPECT_LT(std::chrono::steady_clock::now() - left, std::chrono::seconds(5));
+  EXPECT_TRUE(rig.run.tournaments.empty());
+  EXPECT_FALSE(rig.run.tournamentsLoaded);
+}
+
 TEST(TournamentLoader, AwardRowsGiveTheBadgeOfThePlaceAndItsExperienceOnce) {
   LoaderRig rig;
   rig.run.badges.badges = {
@@ -199,8 +216,10 @@ TEST(TournamentLoader, AwardRowsGiveTheBadgeOfThePlaceAndItsExperienceOnce) {
     const AwardRow row = awardRowFor(infoOf("Autumn Cup", 0, ""), c.rank, rig.run.badges);
     EXPECT_EQ(row.shown, c.shown);
     EXPECT_EQ(row.badge.has_value(), c.badge != nullptr);
-    if (c.badge != nullptr && row.badge) EXPECT_EQ(row.badge->id, c.badge);
-    if (c.shown) EXPECT_EQ(row.rank, c.rank);
+    if (c.badge != nullptr && row.badge) {
+      EXPECT_EQ(row.badge->id, c.badge);
+    }
+    EXPECT_EQ(row.rank, c.shown ? c.rank : 0);
   }
   TournamentInfo unknown = infoOf("Odd Cup", 0, "");
   unknown.badgeFirst = "platinum";
