@@ -22,6 +22,7 @@
 #include "app/ShopCommand.h"
 #include "app/Subcommand.h"
 #include "frontend/LocalizationManager.h"
+#include "platform/web/OnlineService.h"
 
 namespace dojo::app {
 
@@ -87,6 +88,15 @@ int runCommandLine(int argc, char** argv) {
         for (const frontend::LanguageInfo& language : frontend::LocalizationManager::availableLanguages())
           if (language.code == code) return {};
         return "not an available language: " + code;
+      });
+
+  cli.add_option("--events-url", options.eventsUrl,
+                 "Store this event server address (http or https, no user) for tournaments, then start; "
+                 "\"\" clears it")
+      ->check([](const std::string& url) -> std::string {
+        platform::OnlineService service;
+        if (url.empty() || service.setBaseUrl(url)) return {};
+        return "not an http or https address without a user: " + url;
       });
 
   for (SubcommandRegistration add : subcommands) add(cli);

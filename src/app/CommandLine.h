@@ -25,6 +25,8 @@ struct LaunchOptions {
   std::vector<std::string> taps;
   // A language code to store as the player's choice before the start ("DE"); empty: as stored.
   std::string language;
+  // An event server address to store as "tournamentServer" before the start; "" clears it.
+  std::optional<std::string> eventsUrl;
   // Waits for the display between frames; not an option: tests and tools switch it off.
   bool vsync = true;
 };

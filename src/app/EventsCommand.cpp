@@ -10,22 +10,22 @@
 #include <ostream>
 #include <thread>
 
+#include "app/EventServerChoice.h"
 #include "content/EventTime.h"
-#include "content/TournamentDownload.h"
+#include "content/TournamentLoader.h"
+#include "content/TournamentRun.h"
 #include "platform/helpers/EnumNames.h"
 #include "platform/objects/Engine.h"
+#include "platform/objects/Object.h"
+#include "platform/objects/Scene.h"
+#include "platform/objects/SceneManager.h"
 #include "platform/storage/DataFolders.h"
 #include "platform/storage/Preferences.h"
 #include "platform/web/OnlineService.h"
-#include "session/ExperienceReading.h"
-#include "session/ExperienceStore.h"
-#include "session/Rank.h"
 
 namespace dojo::app {
 
 namespace {
-
-constexpr const char* kServerKey = "tournamentServer";
 
 struct EventsRequest {
   bool json = false;
@@ -34,11 +34,11 @@ struct EventsRequest {
   std::optional<std::int64_t> now;
 };
 
-// Frames until the download has ended, on the wall clock (the waits between finished events
-// are real seconds).
-void runToEnd(platform::Engine& engine, const platform::SequenceHandle& download) {
+// Frames until the loader's download has ended, on the wall clock (the waits between finished
+// events are real seconds). The loader starts on the first frame, as it does in the menu.
+void runToEnd(platform::Engine& engine, const content::TournamentLoader& loader) {
   auto last = std::chrono::steady_clock::now();
-  while (engine.sequences().isRunning(download)) {
+  for (bool first = true; first || loader.downloading(); first = false) {
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
     const auto now = std::chrono::steady_clock::now();
     engine.runFrame(std::chrono::duration<double>(now - last).count());
@@ -60,37 +60,39 @@ int list(const EventsRequest& request, std::ostream& out, std::ostream& err) {
           << "\" is not an http or https address without a user\n";
       return 2;
     }
-    preferences.setString(kServerKey, service.baseUrl());
-  } else if (const std::string stored = preferences.getString(kServerKey); !stored.empty()) {
+    preferences.setString(kEventServerKey, service.baseUrl());
+  } else if (const std::string stored = preferences.getString(kEventServerKey); !stored.empty()) {
     if (!service.setBaseUrl(stored))
       err << "downbeat events list: the stored server \"" << stored << "\" is not used\n";
   }
   if (request.now) service.fixTime(*request.now);
 
-  content::TournamentDownload download(service, preferences, folders.gameData / "tournaments");
-  {
-    platform::Engine engine;
-    if (service.ready()) runToEnd(engine, engine.sequences().start(download.run()));
-  }
-  const content::TournamentFeedResult& feed = download.result();
-  if (feed.source == content::TournamentFeedResult::Source::None) {
+  // The main menu's loader, on a scene of its own.
+  content::TournamentRun run;
+  platform::Engine engine;
+  auto& loader = engine.scenes()
+                     .activeScene()
+                     .createObject("TournamentLoader")
+                     .addComponent<content::TournamentLoader>(run, service, preferences,
+                                                              folders.gameData / "tournaments");
+  runToEnd(engine, loader);
+  if (loader.lastFeed() == nullptr ||
+      loader.lastFeed()->source == content::TournamentFeedResult::Source::None) {
     err << "downbeat events list: "
         << (service.ready() ? "neither the server nor the cache gave a list" : "no server set (--url)")
         << "\n";
     return 2;
   }
-  const int rank =
-      session::rankOf(
-          session::readExperience(preferences.getValue(session::ExperienceStore::preferenceKey)).value)
-          .rank;
+  const content::TournamentFeedResult& feed = *loader.lastFeed();
+  const int rank = loader.playerRank();
   const std::int64_t now = service.serverTime();
 
   nlohmann::ordered_json events = nlohmann::ordered_json::array();
-  nlohmann::ordered_json banner;
-  for (const content::TournamentRecord& record : feed.records) {
+  const nlohmann::ordered_json banner =
+      loader.banner.shown ? nlohmann::ordered_json(loader.banner.eventName) : nlohmann::ordered_json();
+  for (const content::TournamentRecord& record : run.tournaments) {
     const content::TournamentInfo& info = record.info;
     const bool eligible = content::isEligible(info, rank);
-    if (eligible && banner.is_null()) banner = info.eventName;
     const auto end = content::parseEndTime(info.endTime);
     const std::int64_t left = end ? *end - now : 0;
     const content::CountdownTick tick = content::countdownTick(left, "");
@@ -122,7 +124,7 @@ int list(const EventsRequest& request, std::ostream& out, std::ostream& err) {
     out << result.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
     return 0;
   }
-  out << feed.records.size() << " events" << (fromCache ? " (offline, from the cache)" : "") << ", rank "
+  out << run.tournaments.size() << " events" << (fromCache ? " (offline, from the cache)" : "") << ", rank "
       << rank << "\n";
   for (const auto& event : events) {
     out << "  " << event["eventName"].get<std::string>() << ": " << event["songName"].get<std::string>()

@@ -8,6 +8,7 @@
 #include "app/ArenaList.h"
 #include "app/ArenaPreference.h"
 #include "app/ElementLocator.h"
+#include "app/EventServerChoice.h"
 #include "app/LanguageChoice.h"
 #include "app/MenuScenes.h"
 #include "app/RunReport.h"
@@ -174,7 +175,8 @@ std::unique_ptr<Game> Game::start(const LaunchOptions& options,
   game->services_->displaySizes = [&host] { return host.displaySizes(); };
   game->services_->online = &game->online_;
   game->services_->tournaments = &game->tournaments_;
-  if (const std::string server = game->preferences_.getString("tournamentServer");
+  if (options.eventsUrl) storeEventServer(*options.eventsUrl, game->preferences_);
+  if (const std::string server = game->preferences_.getString(kEventServerKey);
       !server.empty() && !game->online_.setBaseUrl(server)) {
     platform::log::warning("The stored event server \"" + server + "\" is not an http or https address");
   }

@@ -19,6 +19,8 @@
 #include "app/SandboxVisualizer.h"
 #include "app/SceneData.h"
 #include "app/SettingsAssembly.h"
+#include "app/TournamentBannerView.h"
+#include "content/TournamentLoader.h"
 #include "frontend/BeatPulse.h"
 #include "frontend/FileBrowser.h"
 #include "frontend/FocusClickSound.h"
@@ -107,11 +109,18 @@ void buildMainMenu(platform::Scene& scene, GameServices& services, const LevelSt
     actions.emplace("QuickBattle", startOrExplain(scene, starts.quickBattle, "notice_quick_battle"));
   if (starts.tutorial) actions.emplace("Tutorial", startOrExplain(scene, starts.tutorial, "notice_tutorial"));
   const MenuSceneData data = loadMenuSceneData(SceneNames::mainMenu);
+  // Made before the menu so that its button can reach it.
+  content::TournamentLoader* events = addTournamentLoader(scene, services, data.tournamentBanner);
+  if (events != nullptr) actions.emplace("Tournaments", [events] { events->openTournaments(); });
   ensureAbilityManager(scene, services.preferences, platform::Resources::shared());
   frontend::MenuScreen& menu = assembleMenuScreen(scene, services, data, std::move(actions));
   addBackdropParallax(scene, services);
   if (services.storageProblem) showStorageNotice(menu, data.storageNotice, *services.storageProblem);
   showMusicPanel(scene, services, menu, data.musicPanel);
+  if (events != nullptr) {
+    events->showMessage = [&menu](const std::string& text) { showNotice(menu, text); };
+    addTournamentBanner(*events, menu, data.tournamentBanner);
+  }
   addSettingsPanel(scene, services, menu);
 }
 

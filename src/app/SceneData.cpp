@@ -42,6 +42,46 @@ void readButtons(const json& list, const std::string& source,
   }
 }
 
+void readTournamentBanner(const FieldReader& fields, TournamentBannerData& banner) {
+  banner.shown = true;
+  fields.read("x", banner.x);
+  fields.read("y", banner.y);
+  fields.read("width", banner.width);
+  fields.read("height", banner.height);
+  fields.read("badgeSize", banner.badgeSize);
+  fields.read("headingSize", banner.headingSize);
+  fields.read("nameSize", banner.nameSize);
+  fields.read("countdownSize", banner.countdownSize);
+  fields.read("offlineSize", banner.offlineSize);
+  fields.read("headingColor", banner.heading);
+  fields.read("nameColor", banner.name);
+  fields.read("countdownColor", banner.countdown);
+  fields.read("countdownFrameColor", banner.countdownFrame);
+  fields.read("offlineColor", banner.offline);
+  fields.read("heading", banner.headingText);
+  fields.read("offline", banner.offlineText);
+}
+
+void readBadges(const json& list, const std::string& source, std::vector<content::Badge>& badges) {
+  badges.clear();
+  for (const json& item : list) {
+    if (!item.is_object()) {
+      platform::log::warning(source + ": a badge that is not an object is left out");
+      continue;
+    }
+    content::Badge badge;
+    FieldReader fields(item, source);
+    fields.read("id", badge.id);
+    fields.read("image", badge.image);
+    fields.read("exp", badge.exp);
+    if (badge.id.empty()) {
+      platform::log::warning(source + ": a badge without an id is left out");
+      continue;
+    }
+    badges.push_back(std::move(badge));
+  }
+}
+
 }  // namespace
 
 MenuSceneData parseMenuSceneData(std::string_view text, const std::string& source) {
@@ -92,6 +132,10 @@ MenuSceneData parseMenuSceneData(std::string_view text, const std::string& sourc
     panelFields.read("showSeconds", layout.showSeconds);
     panelFields.read("mirror", layout.mirror);
   }
+
+  if (const json* banner = fields.object("tournamentBanner"))
+    readTournamentBanner(FieldReader(*banner, source), data.tournamentBanner);
+  if (const json* badges = fields.array("badges")) readBadges(*badges, source, data.tournamentBanner.badges);
 
   if (const json* pulse = fields.object("beatPulse")) {
     FieldReader pulseFields(*pulse, source);

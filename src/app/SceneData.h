@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "app/StorageNoticeData.h"
+#include "app/TournamentBannerData.h"
 #include "frontend/BeatPulse.h"
 #include "frontend/MenuScreenLayout.h"
 #include "frontend/MusicPanelLayout.h"
@@ -20,6 +21,7 @@ struct MenuSceneData {
   frontend::BeatPulseLayout beatPulse;    // only the sandbox has one
   StorageNoticeData storageNotice;        // only the main menu shows it
   frontend::MusicPanelLayout musicPanel;  // the main menu's; mirrors in other menus
+  TournamentBannerData tournamentBanner;  // only the main menu has one
 };
 
 // From JSON text; `source` names it in log lines.

@@ -1,11 +1,14 @@
 #include "content/TournamentDownload.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <memory>
 
+#include "content/CommaNames.h"
 #include "content/TournamentFeed.h"
 #include "platform/helpers/Log.h"
+#include "platform/helpers/WorkerPool.h"
 #include "platform/storage/AtomicFile.h"
 #include "platform/storage/FileSystem.h"
 #include "platform/storage/Preferences.h"
@@ -20,18 +23,29 @@ namespace {
 
 const char* const kParts[] = {"_enemy_set.xml", "_chunk_set.xml", "_info.xml"};
 
-// The stored "techSTR": names each preceded by ",".
-std::vector<std::string> announcedNames(const std::string& stored) {
-  std::vector<std::string> names;
-  std::size_t at = 0;
-  while (at <= stored.size()) {
-    const std::size_t comma = stored.find(',', at);
-    const std::string part = stored.substr(at, comma == std::string::npos ? std::string::npos : comma - at);
-    if (!part.empty()) names.push_back(part);
-    if (comma == std::string::npos) break;
-    at = comma + 1;
-  }
-  return names;
+// Events whose files are asked for at once, ahead of the one checked next.
+constexpr std::size_t kEventsAhead = 8;
+
+}  // namespace
+
+// One event on its way: its three transfers, then their texts, then (from a worker) its record
+// or why it is refused. Shared with the worker, so a download dropped meanwhile leaves it whole.
+struct TournamentDownload::EventJob {
+  std::string name;
+  std::shared_ptr<platform::WebClient> clients[3];
+  std::string texts[3];
+  bool fetched = true;
+  std::string why;
+  std::optional<TournamentRecord> record;
+  std::atomic<bool> checked = false;
+};
+
+namespace {
+
+// All three transfers have ended (and their texts are not taken yet).
+bool arrived(const TournamentDownload::EventJob& job) {
+  return job.clients[0] && std::all_of(std::begin(job.clients), std::end(job.clients),
+                                       [](const auto& client) { return client->done(); });
 }
 
 }  // namespace
@@ -60,8 +74,7 @@ platform::Sequence TournamentDownload::fetch(std::string name, Fetched& into) {
 std::optional<TournamentRecord> TournamentDownload::recordOf(const std::string& name,
                                                              const std::string& enemyText,
                                                              const std::string& chunkText,
-                                                             const std::string& infoText,
-                                                             std::string& why) const {
+                                                             const std::string& infoText, std::string& why) {
   TournamentRecord record;
   record.name = name;
   auto info = parseTournamentInfo(infoText);
@@ -125,45 +138,92 @@ platform::Sequence TournamentDownload::fetchEvents() {
   result_.skipped = names->skipped;
   for (const auto& [name, why] : names->skipped)
     platform::log::warning("Tournament \"" + name + "\" skipped: " + why);
+  // The files of a few events are in flight at once and each event is checked on a worker, so
+  // the frames go on while texts arrive and are parsed; events are kept in the list's order.
+  const std::vector<std::string>& wanted = names->names;
+  std::vector<std::shared_ptr<EventJob>> jobs(wanted.size());
   std::vector<std::pair<std::string, std::string>> files;
-  for (const std::string& name : names->names) {
-    Fetched parts[3];
-    bool fetched = true;
-    for (int i = 0; i < 3 && fetched; ++i) {
-      co_await fetch(name + kParts[i], parts[i]);
-      fetched = parts[i].ok;
+  std::size_t next = 0;
+  while (next < wanted.size()) {
+    const std::size_t end = std::min(wanted.size(), next + kEventsAhead);
+    for (std::size_t i = next; i < end; ++i) {
+      if (jobs[i] && arrived(*jobs[i])) check(jobs[i]);
     }
-    std::string why;
-    std::optional<TournamentRecord> record;
-    if (!fetched) {
-      why = "a file could not be downloaded";
-    } else {
-      record = recordOf(name, parts[0].body, parts[1].body, parts[2].body, why);
+    for (; next < wanted.size() && jobs[next] && jobs[next]->checked; ++next) {
+      EventJob& job = *jobs[next];
+      if (!job.record) {
+        platform::log::warning("Tournament \"" + job.name + "\" skipped: " + job.why);
+        result_.skipped.emplace_back(job.name, job.why);
+      } else {
+        result_.records.push_back(std::move(*job.record));
+        for (int k = 0; k < 3; ++k) files.emplace_back(job.name + kParts[k], std::move(job.texts[k]));
+      }
+      jobs[next].reset();
     }
-    if (!record) {
-      platform::log::warning("Tournament \"" + name + "\" skipped: " + why);
-      result_.skipped.emplace_back(name, why);
-      continue;
+    // The window moved on: the next events are asked for in the same frame.
+    for (std::size_t i = next; i < std::min(wanted.size(), next + kEventsAhead); ++i) {
+      if (jobs[i]) continue;
+      jobs[i] = std::make_shared<EventJob>();
+      jobs[i]->name = wanted[i];
+      for (int k = 0; k < 3; ++k)
+        jobs[i]->clients[k] = platform::WebClient::start(service_.address(wanted[i] + kParts[k]));
     }
-    result_.records.push_back(std::move(*record));
-    for (int i = 0; i < 3; ++i) files.emplace_back(name + kParts[i], parts[i].body);
+    if (next < wanted.size()) co_await platform::nextFrame();
   }
   result_.source = TournamentFeedResult::Source::Server;
-  writeCache(files, list.body);
+  // Written on a worker too: the list last, once every event's files are on disk.
+  auto written = std::make_shared<std::atomic<bool>>(false);
+  workers().submit([folder = cacheFolder_, files = std::move(files), listText = list.body, written] {
+    writeCache(folder, files, listText);
+    *written = true;
+  });
+  // By reference: g++ 12 destroys a by-value capture of a co_await temporary twice.
+  co_await platform::until([&written] { return written->load(); });
 }
 
-void TournamentDownload::writeCache(const std::vector<std::pair<std::string, std::string>>& files,
+void TournamentDownload::check(const std::shared_ptr<EventJob>& job) {
+  for (int k = 0; k < 3; ++k) {
+    platform::WebResponse response = job->clients[k]->response();
+    job->clients[k].reset();
+    if (response.serverDate) service_.noteServerDate(*response.serverDate);
+    if (!response.ok()) {
+      platform::log::warning("Error .. " + job->name + kParts[k] + ": " + response.error);
+      job->fetched = false;
+    }
+    job->texts[k] = std::move(response.body);
+  }
+  workers().submit([job] {
+    if (job->fetched)
+      job->record = recordOf(job->name, job->texts[0], job->texts[1], job->texts[2], job->why);
+    else
+      job->why = "a file could not be downloaded";
+    job->checked = true;
+  });
+}
+
+platform::WorkerPool& TournamentDownload::workers() {
+  if (!workers_) workers_ = std::make_unique<platform::WorkerPool>(2);
+  return *workers_;
+}
+
+// Jobs not yet started are dropped; a running one is waited for (one event's check).
+TournamentDownload::~TournamentDownload() {
+  if (workers_) workers_->cancelPending();
+}
+
+void TournamentDownload::writeCache(const std::filesystem::path& cacheFolder,
+                                    const std::vector<std::pair<std::string, std::string>>& files,
                                     const std::string& listText) {
   std::error_code error;
-  std::filesystem::create_directories(cacheFolder_, error);
+  std::filesystem::create_directories(cacheFolder, error);
   for (const auto& [name, text] : files) {
-    if (auto written = platform::AtomicFile::writeText(cacheFolder_ / name, text); !written) {
+    if (auto written = platform::AtomicFile::writeText(cacheFolder / name, text); !written) {
       platform::log::warning("Tournament cache not written: " + written.error());
       return;
     }
   }
   // The list last: a cache is whole once its list names only files written before it.
-  if (auto written = platform::AtomicFile::writeText(cacheFolder_ / listName, listText); !written)
+  if (auto written = platform::AtomicFile::writeText(cacheFolder / listName, listText); !written)
     platform::log::warning("Tournament cache not written: " + written.error());
 }
 
@@ -217,7 +277,7 @@ platform::Sequence TournamentDownload::fetchFinished() {
     co_return;
   }
   std::string stored = preferences_.getString(announcedKey);
-  std::vector<std::string> known = announcedNames(stored);
+  std::vector<std::string> known = commaNames(stored);
   for (const std::string& name : names->names) {
     if (std::find(known.begin(), known.end(), name) != known.end()) continue;
     stored += "," + name;

@@ -9,9 +9,12 @@
 #include <memory>
 #include <string>
 
+#include "app/CommandLine.h"
 #include "content/TournamentInfo.h"
 #include "content/TournamentList.h"
 #include "platform/storage/AtomicFile.h"
+#include "platform/storage/DataFolders.h"
+#include "platform/storage/Preferences.h"
 #include "platform/xml/Xml.h"
 #include "support/HttpTestServer.h"
 #include "support/TempFolder.h"
@@ -115,6 +118,41 @@ TEST(EventsCommand, ListsTheServersEventsAndFallsBackOnTheCache) {
   platform::test::TempFolder empty;
   listEvents({"--url", url}, (empty / "data").string(), 2);
   listEvents({"--url", "file:///etc/"}, (empty / "data").string(), 2);
+}
+
+// --events-url stores the address the game's menus download from; one that is no http or https
+// address, or names a user, is refused before the start and nothing changes; "" clears it.
+TEST(EventsCommand, TheEventsUrlOptionStoresOnlyAnHttpAddress) {
+  platform::test::TempFolder folder;
+  const std::string dataDir = (folder / "data").string();
+  const auto stored = [&dataDir] {
+    return platform::Preferences(platform::DataFolders::resolve(dataDir).preferencesFile())
+        .getString("tournamentServer");
+  };
+  struct Case {
+    std::string url;
+    int exit;
+    std::string stored;
+  };
+  const Case cases[] = {{"http://127.0.0.1:9/events", 0, "http://127.0.0.1:9/events/"},
+                        {"file:///etc/", 2, "http://127.0.0.1:9/events/"},
+                        {"https://player:secret@example.org/", 2, "http://127.0.0.1:9/events/"},
+                        {"https://example.org/cups/", 0, "https://example.org/cups/"},
+                        {"", 0, ""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.url);
+    std::vector<std::string> args{"downbeat", "--headless", "--frames",     "0",  "--data-dir", dataDir,
+                                  "--scene",  "MainMenu",   "--events-url", c.url};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(runCommandLine(static_cast<int>(argv.size()), argv.data()), c.exit);
+    const std::string errors = testing::internal::GetCapturedStderr();
+    if (c.exit != 0) {
+      EXPECT_NE(errors.find("--events-url"), std::string::npos) << errors;
+    }
+    EXPECT_EQ(stored(), c.stored);
+  }
 }
 
 }  // namespace

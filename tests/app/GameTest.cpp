@@ -166,7 +166,8 @@ TEST_P(MenuQuit, QuitButtonEndsTheRun) {
   ASSERT_TRUE(game.game);
   GetParam().script(game);
   const std::int64_t ran = game.game->run();
-  EXPECT_LT(ran, 20) << "the menu did not quit";
+  // The scripts press once every two frames down to Quit: a few frames after their last press.
+  EXPECT_LT(ran, 2 * test::mainMenuButtonsAbove("Quit") + 6) << "the menu did not quit";
   EXPECT_TRUE(game.engine().quitRequested());
 }
 

@@ -21,7 +21,9 @@ TEST(SceneData, ReadsTheFieldsAndKeepsDefaultsForWhatIsWrong) {
       "theme": {"accent": "#10203040", "text": "#ABCDEF", "button": "red", "mutedText": 7},
       "title": "Downbeat Dojo", "titleSize": "big", "buttonsY": 1e300, "backgroundBands": 12.7,
       "buttons": [{"label": "Play", "action": "Play"}, 3, {"label": "Quit"}],
-      "beatPulse": {"bpm": 140}, "musicPanel": {"x": 900, "rowHeight": "tall"}})",
+      "beatPulse": {"bpm": 140}, "musicPanel": {"x": 900, "rowHeight": "tall"},
+      "tournamentBanner": {"x": 60, "nameSize": "huge"},
+      "badges": [{"id": "gold", "image": "Badges/gold", "exp": 500}, {"exp": 3}, 4]})",
                                                 "test.json");
   platform::log::stopCapture();
   const frontend::MenuScreenLayout defaults;
@@ -45,6 +47,13 @@ TEST(SceneData, ReadsTheFieldsAndKeepsDefaultsForWhatIsWrong) {
   EXPECT_TRUE(platform::log::capturedContains("test.json: \"button\" is not a colour"));
   EXPECT_TRUE(platform::log::capturedContains("test.json: \"titleSize\" is not a number"));
   EXPECT_TRUE(platform::log::capturedContains("test.json: a button that is not an object is left out"));
+  EXPECT_TRUE(data.tournamentBanner.shown);
+  EXPECT_EQ(data.tournamentBanner.x, 60);
+  EXPECT_EQ(data.tournamentBanner.nameSize, TournamentBannerData{}.nameSize);
+  ASSERT_EQ(data.tournamentBanner.badges.size(), 1u);
+  EXPECT_EQ(data.tournamentBanner.badges[0].exp, 500);
+  EXPECT_TRUE(platform::log::capturedContains("test.json: a badge without an id is left out"));
+  EXPECT_TRUE(platform::log::capturedContains("test.json: a badge that is not an object is left out"));
 }
 
 TEST(SceneData, MalformedOrMissingFilesGiveTheDefaults) {
@@ -76,7 +85,8 @@ TEST(SceneData, TheMenuScenesDataNamesTheirButtons) {
   const Case cases[] = {
       {SceneNames::mainMenu,
        "menu_title",
-       {"Play", "QuickBattle", "Arena", "YourMusic", "Tutorial", "Abilities", "Settings", "Quit"},
+       {"Play", "QuickBattle", "Arena", "YourMusic", "Tournaments", "Tutorial", "Abilities", "Settings",
+        "Quit"},
        ""},
       {SceneNames::levelSelect, "levels_title", {"Back"}, "Back"},
       {SceneNames::sandbox, "sandbox_title", {"Browse", "Back"}, "Back"},

@@ -36,8 +36,10 @@ class HttpTestServer {
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     address.sin_port = 0;
+    // A deep queue of connections waiting to be accepted: the event download opens a few dozen at
+    // once, and a refused one would be retried only a second later.
     if (listener_ < 0 || ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        ::listen(listener_, 16) != 0) {
+        ::listen(listener_, 128) != 0) {
       throw std::runtime_error("the test server cannot listen");
     }
     socklen_t length = sizeof address;
