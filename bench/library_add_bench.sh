@@ -5,6 +5,9 @@
 #   - `autoplay --track` from an empty cache vs. real time       target >= 250x
 #   - `autoplay --track` with the analysis cached vs. real time  target >= 400x
 #
+# and, when bench/custom_tracks_bench is built beside it (-DDOJO_BUILD_BENCH=ON), the Your Music
+# screen's figures on the same MP3 and a folder of 12 copies of it (see custom_tracks_bench.cpp).
+#
 #   bench/library_add_bench.sh [path/to/downbeat]   (default: build/release/src/app/downbeat)
 set -euo pipefail
 
@@ -52,3 +55,10 @@ cached=$(timed "$downbeat" autoplay --track "$work/Loop Song.mp3" --data-dir "$w
 echo "library add, 4-min MP3, empty cache:   ${add} s  $(ratio "$add") real time (target >= 300x)"
 echo "autoplay --track, empty cache:         ${fresh} s  $(ratio "$fresh") real time (target >= 250x)"
 echo "autoplay --track, analysis cached:     ${cached} s  $(ratio "$cached") real time (target >= 400x)"
+
+screen_bench=$(dirname "$downbeat")/../../bench/custom_tracks_bench
+if [[ -x $screen_bench ]]; then
+  mkdir -p "$work/folder"
+  for i in $(seq -w 1 12); do ln "$work/Loop Song.mp3" "$work/folder/Loop $i.mp3"; done
+  "$screen_bench" --mp3="$work/Loop Song.mp3" --folder="$work/folder" --benchmark_counters_tabular=true
+fi

@@ -1,11 +1,15 @@
 #include "app/CustomTrackPreparation.h"
 
+#include <atomic>
 #include <chrono>
+#include <cstdint>
+#include <memory>
 #include <thread>
 
 #include "analysis/RhythmAnalyzer.h"
 #include "app/CustomTracksSceneData.h"
 #include "content/CustomTracksScreen.h"
+#include "content/TrackImport.h"
 #include "platform/audio/AudioSourceComponent.h"
 #include "platform/objects/Engine.h"
 #include "platform/objects/Object.h"
@@ -23,7 +27,8 @@ constexpr std::chrono::minutes preparationWait{5};
 
 CustomTrackPreparation prepareCustomTrack(platform::Engine& engine, platform::Mixer& mixer,
                                           const platform::DataFolders& folders, const std::string& file,
-                                          double frameSeconds, const std::function<void(float)>& progress) {
+                                          double frameSeconds, const std::function<void(float)>& progress,
+                                          bool analysisOnly) {
   auto data = loadCustomTracksSceneData();
   if (!data) return {nullptr, 1, "the custom-track screen's data cannot be read: " + data.error()};
   platform::Scene& scene = engine.scenes().activeScene();
@@ -40,6 +45,15 @@ CustomTrackPreparation prepareCustomTrack(platform::Engine& engine, platform::Mi
   analyzer.setCacheFolder(folders.persistentData);
   auto& screen = object.addComponent<content::CustomTracksScreen>(data->config, folders.gameData,
                                                                   folders.persistentData / "previews");
+  if (analysisOnly) {
+    auto fullHash = std::make_shared<std::atomic<std::uint64_t>>(0);
+    screen.decodeFile = [fullHash](const std::string& path) {
+      content::MonoDecode decoded = content::decodeMono(path);
+      fullHash->store(decoded.fullHash);
+      return decoded.clip;
+    };
+    analyzer.setPremixedMono([fullHash] { return fullHash->load(); });
+  }
   object.setActive(true);
   engine.runFrame(frameSeconds);  // the screen opens
 

@@ -29,10 +29,12 @@ struct CustomTrackPreparation {
   std::optional<content::CustomTrackRecord> record;  // as stored, when prepared
 };
 
-// `frameSeconds` per engine frame; `progress` (may be empty) gets the analysis' share done.
+// `frameSeconds` per engine frame; `progress` (may be empty) gets the analysis' share done. With
+// `analysisOnly` (nothing will play the clip) the file is decoded to one mixed channel.
 CustomTrackPreparation prepareCustomTrack(platform::Engine& engine, platform::Mixer& mixer,
                                           const platform::DataFolders& folders, const std::string& file,
                                           double frameSeconds,
-                                          const std::function<void(float)>& progress = {});
+                                          const std::function<void(float)>& progress = {},
+                                          bool analysisOnly = false);
 
 }  // namespace dojo::app

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "analysis/RhythmAnalyzer.h"
 #include "app/CustomTrackListPanel.h"
@@ -113,9 +114,12 @@ void buildCustomTracksMenu(platform::Scene& scene, GameServices& services) {
                             if (content::PreviewPlayer* player = preview()) (void)player->play(path);
                             (void)tracks.pickFile(path);
                           },
-                          // The whole folder shown, searched as `library add` searches one.
+                          // The whole folder shown, searched as `library add` searches one; a
+                          // core is left to the menu and the screen's own analysis.
                           [&tracks](const std::string& folder) {
-                            tracks.importFolder([folder] { return findMusicFiles({folder}).files; });
+                            const unsigned cores = std::thread::hardware_concurrency();
+                            tracks.importFolder([folder] { return findMusicFiles({folder}).files; },
+                                                cores > 1 ? cores - 1 : 1);
                           });
                   }));
   actions.emplace("List", with([&scene, &services, data](content::CustomTracksScreen& tracks) {

@@ -136,7 +136,8 @@ int add(const AddRequest& request, std::ostream& out, std::ostream& err) {
     platform::Engine engine;
     std::function<void(float)> progress;
     if (request.progress) progress = [&err](float done) { drawProgressBar(err, done); };
-    prepared = prepareCustomTrack(engine, device.mixer(), folders, request.file, 1.0 / 30.0, progress);
+    prepared = prepareCustomTrack(engine, device.mixer(), folders, request.file, 1.0 / 30.0, progress,
+                                  /*analysisOnly=*/true);
     if (request.progress) clearProgressBar(err);
     if (prepared.exitCode != 0) {
       err << "downbeat library add: " << platform::terminalSafe(prepared.error) << "\n";

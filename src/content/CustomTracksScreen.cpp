@@ -6,7 +6,6 @@
 #include <exception>
 #include <optional>
 #include <system_error>
-#include <thread>
 #include <utility>
 
 #include "analysis/AudioFileTrackLoader.h"
@@ -82,19 +81,12 @@ void CustomTracksScreen::start() {
 }
 
 void CustomTracksScreen::onDestroy() {
-  // Leaving the screen never waits for a decode: what still runs is waited for off the main
-  // thread, and its clip freed there.
-  if (decoding_.valid()) dropped_.push_back(std::move(decoding_));
-  forgetEndedDecodes();
+  // What still runs ends here: the import stops at its next check (a file's decode at most
+  // finishes), and a dropped decode or a folder's search is waited for.
   if (import_) import_->cancel();
-  if (!dropped_.empty() || finding_.valid() || import_) {
-    std::thread([running = std::move(dropped_), finding = std::move(finding_),
-                 import = std::move(import_)]() mutable {
-      running.clear();
-      if (finding.valid()) finding.wait();
-      import.reset();
-    }).detach();
-  }
+  import_.reset();
+  if (finding_.valid()) finding_.wait();
+  dropped_.clear();
   stopListening();
   if (subscribed_ && analyzer_ != nullptr) analyzer_->onReadyToPlay.remove(readyHandler_);
   subscribed_ = false;
@@ -259,7 +251,7 @@ void CustomTracksScreen::update() {
 }
 
 void CustomTracksScreen::importFolder(std::function<std::vector<std::string>()> findFiles, std::size_t jobs) {
-  if (importing || !findFiles) return;
+  if (importing || finding_.valid() || !findFiles) return;
   importing = true;
   importProgress = 0;
   importText = config_.texts.importing;
@@ -275,14 +267,11 @@ void CustomTracksScreen::cancelImport() {
   if (import_) {
     import_->cancel();
   } else {
-    // Still searching: nothing is imported from what it finds.
+    // Still searching: nothing is imported from what it finds (followImport drops it).
     importing = false;
     importText.clear();
     notice = config_.texts.importCancelled;
     replaceAll(notice, "{stored}", "0");
-    std::thread([finding = std::move(finding_)]() mutable {
-      if (finding.valid()) finding.wait();
-    }).detach();
   }
 }
 
@@ -290,6 +279,7 @@ void CustomTracksScreen::followImport() {
   using namespace std::chrono_literals;
   if (finding_.valid() && finding_.wait_for(0s) == std::future_status::ready) {
     std::vector<std::string> files = finding_.get();
+    if (!importing) return;  // cancelled while searching
     if (files.empty()) {
       importing = false;
       importText.clear();

@@ -123,7 +123,8 @@ class CustomTracksScreen : public platform::Component {
   void removeTrack();
 
   // Imports every music file `findFiles` names (it runs on a worker: a folder's search), `jobs`
-  // at once (0: one per core), while the screen goes on; refused while an import runs.
+  // at once (0: one per core), while the screen goes on; refused while an import runs (or a
+  // cancelled one still searches).
   void importFolder(std::function<std::vector<std::string>()> findFiles, std::size_t jobs = 0);
   // Keeps what is stored so far and stores nothing more.
   void cancelImport();

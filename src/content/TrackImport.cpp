@@ -41,6 +41,17 @@ ImportedTrack failed(ImportedTrack track, int exitCode, const std::string& reaso
 
 }  // namespace
 
+MonoDecode decodeMono(const std::string& path) {
+  analysis::AudioFileTrackLoader loader;
+  MonoDecode decoded;
+  decoded.clip = loader.Open(path, /*monoMix=*/true);
+  if (!decoded.clip || decoded.clip->frames <= 0) return decoded;
+  std::atomic<std::int64_t> frames{0};
+  loader.DecodeOpened(frames);
+  decoded.fullHash = loader.decodedHash();
+  return decoded;
+}
+
 std::optional<platform::Error> whyNotARegularFile(const std::string& path) {
   std::error_code error;
   const fs::file_status status = fs::status(path, error);
@@ -62,13 +73,10 @@ ImportedTrack importTrack(const std::string& path, const WaveformStyle& style, c
     return failed(std::move(track), 2, why->message);
   if (cancelled) return failed(std::move(track), ImportedTrack::Cancelled, "cancelled");
 
-  analysis::AudioFileTrackLoader loader;
-  std::shared_ptr<platform::AudioClip> clip;
+  MonoDecode decoded;
   try {
-    clip = loader.Open(path, /*monoMix=*/true);
-    if (!clip || clip->frames <= 0) return failed(std::move(track), 2, "it holds no sound");
-    std::atomic<std::int64_t> decoded{0};
-    loader.DecodeOpened(decoded);
+    decoded = decodeMono(path);
+    if (!decoded.clip || decoded.clip->frames <= 0) return failed(std::move(track), 2, "it holds no sound");
   } catch (const std::exception& e) {
     track.exitCode = 2;
     track.error = e.what();  // the loader's errors name the file already
@@ -76,7 +84,8 @@ ImportedTrack importTrack(const std::string& path, const WaveformStyle& style, c
   }
   if (cancelled) return failed(std::move(track), ImportedTrack::Cancelled, "cancelled");
 
-  const std::uint64_t fullHash = loader.decodedHash();
+  const std::shared_ptr<platform::AudioClip> clip = std::move(decoded.clip);
+  const std::uint64_t fullHash = decoded.fullHash;
   platform::HeadlessAudioDevice device(clip->sampleRate);  // outlives the engine's audio source
   std::unique_ptr<platform::Engine> engine;
   analysis::RhythmAnalyzer* analyzer = nullptr;

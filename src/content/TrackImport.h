@@ -5,7 +5,9 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -13,6 +15,10 @@
 #include "content/WaveformStyle.h"
 #include "platform/drawing/PixelTexture.h"
 #include "platform/helpers/Result.h"
+
+namespace dojo::platform {
+struct AudioClip;
+}
 
 namespace dojo::content {
 
@@ -28,6 +34,16 @@ struct ImportedTrack {
   int exitCode = 0;
   std::string error;  // "<file>: <reason>" when exitCode is not 0
 };
+
+// A music file decoded for analysis only: one channel, mixed as the analysis mixes, and the hash
+// of the samples the full clip would hold (RhythmAnalyzer::setPremixedMono), so the analysis and
+// its cache are those of the full clip. Throws as the track loaders do; no clip when the file
+// holds no samples.
+struct MonoDecode {
+  std::shared_ptr<platform::AudioClip> clip;
+  std::uint64_t fullHash = 0;
+};
+MonoDecode decodeMono(const std::string& path);
 
 // Why a path is no music file to open; none for a regular file. A FIFO or a device is never
 // opened: reading one could block or never end.
