@@ -1,3 +1,4 @@
+#include "app/ArenaPreference.h"
 #include "app/Game.h"
 
 #include <gtest/gtest.h>
@@ -566,6 +567,31 @@ TEST(Game, QuickBattleAfterANormalLevelIsPractice) {
   const auto* shown = dynamic_cast<platform::Text*>(Fight(game).find("difficulty"));
   ASSERT_NE(shown, nullptr);
   EXPECT_EQ(shown->text, "Practice");  // the HUD names it
+}
+
+// The Arena screen's buttons show the arenas' titles, the chosen one marked, and Return on
+// another arena chooses it for the Quick Battle.
+TEST(Game, TheArenaScreenListsTheArenasByTitleAndChoosesOneByKeys) {
+  TempFolder folder;
+  LaunchOptions options = headless(folder, 0);
+  options.startScene = std::string(SceneNames::arena);
+  ScriptedGame game(options);
+  ASSERT_TRUE(game.game);
+  ASSERT_EQ(game.sceneName(), SceneNames::arena);
+  runFrames(game, 2);
+  frontend::MenuButton* first = game.menu().button("Arena0");
+  frontend::MenuButton* second = game.menu().button("Arena1");
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  EXPECT_NE(first->label().text.find("Lantern Garden"), std::string::npos) << first->label().text;
+  EXPECT_NE(first->label().text, "Lantern Garden");  // the marker of the chosen arena before it
+  EXPECT_EQ(second->label().text, "Rainy Dojo");
+
+  game.script->tapKey(game.script->frame() + 1, KeyCode::DownArrow);
+  game.script->tapKey(game.script->frame() + 3, KeyCode::Return);
+  runFrames(game, 5);
+  EXPECT_EQ(game.game->services().preferences.getString(arenaChoiceKey), "Arenas/Dojo");
+  EXPECT_NE(second->label().text, "Rainy Dojo");
 }
 
 TEST(Game, EscapeGoesBackFromTheMenuLists) {
