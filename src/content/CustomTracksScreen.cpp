@@ -7,9 +7,9 @@
 #include <system_error>
 #include <utility>
 
-#include "analysis/AudioFileTrackLoader.h"
 #include "analysis/RhythmAnalyzer.h"
 #include "analysis/TrackFigures.h"
+#include "content/MusicFile.h"
 #include "content/Waveform.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
@@ -38,17 +38,6 @@ using platform::xml::formatFloat;
 void replaceAll(std::string& text, std::string_view key, const std::string& value) {
   for (std::size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + value.size()))
     text.replace(at, key.size(), value);
-}
-
-// Why a path is no music file to open; empty when it is a regular file. A FIFO or a device is
-// never opened: reading one could block the game or never end.
-std::string notARegularFile(const std::string& path) {
-  std::error_code error;
-  const fs::file_status status = fs::status(path, error);
-  if (error || !fs::exists(status)) return "there is no such file";
-  if (fs::is_directory(status)) return "it is a folder";
-  if (!fs::is_regular_file(status)) return "it is not a regular file";
-  return {};
 }
 
 }  // namespace
@@ -144,14 +133,8 @@ Status CustomTracksScreen::pickFile(const std::string& path) {
   game.setCustomTrackPath(path);
   sourcePath_ = path;
   beginDecoding([path] {
-    try {
-      analysis::AudioFileTrackLoader loader;
-      std::shared_ptr<platform::AudioClip> clip = loader.Load(path);
-      if (!clip || clip->frames <= 0) return Decoded{nullptr, "it holds no sound"};
-      return Decoded{std::move(clip), {}};
-    } catch (const std::exception& e) {
-      return Decoded{nullptr, e.what()};
-    }
+    DecodedMusic decoded = decodeMusicFile(path);
+    return Decoded{std::move(decoded.clip), std::move(decoded.error)};
   });
   return {};
 }

@@ -1,0 +1,24 @@
+// The tournament screen's words, in the player's language (scene data names their keys).
+// "{min}", "{max}", "{name}", "{reason}" stand for the values they name.
+#pragma once
+
+#include <string>
+
+namespace dojo::content {
+
+struct TournamentTexts {
+  std::string lowRank;      // the player's rank is below the event's window
+  std::string highRank;     // above it
+  std::string wrongSong;    // the chosen file is not the event's song (another length)
+  std::string unreadable;   // {name}, {reason}: the chosen file cannot be read
+  std::string eventOver;    // the details' countdown once the event has ended
+  std::string entryOver;    // a list entry's countdown once its event has ended
+  std::string bpmSuffix;    // after the tempo
+  std::string expPrefix;    // before a badge's experience
+  std::string rankFrom;     // {min}: an open window
+  std::string rankWindow;   // {min}, {max}
+  std::string notStarted;   // {reason}: Play was refused
+  std::string linkRefused;  // {reason}: the event's page cannot be opened
+};
+
+}  // namespace dojo::content
