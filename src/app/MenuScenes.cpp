@@ -19,6 +19,7 @@
 #include "app/SandboxVisualizer.h"
 #include "app/SceneData.h"
 #include "app/SettingsAssembly.h"
+#include "app/TournamentMenu.h"
 #include "frontend/BeatPulse.h"
 #include "frontend/FileBrowser.h"
 #include "frontend/FocusClickSound.h"
@@ -213,6 +214,8 @@ void registerMenuScenes(GameServices& services, LevelStarts starts) {
                        }});
   scenes.registerScene(std::string(SceneNames::customTracksMenu),
                        {[&services](platform::Scene& scene) { buildCustomTracksMenu(scene, services); }});
+  scenes.registerScene(std::string(SceneNames::tournamentMenu),
+                       {[&services](platform::Scene& scene) { buildTournamentMenu(scene, services); }});
   scenes.registerScene(std::string(SceneNames::arena),
                        {[&services](platform::Scene& scene) { buildArenaScreen(scene, services); }});
 }

@@ -120,12 +120,15 @@ void TournamentScreen::openTournamentScreen() {
 bool TournamentScreen::selectEvent(std::size_t index) {
   if (index >= run_.tournaments.size()) return false;
   TournamentInfo& info = run_.tournaments[index].info;
+  failureExit = 0;
   if (rank < info.minRank) {
     popup.showMessage(config_.texts.lowRank);
+    failureExit = 1;
     return false;
   }
   if (info.maxRank > 0 && rank > info.maxRank) {
     popup.showMessage(config_.texts.highRank);
+    failureExit = 1;
     return false;
   }
   remaining = secondsLeft(info).value_or(0);
@@ -149,8 +152,11 @@ bool TournamentScreen::selectEvent(std::size_t index) {
   const std::string* ids[] = {&info.badgeFirst, &info.badgeSecond, &info.badgeThird};
   for (std::size_t slot = 0; slot < badges.size(); ++slot) {
     badges[slot] = {};
-    if (const Badge* badge = run_.badges.find(*ids[slot]))
-      badges[slot] = {true, badge->image, config_.texts.expPrefix + std::to_string(badge->exp)};
+    if (const Badge* badge = run_.badges.find(*ids[slot])) {
+      std::string exp = config_.texts.badgeExp;
+      replaceAll(exp, "{exp}", std::to_string(badge->exp));
+      badges[slot] = {true, badge->image, exp};
+    }
   }
   loading = phase == Phase::Decoding || phase == Phase::Analysing;
   const CountdownTick tick = countdownTick(remaining, config_.texts.eventOver);
@@ -167,7 +173,9 @@ Status TournamentScreen::chooseSongFile(const std::string& path) {
 
 Status TournamentScreen::checkTrack(const std::string& path, float checkLength) {
   if (!selected) return Error{"no event is chosen"};
+  failureExit = 0;
   if (const std::string why = notARegularFile(path); !why.empty()) {
+    failureExit = 2;
     std::string text = config_.texts.unreadable;
     replaceAll(text, "{name}", path);
     replaceAll(text, "{reason}", why);
@@ -198,6 +206,7 @@ void TournamentScreen::trackDecoded(DecodedMusic decoded) {
     replaceAll(text, "{name}", checkingPath_);
     replaceAll(text, "{reason}", decoded.error);
     popup.showMessage(text);
+    failureExit = 2;
     platform::log::warning(checkingPath_ + ": " + decoded.error);
     phase = reloading ? Phase::Idle : phaseBefore_;
     return;
@@ -207,6 +216,7 @@ void TournamentScreen::trackDecoded(DecodedMusic decoded) {
                       "  clip.length = " + formatFloat(static_cast<float>(length)));
   if (!trackLengthsMatch(length, checkingLength_)) {
     popup.showMessage(config_.texts.wrongSong);
+    failureExit = 1;
     if (reloading) {
       // The event's file changed since it was chosen: it has to be chosen again.
       songReady = false;
@@ -285,6 +295,7 @@ Status TournamentScreen::playEvent() {
     std::string text = config_.texts.notStarted;
     replaceAll(text, "{reason}", reason);
     popup.showMessage(text);
+    failureExit = 1;
     platform::log::warning("The event does not start: " + reason);
     return Error{reason};
   };

@@ -80,6 +80,9 @@ class TournamentScreen : public platform::Component {
   bool actionsEnabled = true;
   std::string cover;  // the waveform picture, a full path; empty: none
   MessagePopup popup;
+  // What the last popup refused, for hooks: 2 a file that cannot be read, 1 anything else (the
+  // rank, the song's length, an event that cannot start); 0 none since the last request.
+  int failureExit = 0;
   Phase phase = Phase::Idle;
   int rank = 0;
 

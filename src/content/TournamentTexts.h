@@ -14,7 +14,7 @@ struct TournamentTexts {
   std::string eventOver;    // the details' countdown once the event has ended
   std::string entryOver;    // a list entry's countdown once its event has ended
   std::string bpmSuffix;    // after the tempo
-  std::string expPrefix;    // before a badge's experience
+  std::string badgeExp;     // {exp}: the experience a badge is worth
   std::string rankFrom;     // {min}: an open window
   std::string rankWindow;   // {min}, {max}
   std::string notStarted;   // {reason}: Play was refused

@@ -67,7 +67,7 @@ TournamentScreenConfig configOf() {
        "over",
        "event is over",
        "BPM",
-       "exp: ",
+       "exp: {exp}",
        "rank {min}+",
        "rank {min}-{max}",
        "refused: {reason}",
@@ -239,17 +239,19 @@ TEST(TournamentScreen, OnlyTheEventsOwnSongIsAnalysedAndPlayed) {
   const struct {
     fs::path file;
     const char* popup;
+    int exit;
   } bad[] = {
-      {rig.song, "wrong"},  // 6 s, the event wants 200 s
-      {notAudio, nullptr},
-      {rig.folder.path(), nullptr},
-      {rig.folder / "missing.wav", nullptr},
+      {rig.song, "wrong", 1},  // 6 s, the event wants 200 s
+      {notAudio, nullptr, 2},
+      {rig.folder.path(), nullptr, 2},
+      {rig.folder / "missing.wav", nullptr, 2},
   };
   for (const auto& b : bad) {
     rig.screen->popup.close();
     (void)rig.screen->chooseSongFile(b.file.string());
     ASSERT_TRUE(rig.settle());
     EXPECT_TRUE(rig.screen->popup.shown) << b.file;
+    EXPECT_EQ(rig.screen->failureExit, b.exit) << b.file;
     if (b.popup != nullptr)
       EXPECT_EQ(rig.screen->popup.text, b.popup);
     else

@@ -1,0 +1,45 @@
+// The hooks' way to an event's level: the event server's feed fetched as the menus fetch it, the
+// tournament screen (its scene data and analyzer) made in the active scene of a headless engine,
+// the event chosen, the player's song checked and analysed, and the level started through the
+// screen's Play, run frame by frame until the level loads or the screen refuses.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "platform/storage/DataFolders.h"
+
+namespace dojo::platform {
+class Engine;
+class Preferences;
+}  // namespace dojo::platform
+
+namespace dojo::content {
+struct TournamentRun;
+}
+
+namespace dojo::app {
+
+struct TournamentRequest {
+  std::string event;                // the event's name in the feed
+  std::string song;                 // the player's copy of its song
+  std::optional<std::string> url;   // the event server, stored as the preference; none: the stored one
+  std::optional<std::int64_t> now;  // the server's time, Unix seconds
+};
+
+struct TournamentPreparation {
+  // 0 started; 2 no server, no feed, no such event, a song missing or unreadable; 1 refused
+  // (the rank, the song's length, an event that is over) or the level could not start.
+  int exitCode = 0;
+  std::string error;
+  std::string leaderboardName;  // the event's
+};
+
+// `run` receives the feed and stays the screen's for the whole level.
+TournamentPreparation prepareTournamentLevel(platform::Engine& engine, platform::Preferences& preferences,
+                                             const platform::DataFolders& folders,
+                                             content::TournamentRun& run, const TournamentRequest& request,
+                                             double frameSeconds);
+
+}  // namespace dojo::app
