@@ -202,12 +202,16 @@ void TournamentScreen::trackDecoded(DecodedMusic decoded) {
   TournamentInfo& info = run_.tournaments[checkingIndex_].info;
   const bool reloading = info.trackPath == checkingPath_;
   if (!decoded.clip) {
+    // The reader's message names the file too: the popup names it once.
+    std::string reason = decoded.error;
+    if (const std::string named = checkingPath_ + ": "; reason.starts_with(named))
+      reason.erase(0, named.size());
     std::string text = config_.texts.unreadable;
     replaceAll(text, "{name}", checkingPath_);
-    replaceAll(text, "{reason}", decoded.error);
+    replaceAll(text, "{reason}", reason);
     popup.showMessage(text);
     failureExit = 2;
-    platform::log::warning(checkingPath_ + ": " + decoded.error);
+    platform::log::warning(checkingPath_ + ": " + reason);
     phase = reloading ? Phase::Idle : phaseBefore_;
     return;
   }

@@ -252,11 +252,14 @@ TEST(TournamentScreen, OnlyTheEventsOwnSongIsAnalysedAndPlayed) {
     ASSERT_TRUE(rig.settle());
     EXPECT_TRUE(rig.screen->popup.shown) << b.file;
     EXPECT_EQ(rig.screen->failureExit, b.exit) << b.file;
-    if (b.popup != nullptr)
-      EXPECT_EQ(rig.screen->popup.text, b.popup);
-    else
-      EXPECT_NE(rig.screen->popup.text.find(b.file.string() + ": "), std::string::npos)
-          << rig.screen->popup.text;
+    const std::string& text = rig.screen->popup.text;
+    if (b.popup != nullptr) {
+      EXPECT_EQ(text, b.popup);
+    } else {  // the file named once, then why
+      const std::size_t named = text.find(b.file.string() + ": ");
+      EXPECT_NE(named, std::string::npos) << text;
+      EXPECT_EQ(named, text.rfind(b.file.string())) << text;
+    }
     EXPECT_EQ(rig.run.tournaments[1].info.trackPath, "") << b.file;
     EXPECT_TRUE(rig.screen->songNeeded && !rig.screen->songReady);
     EXPECT_EQ(rig.screen->phase, Phase::Idle);
