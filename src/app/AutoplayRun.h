@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/AutoplayBot.h"
+#include "app/AutoplayEventEntry.h"
 #include "app/AutoplayLevelStart.h"
 #include "app/AutoplayMoment.h"
 #include "app/TournamentPreparation.h"
@@ -70,14 +71,6 @@ struct AutoplaySync {
   int detectedBeats = 0;
   int agreeing = 0;
   int resyncs = 0;
-};
-
-// An event's entry into its leaderboard.
-struct AutoplayEventEntry {
-  std::string event;
-  std::string leaderboardName;
-  bool submitted = false;  // a score of 1 or more was entered
-  std::string detail;      // "<song> <m:ss> (<difficulty>)"; empty when nothing was attached
 };
 
 // The run's summary as the results panel shows it, with the experience before and after the run.

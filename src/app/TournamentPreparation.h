@@ -4,10 +4,9 @@
 // screen's Play, run frame by frame until the level loads or the screen refuses.
 #pragma once
 
-#include <cstdint>
-#include <optional>
 #include <string>
 
+#include "app/TournamentRequest.h"
 #include "platform/storage/DataFolders.h"
 
 namespace dojo::platform {
@@ -20,13 +19,6 @@ struct TournamentRun;
 }
 
 namespace dojo::app {
-
-struct TournamentRequest {
-  std::string event;                // the event's name in the feed
-  std::string song;                 // the player's copy of its song
-  std::optional<std::string> url;   // the event server, stored as the preference; none: the stored one
-  std::optional<std::int64_t> now;  // the server's time, Unix seconds
-};
 
 struct TournamentPreparation {
   // 0 started; 2 no server, no feed, no such event, a song missing or unreadable; 1 refused

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "content/BadgeSlot.h"
 #include "content/MessagePopup.h"
 #include "content/MusicFile.h"
 #include "content/TournamentListEntry.h"
@@ -42,12 +43,6 @@ struct TournamentRun;
 
 // Both lengths rounded to three decimals, halves to even, agree; an expected -1 never does.
 bool trackLengthsMatch(double length, double expected);
-
-struct BadgeSlot {
-  bool shown = false;
-  std::string image;
-  std::string expText;
-};
 
 class TournamentScreen : public platform::Component {
  public:
