@@ -28,7 +28,10 @@ if(DOJO_BUILD_TESTS)
   include(GoogleTest)
   # FFTW serves only as a reference in tests and benchmarks, never in the game.
   pkg_check_modules(FFTW3F IMPORTED_TARGET fftw3f)
-  # The MP3 decoding tests encode their own fixtures; the game never encodes MP3.
+endif()
+if(DOJO_BUILD_TESTS OR DOJO_BUILD_BENCH)
+  # The MP3 decoding tests and the tournament bench encode their own music; the game never
+  # encodes MP3.
   find_path(MP3LAME_INCLUDE_DIR lame/lame.h REQUIRED)
   find_library(MP3LAME_LIBRARY mp3lame REQUIRED)
   add_library(dojo_mp3lame INTERFACE)

@@ -29,6 +29,9 @@ struct AutoplayOptions {
   bool timings = false;
   bool tutorial = false;
   bool levelGiven = false;
+  // An event instead of a level.
+  TournamentRequest event;
+  bool eventGiven = false;
 };
 
 template <class E>
@@ -40,9 +43,13 @@ std::vector<std::string> namesOf() {
 
 void printSummary(std::ostream& out, const AutoplayRequest& request, const std::string& bot,
                   const AutoplayResults& r) {
-  const std::string what = request.track.empty() ? "Level " + std::to_string(request.level) : request.track;
-  out << what << " (" << platform::enumName(request.difficulty) << ", " << bot
-      << " bot): " << (r.victory ? "victory" : "defeat") << " after "
+  const std::string what = request.tournament      ? "Event " + request.tournament->event
+                           : request.track.empty() ? "Level " + std::to_string(request.level)
+                                                   : request.track;
+  // An event plays at its own difficulty, not the request's.
+  const std::string difficulty =
+      request.tournament ? std::string() : std::string(platform::enumName(request.difficulty)) + ", ";
+  out << what << " (" << difficulty << bot << " bot): " << (r.victory ? "victory" : "defeat") << " after "
       << static_cast<int>(std::lround(r.songTime)) << " s\n"
       << "  score " << r.score << ", final score " << r.finalScore << "\n"
       << "  kills " << r.kills << ", misses " << r.misses << ", beats " << r.beats << ", damage " << r.damage
@@ -59,6 +66,12 @@ void printSummary(std::ostream& out, const AutoplayRequest& request, const std::
         << " of " << m.stage.enemiesInPlay << " enemies in it";
     if (i < request.screenshots.size()) out << "; picture " << request.screenshots[i].string();
     out << "\n";
+  }
+  if (r.event) {
+    out << "  leaderboard " << r.event->leaderboardName << ": "
+        << (r.event->submitted ? "entered" + (r.event->detail.empty() ? "" : " (" + r.event->detail + ")")
+                               : std::string("nothing entered"))
+        << "\n";
   }
   if (!request.audio.empty())
     out << "  sound " << request.audio.string() << ", " << r.actions.size() << " actions\n";
@@ -100,6 +113,13 @@ int play(const AutoplayOptions& options, std::ostream& out, std::ostream& err) {
     return 2;
   }
   AutoplayRequest request = options.request;
+  if (options.eventGiven) {
+    if (options.event.song.empty()) {
+      err << "downbeat autoplay: --event needs --song, the player's copy of the event's song\n";
+      return 2;
+    }
+    request.tournament = options.event;
+  }
   // The options' checks took only names of the enumerations.
   request.difficulty = platform::enumFromName<session::Difficulty>(options.difficulty).value();
   request.bot = platform::enumFromName<BotKind>(options.bot).value();
@@ -170,6 +190,13 @@ std::string resultsJson(const AutoplayResults& r) { return resultsObject(r).dump
 
 std::string runJson(const AutoplayRequest& request, const AutoplayResults& r) {
   nlohmann::ordered_json j = resultsObject(r);
+  // An event's run only: the other runs keep their fields.
+  if (r.event) {
+    j["event"] = r.event->event;
+    j["leaderboardName"] = r.event->leaderboardName;
+    j["submitted"] = r.event->submitted;
+    j["detail"] = r.event->detail;
+  }
   if (!request.at.empty()) {
     nlohmann::ordered_json moments = nlohmann::ordered_json::array();
     for (const AutoplayMoment& m : r.moments) {
@@ -221,7 +248,7 @@ void addAutoplayCommand(CLI::App& app, std::ostream& out, std::ostream& err) {
   auto options = std::make_shared<AutoplayOptions>();
   CLI::App* autoplay = app.add_subcommand(
       "autoplay",
-      "A bot plays a catalogue level or a music file headless; prints the results the panel shows");
+      "A bot plays a catalogue level, a music file or an event headless; prints the results the panel shows");
   CLI::Option* level = autoplay->add_option("--level", options->request.level, "Catalogue level number");
   CLI::Option* track = autoplay->add_option(
       "--track", options->request.track,
@@ -229,15 +256,31 @@ void addAutoplayCommand(CLI::App& app, std::ostream& out, std::ostream& err) {
       "(exit 2: not a readable music file; 1: refused, no beat); the JSON adds \"bpm\" and \"sync\"");
   level->excludes(track);
   track->excludes(level);
+  CLI::Option* event = autoplay->add_option(
+      "--event", options->event.event,
+      "An event of the event server instead of a level, played at its own difficulty through the "
+      "tournament screen with --song (exit 2: no server, feed, event or readable song; 1: refused by the "
+      "rank, the song's length or the event's end); the JSON adds \"event\", \"leaderboardName\", "
+      "\"submitted\" and \"detail\"");
+  event->excludes(level)->excludes(track);
+  autoplay->add_option("--song", options->event.song, "With --event: the player's copy of its song")
+      ->needs(event);
+  autoplay
+      ->add_option("--url", options->event.url, "With --event: store this event server address and use it")
+      ->needs(event);
+  autoplay->add_option("--now", options->event.now, "With --event: the server time, Unix seconds")
+      ->needs(event);
   autoplay
       ->add_flag(
           "--tutorial", options->tutorial,
           "Play the tutorial instead (perfect or idle bot): prints completed, lessons, scene, songTime "
           "and frames; ends at the main menu or after 10 simulated minutes")
       ->excludes(level)
-      ->excludes(track);
+      ->excludes(track)
+      ->excludes(event);
   autoplay->add_option("--difficulty", options->difficulty, "Practice, Normal (default), Hard or Expert")
-      ->check(CLI::IsMember(namesOf<session::Difficulty>()));
+      ->check(CLI::IsMember(namesOf<session::Difficulty>()))
+      ->excludes(event);
   autoplay->add_option("--bot", options->bot, "perfect (default), random or idle")
       ->check(CLI::IsMember(namesOf<BotKind>()));
   autoplay->add_option("--seed", options->request.seed,
@@ -270,8 +313,9 @@ void addAutoplayCommand(CLI::App& app, std::ostream& out, std::ostream& err) {
                        "(default: the level's own); the results are the same");
   autoplay->add_flag("--timings", options->timings,
                      "Also print the wall time of the level's start and frames to stderr");
-  autoplay->callback([options, level, track, &out, &err] {
-    options->levelGiven = level->count() > 0 || track->count() > 0;
+  autoplay->callback([options, level, track, event, &out, &err] {
+    options->eventGiven = event->count() > 0;
+    options->levelGiven = level->count() > 0 || track->count() > 0 || options->eventGiven;
     throw CLI::RuntimeError(play(*options, out, err));
   });
 }

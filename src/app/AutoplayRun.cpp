@@ -29,6 +29,7 @@
 #include "combat/StrikeRange.h"
 #include "content/CustomTracksScreen.h"
 #include "content/LevelSelectScreen.h"
+#include "content/TournamentRun.h"
 #include "frontend/BattleView.h"
 #include "frontend/LocalizationManager.h"
 #include "platform/audio/AudioClip.h"
@@ -270,11 +271,11 @@ platform::Status startFromLevelSelect(platform::Engine& engine, platform::Prefer
 }  // namespace
 
 AutoplayOutcome runAutoplay(const AutoplayRequest& request) {
+  const bool ownMusic = !request.track.empty() || request.tournament;
   auto catalog = session::loadLevelCatalog();
-  if (!catalog && request.track.empty())
-    return failed(1, "the level catalogue cannot be read: " + catalog.error());
+  if (!catalog && !ownMusic) return failed(1, "the level catalogue cannot be read: " + catalog.error());
   std::optional<session::CatalogLevel> level;
-  if (request.track.empty()) {
+  if (!ownMusic) {
     const session::CatalogLevel* chosen = nullptr;
     if (request.replay) {
       // Only a catalogue level's replay plays back; a custom track's record holds no level.
@@ -308,6 +309,8 @@ AutoplayOutcome runAutoplay(const AutoplayRequest& request) {
   platform::Random::seedShared(request.seed);
 
   platform::Preferences preferences(folders.preferencesFile());
+  // The events a tournament run fetched: the scenes' screens read them to the end of the run.
+  content::TournamentRun tournamentRun;
   CatalogSongCache songs;
   const bool pictures = !request.screenshots.empty();
   const bool sound = !request.audio.empty();
@@ -368,6 +371,15 @@ AutoplayOutcome runAutoplay(const AutoplayRequest& request) {
       return failed(1, "the level does not start: " + started.error());
     // The level select stages each level in its own arena; --arena stages it elsewhere.
     if (!request.arena.empty()) game.arenaName = request.arena;
+  } else if (request.tournament) {
+    // The event goes through the tournament screen's own choice, check, analysis and play.
+    const TournamentPreparation prepared = prepareTournamentLevel(
+        engine, preferences, folders, tournamentRun, *request.tournament, GameHost::headlessFrameSeconds);
+    if (prepared.exitCode != 0) return failed(prepared.exitCode, prepared.error);
+    songSeconds = game.track.clip ? game.track.clip->lengthSeconds() : 0;
+    if (auto problem = requestProblem(request, songSeconds)) return failed(2, *problem);
+    results.bpm = game.track.bpm;
+    results.event = AutoplayEventEntry{request.tournament->event, prepared.leaderboardName, false, {}};
   } else {
     // The track goes through the Your Music screen's own pick, analysis and play.
     const CustomTrackPreparation prepared = prepareCustomTrack(engine, host->audio().mixer(), folders,
@@ -421,6 +433,12 @@ AutoplayOutcome runAutoplay(const AutoplayRequest& request) {
   results.arena = stagedArena(engine);
   if (results.bpm)
     results.sync = AutoplaySync{director->detectedBeats, director->agreeingBeats, director->resyncs};
+  if (results.event && director->scoreEntry()) {
+    const session::CustomScoreSubmission& entry = *director->scoreEntry();
+    results.event->leaderboardName = entry.leaderboardName;
+    results.event->submitted = entry.score >= 1;
+    results.event->detail = entry.detail;
+  }
   // A run whose experience did not reach the file has not done what it reports.
   if (platform::Status stored = preferences.flush(std::chrono::seconds(5)); !stored)
     return failed(1, "the run's experience is not stored: " + stored.error());

@@ -14,8 +14,10 @@
 #include <vector>
 
 #include "app/AutoplayBot.h"
+#include "app/AutoplayEventEntry.h"
 #include "app/AutoplayLevelStart.h"
 #include "app/AutoplayMoment.h"
+#include "app/TournamentPreparation.h"
 #include "content/ReplayRecord.h"
 #include "session/ActionTiming.h"
 #include "session/Difficulty.h"
@@ -27,6 +29,9 @@ struct AutoplayRequest {
   // A music file to fight instead of a catalogue level: added to the run's library through the
   // Your Music screen, then played as a custom track.
   std::string track;
+  // An event of the event server instead: its song chosen and played through the tournament
+  // screen, at the event's difficulty.
+  std::optional<TournamentRequest> tournament;
   session::Difficulty difficulty = session::Difficulty::Normal;
   BotKind bot = BotKind::Perfect;
   std::uint32_t seed = 1;  // the shared random generator's and the random bot's
@@ -81,11 +86,12 @@ struct AutoplayResults {
   float songTime = 0;  // seconds fought
   int expBefore = 0;
   int expAfter = 0;
-  std::optional<float> bpm;             // a custom track's tempo as played
-  std::optional<AutoplaySync> sync;     // a custom track's
-  std::int64_t frames = 0;              // frames run, from the first to the results
-  std::vector<AutoplayMoment> moments;  // one per request.at
-  std::string arena;                    // the arena the run was staged in; empty: none could be read
+  std::optional<float> bpm;                 // a custom track's tempo as played
+  std::optional<AutoplaySync> sync;         // a custom track's
+  std::optional<AutoplayEventEntry> event;  // an event's
+  std::int64_t frames = 0;                  // frames run, from the first to the results
+  std::vector<AutoplayMoment> moments;      // one per request.at
+  std::string arena;                        // the arena the run was staged in; empty: none could be read
   // Every action of the fighter, as the director's beat gate judged it.
   std::vector<session::ActionTiming> actions;
   // With request.audio, one per action: the frame of the recording where the sound of the

@@ -32,8 +32,9 @@ struct LaunchOptions {
 };
 
 // The scenes the game can open with.
-inline constexpr std::array<std::string_view, 7> startScenes{
-    "MainMenu", "LevelSelect", "Sandbox", "Arena", "QuickBattle", "Calibration", "CustomTracksMenu"};
+inline constexpr std::array<std::string_view, 8> startScenes{
+    "MainMenu",    "LevelSelect", "Sandbox",          "Arena",
+    "QuickBattle", "Calibration", "CustomTracksMenu", "TournamentMenu"};
 
 // Parses argv and runs the game or the chosen tool. Returns the process exit code
 // (2 for a command line that cannot be understood).

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "app/ScrollFollow.h"
 #include "content/CustomTracksScreen.h"
 #include "frontend/MenuButton.h"
 #include "platform/input/Input.h"
@@ -128,20 +129,6 @@ void CustomTrackListPanel::act(const std::string& action) {
   }
 }
 
-void CustomTrackListPanel::keepSelectionVisible() {
-  const auto* selected = canvas().selected();
-  if (selected == nullptr || selected->parent() != &scroll_->content()) return;
-  platform::UiElement& content = scroll_->content();
-  const float top = selected->rect.y + content.rect.y;
-  if (top < 0) {
-    content.rect.y = -selected->rect.y;
-    scroll_->stopMovement();
-  } else if (top + selected->rect.h > scroll_->rect.h) {
-    content.rect.y = scroll_->rect.h - selected->rect.y - selected->rect.h;
-    scroll_->stopMovement();
-  }
-}
-
 void CustomTrackListPanel::update() {
   UiCanvasComponent::update();
   if (pending_) {
@@ -153,7 +140,7 @@ void CustomTrackListPanel::update() {
   if (shownTracks_ != tracks_.listing.tracks.size()) refreshRows();
   notice_->text = tracks_.listing.tracks.empty() ? layout_.empty : tracks_.notice;
   if (canvas().selected() == nullptr) canvas().setSelected(canvas().defaultSelected);
-  keepSelectionVisible();
+  keepSelectionVisible(*scroll_, canvas().selected());
   const bool back =
       input().keyDown(platform::KeyCode::Escape) || input().buttonDown(platform::ControllerButton::East);
   if (back) act("Close");

@@ -48,7 +48,6 @@ class CustomTrackListPanel : public frontend::UiCanvasComponent {
   void build();
   void refreshRows();
   void showSelection();
-  void keepSelectionVisible();
   void act(const std::string& action);
 
   content::CustomTracksScreen& tracks_;

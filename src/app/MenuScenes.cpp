@@ -20,6 +20,7 @@
 #include "app/SceneData.h"
 #include "app/SettingsAssembly.h"
 #include "app/TournamentBannerView.h"
+#include "app/TournamentMenu.h"
 #include "content/TournamentLoader.h"
 #include "frontend/BeatPulse.h"
 #include "frontend/FileBrowser.h"
@@ -189,6 +190,8 @@ void registerMenuScenes(GameServices& services, LevelStarts starts) {
                        }});
   scenes.registerScene(std::string(SceneNames::customTracksMenu),
                        {[&services](platform::Scene& scene) { buildCustomTracksMenu(scene, services); }});
+  scenes.registerScene(std::string(SceneNames::tournamentMenu),
+                       {[&services](platform::Scene& scene) { buildTournamentMenu(scene, services); }});
   scenes.registerScene(std::string(SceneNames::arena),
                        {[&services](platform::Scene& scene) { buildArenaScreen(scene, services); }});
 }

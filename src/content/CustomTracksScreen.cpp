@@ -8,10 +8,9 @@
 #include <system_error>
 #include <utility>
 
-#include "analysis/AudioFileTrackLoader.h"
 #include "analysis/RhythmAnalyzer.h"
 #include "analysis/TrackFigures.h"
-#include "content/TrackImport.h"
+#include "content/MusicFile.h"
 #include "content/Waveform.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
@@ -154,19 +153,15 @@ Status CustomTracksScreen::pickFile(const std::string& path) {
   game.setCustomTrackPath(path);
   sourcePath_ = path;
   beginDecoding([path, decode = decodeFile] {
+    if (!decode) {
+      DecodedMusic decoded = decodeMusicFile(path);
+      return Decoded{std::move(decoded.clip), std::move(decoded.error)};
+    }
     try {
-      std::shared_ptr<platform::AudioClip> clip;
-      if (decode) {
-        clip = decode(path);
-      } else {
-        analysis::AudioFileTrackLoader loader;
-        clip = loader.Load(path);
-      }
+      std::shared_ptr<platform::AudioClip> clip = decode(path);
       if (!clip || clip->frames <= 0)
         return Decoded{nullptr, Error{"it holds no sound", platform::fileReason("reason_no_sound", path)}};
       return Decoded{std::move(clip), {}};
-    } catch (const platform::AudioFileError& e) {
-      return Decoded{nullptr, Error{e.what(), e.reason()}};
     } catch (const std::exception& e) {
       return Decoded{nullptr, Error{e.what(), {}}};
     }

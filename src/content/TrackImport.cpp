@@ -11,6 +11,7 @@
 #include "analysis/AudioFileTrackLoader.h"
 #include "analysis/RhythmAnalyzer.h"
 #include "analysis/TrackFigures.h"
+#include "content/MusicFile.h"
 #include "content/Waveform.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSourceComponent.h"
@@ -50,18 +51,6 @@ MonoDecode decodeMono(const std::string& path) {
   loader.DecodeOpened(frames);
   decoded.fullHash = loader.decodedHash();
   return decoded;
-}
-
-std::optional<platform::Error> whyNotARegularFile(const std::string& path) {
-  std::error_code error;
-  const fs::file_status status = fs::status(path, error);
-  if (error || !fs::exists(status))
-    return platform::Error{"there is no such file", platform::fileReason("reason_file_missing", path)};
-  if (fs::is_directory(status))
-    return platform::Error{"it is a folder", platform::fileReason("reason_is_folder", path)};
-  if (!fs::is_regular_file(status))
-    return platform::Error{"it is not a regular file", platform::fileReason("reason_not_a_file", path)};
-  return std::nullopt;
 }
 
 ImportedTrack importTrack(const std::string& path, const WaveformStyle& style, const fs::path& cacheFolder,

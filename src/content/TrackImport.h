@@ -45,10 +45,6 @@ struct MonoDecode {
 };
 MonoDecode decodeMono(const std::string& path);
 
-// Why a path is no music file to open; none for a regular file. A FIFO or a device is never
-// opened: reading one could block or never end.
-std::optional<platform::Error> whyNotARegularFile(const std::string& path);
-
 // Stops early (exitCode Cancelled) once `cancelled` is set.
 ImportedTrack importTrack(const std::string& path, const WaveformStyle& style,
                           const std::filesystem::path& cacheFolder, const std::atomic<bool>& cancelled);

@@ -520,6 +520,7 @@ platform::Sequence LevelDirector::finishLevel(RunEndReason reason) {
       const CustomScoreSubmission entry = results.submitCustomScore(run);
       if (entry.sessionLeaderboardName)
         setup.leaderboardName = run.leaderboardName = *entry.sessionLeaderboardName;
+      scoreEntry_ = entry;
     }
   } else if (!setup.isReplay && rulesOf(setup.difficulty).earnsRewards && !setup.leaderboardName.empty()) {
     call(display.showNameEntry);
@@ -614,6 +615,7 @@ void LevelDirector::restartLevel() {
   detectedBeats = agreeingBeats = resyncs = 0;
   finishing_ = false;
   runSummary_.reset();
+  scoreEntry_.reset();
   resultsShown = false;
   call(display.hideResults);
   breakCombo(false);  // a restart is no combo lost

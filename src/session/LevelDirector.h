@@ -166,6 +166,9 @@ class LevelDirector : public platform::SceneSingleton<LevelDirector> {
   // The finished run, built by the closing sequence when the results show; none until then and
   // again after a restart.
   const std::optional<RunSummary>& runSummary() const { return runSummary_; }
+  // A custom track's entry into its leaderboard, made as the results show; none before or for
+  // a catalogue level.
+  const std::optional<CustomScoreSubmission>& scoreEntry() const { return scoreEntry_; }
 
  protected:
   void awakeInstance() override;
@@ -214,6 +217,7 @@ class LevelDirector : public platform::SceneSingleton<LevelDirector> {
   bool lastBeatOnClock_ = true;
   bool finishing_ = false;  // from the closing sequence's start until a restart
   std::optional<RunSummary> runSummary_;
+  std::optional<CustomScoreSubmission> scoreEntry_;
 };
 
 }  // namespace dojo::session

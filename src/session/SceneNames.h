@@ -15,8 +15,7 @@ struct SceneNames {
   static constexpr std::string_view quickBattle = "QuickBattle";  // loaded at once
   static constexpr std::string_view calibration = "Calibration";  // the input delay; first start
   static constexpr std::string_view tutorial = "Tutorial";        // a guided fight
-  // Where a tournament or custom-track fight is left to; no scene is registered under these
-  // names yet.
+  // Where a tournament or custom-track fight is left to.
   static constexpr std::string_view tournamentMenu = "TournamentMenu";
   static constexpr std::string_view customTracksMenu = "CustomTracksMenu";
 };
