@@ -5,15 +5,22 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <list>
 #include <numbers>
+#include <string_view>
 #include <type_traits>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "platform/drawing/FontCache.h"
+#include "platform/drawing/PixelRows.h"
+#include "platform/drawing/ScaledPicture.h"
+#include "platform/drawing/SoftwareBlend.h"
 #include "platform/drawing/SpriteFiles.h"
+#include "platform/drawing/TriangleFill.h"
 #include "platform/drawing/Window.h"
 #include "platform/helpers/Log.h"
 
@@ -62,12 +69,40 @@ SDL_FRect toSdl(const Rect& r) { return {r.x, r.y, r.w, r.h}; }
 
 float unitOrZero(float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f; }
 
+// Whether the renderer's OpenGL is one that rasterizes on the processor (no graphics card, as
+// under Xvfb): Mesa's llvmpipe and softpipe, or a plain software rasterizer.
+bool openGlOnProcessor(SDL_Renderer* renderer) {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || std::string_view(info.name).find("opengl") != 0)
+    return false;
+  using GetString = const unsigned char* (*)(unsigned int);
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  if (!getString) return false;
+  constexpr unsigned int rendererName = 0x1F01;  // GL_RENDERER
+  const unsigned char* name = getString(rendererName);
+  if (!name) return false;
+  const std::string_view text(reinterpret_cast<const char*>(name));
+  return text.find("llvmpipe") != std::string_view::npos || text.find("softpipe") != std::string_view::npos ||
+         text.find("Software Rasterizer") != std::string_view::npos;
+}
+
+// A coordinate as SDL's software renderer takes it (truncated), when it is a sane number.
+std::optional<int> pixelOf(float v) {
+  if (!std::isfinite(v) || std::fabs(v) > 1e8f) return std::nullopt;
+  return static_cast<int>(v);
+}
+
+// Scaled copies of one picture kept per destination size (a few: the mist's bands).
+constexpr std::size_t scaledCopiesKept = 8;
+
 }  // namespace
 
 struct SdlRenderer::Impl {
   SDL_Renderer* renderer = nullptr;
-  SDL_Window* window = nullptr;    // null when drawing into memory
-  SDL_Surface* surface = nullptr;  // the memory picture of an offscreen renderer
+  SDL_Window* window = nullptr;  // null when drawing into memory
+  // The memory picture of an offscreen renderer, or of a window whose only OpenGL is drawn on the
+  // processor (then the finished picture is copied into the window's own).
+  SDL_Surface* surface = nullptr;
   ResourceResolver resolve;
   SdlRendererOptions options;
   FontCache fonts;
@@ -80,11 +115,21 @@ struct SdlRenderer::Impl {
   SDL_Rect letterbox{0, 0, 0, 0};
 
   DrawList weather;  // the effects' weather of the current frame, reused
+  struct ScaledCopy {
+    SDL_Rect source{0, 0, 0, 0};
+    ScaledPicture picture;
+  };
   struct HeldPicture {
     const PixelTexture* source = nullptr;
     std::shared_ptr<const PixelTexture> keep;
     SDL_Texture* texture = nullptr;
+    bool opaque = false;
+    std::list<ScaledCopy> scaled;  // most recently drawn first
   };
+  // The frame is the offscreen picture itself: our own blends write into its memory.
+  bool direct = false;
+  // Translucent shapes are laid out opaque here, then blended over the frame in one pass.
+  SDL_Surface* shapeSurface = nullptr;
   std::unordered_map<std::string, HeldPicture> pictures;  // made in memory, by name
   std::unordered_map<std::string, SDL_Texture*> sprites;  // null: missing, already logged
   std::uint64_t spriteFilesSeen = SpriteFiles::version();
@@ -94,6 +139,7 @@ struct SdlRenderer::Impl {
   std::vector<SDL_Rect> clips;
   bool unbalancedClipLogged = false;
   std::vector<SDL_Vertex> vertices;
+  std::vector<HalfPixelPoint> corners;
   std::vector<int> indices;
   std::vector<SDL_FPoint> points;
   std::vector<SDL_Rect> scanlineRows;
@@ -110,11 +156,15 @@ struct SdlRenderer::Impl {
     if (scratch) SDL_DestroyTexture(scratch);
     if (renderer) SDL_DestroyRenderer(renderer);
     if (surface) SDL_FreeSurface(surface);
+    if (shapeSurface) SDL_FreeSurface(shapeSurface);
   }
 
   std::pair<int, int> outputSize() const {
     int w = 0, h = 0;
-    SDL_GetRendererOutputSize(renderer, &w, &h);
+    if (window && surface)
+      SDL_GetWindowSizeInPixels(window, &w, &h);
+    else
+      SDL_GetRendererOutputSize(renderer, &w, &h);
     return {w, h};
   }
 
@@ -138,6 +188,18 @@ struct SdlRenderer::Impl {
     auto [w, h] = logicalSize();
     w = std::max(w, 1);
     h = std::max(h, 1);
+    // A window's memory picture is always drawn into directly (its size is the logical one).
+    direct =
+        surface != nullptr && (options.ownBlends || window != nullptr) && w == surface->w && h == surface->h;
+    if (direct) {
+      if (frame) SDL_DestroyTexture(frame);
+      if (scratch) SDL_DestroyTexture(scratch);
+      frame = scratch = nullptr;
+      frameWidth = w;
+      frameHeight = h;
+      if (!window) letterbox = {0, 0, w, h};  // a window's is set as each frame is shown
+      return true;
+    }
     if (frame && scratch && w == frameWidth && h == frameHeight) return true;
     if (frame) SDL_DestroyTexture(frame);
     if (scratch) SDL_DestroyTexture(scratch);
@@ -193,7 +255,32 @@ struct SdlRenderer::Impl {
     log::warning("Draw list with unbalanced clip commands");
   }
 
+  // The frame's memory after everything queued has been drawn, writable inside the clip.
+  PixelRows rows() {
+    SDL_RenderFlush(renderer);
+    PixelRows p;
+    p.pixels = static_cast<std::uint32_t*>(surface->pixels);
+    p.width = surface->w;
+    p.height = surface->h;
+    p.stride = surface->pitch / 4;
+    const SDL_Rect clip = clips.empty() ? SDL_Rect{0, 0, frameWidth, frameHeight} : clips.back();
+    p.clipX = clip.x;
+    p.clipY = clip.y;
+    p.clipW = clip.w;
+    p.clipH = clip.h;
+    return p;
+  }
+
   void fillRect(const Rect& r, Color c) {
+    // Nothing shows through a clear colour.
+    if (c.a == 0) return;
+    if (direct && c.a < 255) {
+      const auto x = pixelOf(r.x), y = pixelOf(r.y), w = pixelOf(r.w), h = pixelOf(r.h);
+      if (x && y && w && h && *w >= 1 && *h >= 1) {
+        blendFill(rows(), *x, *y, *w, *h, c);
+        return;
+      }
+    }
     setColor(c);
     SDL_FRect rect = toSdl(r);
     SDL_RenderFillRectF(renderer, &rect);
@@ -251,6 +338,114 @@ struct SdlRenderer::Impl {
       vertices.push_back(vertex(p.x, p.y, c.color));
       indices.insert(indices.end(), {0, 1 + i, 1 + (i + 1) % segments});
     }
+    drawShape(c.color.a == 255);
+  }
+
+  bool ensureShapeSurface() {
+    if (shapeSurface && shapeSurface->w == surface->w && shapeSurface->h == surface->h) return true;
+    if (shapeSurface) SDL_FreeSurface(shapeSurface);
+    shapeSurface = SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!shapeSurface) return false;
+    SDL_SetSurfaceBlendMode(shapeSurface, SDL_BLENDMODE_BLEND);
+    return true;
+  }
+
+  // The shape's corners as the software renderer takes them, when all are sane numbers.
+  bool halfPixelCorners() {
+    corners.clear();
+    for (const SDL_Vertex& v : vertices) {
+      const auto x = pixelOf(v.position.x), y = pixelOf(v.position.y);
+      if (!x || !y) return false;
+      corners.push_back({*x * 2, *y * 2});
+    }
+    return true;
+  }
+
+  // Each triangle of the shape into rows, by the renderer's own rule.
+  void fillTriangles(const PixelRows& into, bool uniform) {
+    auto colour = [this](int index) {
+      const SDL_Color c = vertices[static_cast<std::size_t>(index)].color;
+      return Color{c.r, c.g, c.b, c.a};
+    };
+    const Color c = colour(0);
+    const std::uint32_t argb = (std::uint32_t{c.a} << 24) | (std::uint32_t{c.r} << 16) |
+                               (std::uint32_t{c.g} << 8) | std::uint32_t{c.b};
+    for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
+      const HalfPixelPoint& a = corners[static_cast<std::size_t>(indices[i])];
+      const HalfPixelPoint& b = corners[static_cast<std::size_t>(indices[i + 1])];
+      const HalfPixelPoint& d = corners[static_cast<std::size_t>(indices[i + 2])];
+      if (uniform)
+        fillTriangle(into, a, b, d, argb);
+      else
+        fillTriangle(into, a, b, d, colour(indices[i]), colour(indices[i + 1]), colour(indices[i + 2]));
+    }
+  }
+
+  // A translucent shape laid out opaque on the side, then blended over the frame once. SDL blends
+  // each triangle through a picture of its own bounding box, so a fan of many costs many passes
+  // over the same pixels; the triangles do not overlap, so one pass gives the same pixels.
+  bool blendShapeInOnePass(bool uniform) {
+    int x0 = std::numeric_limits<int>::max(), y0 = x0;
+    int x1 = std::numeric_limits<int>::min(), y1 = x1;
+    for (const HalfPixelPoint& p : corners) {
+      x0 = std::min(x0, p.x / 2);
+      y0 = std::min(y0, p.y / 2);
+      x1 = std::max(x1, p.x / 2);
+      y1 = std::max(y1, p.y / 2);
+    }
+    // A triangle covers at most its corners' box, one pixel past its far corners.
+    const SDL_Rect box{x0 - 1, y0 - 1, x1 - x0 + 3, y1 - y0 + 3};
+    const SDL_Rect clip = clips.empty() ? SDL_Rect{0, 0, frameWidth, frameHeight} : clips.back();
+    SDL_Rect region{0, 0, 0, 0};
+    if (!SDL_IntersectRect(&box, &clip, &region)) return true;  // nothing of it shows
+    if (!ensureShapeSurface()) return false;
+    auto* base = static_cast<std::uint8_t*>(shapeSurface->pixels);
+    for (int y = region.y; y < region.y + region.h; ++y)
+      std::memset(base + static_cast<std::ptrdiff_t>(y) * shapeSurface->pitch + region.x * 4, 0,
+                  static_cast<std::size_t>(region.w) * 4);
+    {
+      PixelRows side;
+      side.pixels = static_cast<std::uint32_t*>(shapeSurface->pixels);
+      side.width = shapeSurface->w;
+      side.height = shapeSurface->h;
+      side.stride = shapeSurface->pitch / 4;
+      side.clipX = region.x;
+      side.clipY = region.y;
+      side.clipW = region.w;
+      side.clipH = region.h;
+      fillTriangles(side, uniform);
+    }
+    SDL_RenderFlush(renderer);
+    // The frame renderer sets the picture's clip lazily: keep what it holds.
+    SDL_Rect held{0, 0, 0, 0};
+    SDL_GetClipRect(surface, &held);
+    SDL_SetClipRect(surface, nullptr);
+    SDL_Rect to = region;
+    SDL_BlitSurface(shapeSurface, &region, surface, &to);
+    SDL_SetClipRect(surface, &held);
+    return true;
+  }
+
+  // The shape held in vertices and indices. In memory, a shape of one colour is filled span by
+  // span (SDL tests every pixel of each triangle's box, and a fan's boxes overlap many times).
+  // Fewer than five corners may be rectangles, which SDL fills by another rule: those always go
+  // through SDL.
+  void drawShape(bool opaque) {
+    if (direct && vertices.size() >= 5 && halfPixelCorners()) {
+      const SDL_Color first = vertices.front().color;
+      const bool uniform = std::ranges::all_of(vertices, [&first](const SDL_Vertex& v) {
+        return v.color.r == first.r && v.color.g == first.g && v.color.b == first.b && v.color.a == first.a;
+      });
+      if (opaque) {
+        fillTriangles(rows(), uniform);
+        return;
+      }
+      if (!opaque) {
+        if (std::ranges::all_of(vertices, [](const SDL_Vertex& v) { return v.color.a == 0; })) return;
+        if (blendShapeInOnePass(uniform)) return;
+      }
+    }
+    SDL_SetRenderDrawBlendMode(renderer, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_RenderGeometry(renderer, nullptr, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
                        static_cast<int>(indices.size()));
   }
@@ -288,9 +483,7 @@ struct SdlRenderer::Impl {
       vertices.push_back(vertex(c.points[i].x, c.points[i].y, color));
       if (i >= 2) indices.insert(indices.end(), {0, static_cast<int>(i) - 1, static_cast<int>(i)});
     }
-    SDL_SetRenderDrawBlendMode(renderer, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_RenderGeometry(renderer, nullptr, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
-                       static_cast<int>(indices.size()));
+    drawShape(opaque);
   }
 
   // A picture made in memory replaces what the name held; the same picture again costs nothing.
@@ -299,6 +492,7 @@ struct SdlRenderer::Impl {
     auto& held = pictures[c.name];
     if (held.source == c.picture.get()) return;
     if (held.texture) SDL_DestroyTexture(held.texture);
+    held.scaled.clear();
     held.source = c.picture.get();
     held.keep = c.picture;
     held.texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
@@ -310,6 +504,7 @@ struct SdlRenderer::Impl {
       opaque = c.picture->bytes()[i] == 255;
     // An opaque picture is copied, not blended: the cheapest way to fill the screen.
     SDL_SetTextureBlendMode(held.texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    held.opaque = opaque;
   }
 
   SDL_Texture* spriteTexture(const std::string& path) {
@@ -330,7 +525,49 @@ struct SdlRenderer::Impl {
     return texture;
   }
 
+  // A picture made in memory, upright and wholly inside the clip, drawn by our own loop from a
+  // copy scaled once: a translucent one when scaled or tinted (SDL's loop for that is the slowest
+  // it has), an opaque one when untinted (SDL converts every pixel's byte order on the way).
+  bool drawPictureOurselves(const SpriteCommand& c) {
+    if (!direct || c.rotation != 0 || c.flipX) return false;
+    auto it = pictures.find(c.path);
+    if (it == pictures.end() || !it->second.texture || !it->second.keep) return false;
+    HeldPicture& held = it->second;
+    const auto x = pixelOf(c.destination.x), y = pixelOf(c.destination.y);
+    const auto w = pixelOf(c.destination.w), h = pixelOf(c.destination.h);
+    if (!x || !y || !w || !h || *w <= 0 || *h <= 0) return false;
+    const int pw = held.keep->width(), ph = held.keep->height();
+    const SDL_Rect source =
+        c.source.w <= 0 || c.source.h <= 0 ? SDL_Rect{0, 0, pw, ph} : outerPixels(c.source);
+    if (source.x < 0 || source.y < 0 || source.w <= 0 || source.h <= 0 || source.x + source.w > pw ||
+        source.y + source.h > ph)
+      return false;
+    const bool tinted = !(c.tint.r == 255 && c.tint.g == 255 && c.tint.b == 255 && c.tint.a == 255);
+    if (held.opaque ? tinted : !tinted && source.w == *w && source.h == *h) return false;
+    if (*x < 0 || *y < 0 || *x + *w > frameWidth || *y + *h > frameHeight) return false;
+    const PixelRows frameRows = rows();
+    if (!frameRows.holds(*x, *y, *w, *h)) return false;
+    if (c.tint.a == 0) return true;  // nothing shows
+    auto copy = std::ranges::find_if(held.scaled, [&](const ScaledCopy& s) {
+      return s.picture.width() == *w && s.picture.height() == *h && s.source.x == source.x &&
+             s.source.y == source.y && s.source.w == source.w && s.source.h == source.h;
+    });
+    if (copy == held.scaled.end()) {
+      held.scaled.push_front(
+          {source, ScaledPicture(*held.keep, source.x, source.y, source.w, source.h, *w, *h)});
+      if (held.scaled.size() > scaledCopiesKept) held.scaled.pop_back();
+    } else {
+      held.scaled.splice(held.scaled.begin(), held.scaled, copy);
+    }
+    if (held.opaque)
+      copyPicture(frameRows, *x, *y, held.scaled.front().picture);
+    else
+      blendPicture(frameRows, *x, *y, held.scaled.front().picture, c.tint);
+    return true;
+  }
+
   void sprite(const SpriteCommand& c) {
+    if (drawPictureOurselves(c)) return;
     SDL_Texture* texture = spriteTexture(c.path);
     if (!texture) {
       fillRect(c.destination, {255, 0, 255, 255});
@@ -407,6 +644,55 @@ struct SdlRenderer::Impl {
     }
   }
 
+  // The finished memory picture copied into the window's own, letterboxed, and shown.
+  void presentIntoWindow() {
+    SDL_RenderFlush(renderer);
+    SDL_Surface* shown = SDL_GetWindowSurface(window);
+    if (!shown) return;
+    const float scale = std::min(static_cast<float>(shown->w) / static_cast<float>(frameWidth),
+                                 static_cast<float>(shown->h) / static_cast<float>(frameHeight));
+    const int w = std::max(static_cast<int>(std::lround(static_cast<float>(frameWidth) * scale)), 1);
+    const int h = std::max(static_cast<int>(std::lround(static_cast<float>(frameHeight) * scale)), 1);
+    letterbox = {(shown->w - w) / 2, (shown->h - h) / 2, w, h};
+    SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_NONE);
+    if (w != shown->w || h != shown->h) SDL_FillRect(shown, nullptr, SDL_MapRGB(shown->format, 0, 0, 0));
+    SDL_Rect to = letterbox;
+    if (w == frameWidth && h == frameHeight)
+      SDL_BlitSurface(surface, nullptr, shown, &to);
+    else
+      SDL_BlitScaled(surface, nullptr, shown, &to);
+    SDL_UpdateWindowSurface(window);
+  }
+
+  void drawWeatherOf(const ScreenEffects& effects) {
+    weather.clear();
+    drawWeather(effects, static_cast<float>(frameWidth), static_cast<float>(frameHeight), weather);
+    for (const DrawCommand& command : weather.commands) {
+      if (const auto* shape = std::get_if<PolygonCommand>(&command)) polygon(*shape);
+    }
+  }
+
+  // The slices' shifts of distortInto done on the frame's own rows: each row turns sideways,
+  // what leaves one edge coming back at the other.
+  void distortInPlace(float strength, float time) {
+    const float amplitude = strength * distortionMaxShift * static_cast<float>(frameWidth);
+    if (amplitude == 0) return;
+    const PixelRows p = rows();
+    std::vector<std::uint32_t> row(static_cast<std::size_t>(frameWidth));
+    for (int y = 0; y < frameHeight; y += distortionSliceHeight) {
+      const float phase =
+          static_cast<float>(y) / static_cast<float>(frameHeight) * 6 * std::numbers::pi_v<float>;
+      const int shift = static_cast<int>(std::lround(amplitude * std::sin(phase + time * 6)));
+      const int turn = ((shift % frameWidth) + frameWidth) % frameWidth;
+      if (turn == 0) continue;
+      for (int r = y; r < std::min(y + distortionSliceHeight, frameHeight); ++r) {
+        std::uint32_t* line = p.pixels + static_cast<std::ptrdiff_t>(r) * p.stride;
+        std::copy(line, line + frameWidth, row.begin());
+        for (int x = 0; x < frameWidth; ++x) line[(x + turn) % frameWidth] = row[static_cast<std::size_t>(x)];
+      }
+    }
+  }
+
   void scanlines(float strength) {
     fillRect({0, 0, static_cast<float>(frameWidth), static_cast<float>(frameHeight)},
              {255, 255, 255, static_cast<std::uint8_t>(40 * strength)});
@@ -436,12 +722,31 @@ std::unique_ptr<SdlRenderer> SdlRenderer::create(Window& window, ResourceResolve
     return nullptr;
   }
   auto impl = std::make_unique<Impl>();
+  if (options.logicalWidth > 0 && options.logicalHeight > 0 &&
+      (options.frameInMemory || openGlOnProcessor(renderer))) {
+    // OpenGL emulated on the processor costs far more than our own drawing into memory.
+    const int w = options.logicalWidth;
+    const int h = options.logicalHeight;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* memory = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+    if (memory) {
+      // The window's own picture straight from the display server, not through OpenGL again.
+      SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+      SDL_DestroyRenderer(renderer);
+      renderer = memory;
+      impl->surface = surface;
+      log::info("Drawing into memory, copied into the window");
+    } else if (surface) {
+      SDL_FreeSurface(surface);
+    }
+  }
   impl->renderer = renderer;
   impl->window = sdlWindow;
   impl->resolve = std::move(resolve);
   impl->options = options;
   std::unique_ptr<SdlRenderer> result(new SdlRenderer(std::move(impl)));
-  log::info("Drawing with the " + result->backendName() + " renderer" + (window.vsync() ? ", vsync on" : ""));
+  log::info("Drawing with the " + result->backendName() + " renderer" +
+            (window.vsync() && !result->impl_->surface ? ", vsync on" : ""));
   return result;
 }
 
@@ -470,7 +775,7 @@ void SdlRenderer::beginFrame(Color clear) {
   Impl& s = *impl_;
   s.inFrame = s.ensureFrameTextures();
   if (!s.inFrame) return;
-  SDL_SetRenderTarget(s.renderer, s.frame);
+  SDL_SetRenderTarget(s.renderer, s.direct ? nullptr : s.frame);
   s.clips.clear();
   SDL_RenderSetClipRect(s.renderer, nullptr);
   SDL_SetRenderDrawColor(s.renderer, clear.r, clear.g, clear.b, clear.a);
@@ -525,6 +830,14 @@ void SdlRenderer::draw(const DrawList& list) {
 void SdlRenderer::applyEffects(const ScreenEffects& effects) {
   Impl& s = *impl_;
   if (!s.inFrame) return;
+  if (s.direct) {
+    s.clips.clear();
+    s.applyClip();
+    s.distortInPlace(unitOrZero(effects.distortion), std::isfinite(effects.time) ? effects.time : 0.0f);
+    if (const float flash = unitOrZero(effects.scanlines); flash > 0) s.scanlines(flash);
+    s.drawWeatherOf(effects);
+    return;
+  }
   // Always through the slices, even at strength 0: that copy is exact by construction.
   SDL_SetRenderTarget(s.renderer, s.scratch);
   SDL_RenderSetClipRect(s.renderer, nullptr);
@@ -534,11 +847,7 @@ void SdlRenderer::applyEffects(const ScreenEffects& effects) {
   s.distortInto(unitOrZero(effects.distortion), std::isfinite(effects.time) ? effects.time : 0.0f);
   float flash = unitOrZero(effects.scanlines);
   if (flash > 0) s.scanlines(flash);
-  s.weather.clear();
-  drawWeather(effects, static_cast<float>(s.frameWidth), static_cast<float>(s.frameHeight), s.weather);
-  for (const DrawCommand& command : s.weather.commands) {
-    if (const auto* polygon = std::get_if<PolygonCommand>(&command)) s.polygon(*polygon);
-  }
+  s.drawWeatherOf(effects);
   std::swap(s.frame, s.scratch);
   SDL_SetRenderTarget(s.renderer, s.frame);
 }
@@ -549,6 +858,14 @@ void SdlRenderer::endFrame() {
   s.inFrame = false;
   SDL_SetRenderTarget(s.renderer, nullptr);
   SDL_RenderSetClipRect(s.renderer, nullptr);
+  if (s.direct && s.window) {
+    s.presentIntoWindow();
+    return;
+  }
+  if (s.direct) {
+    SDL_RenderPresent(s.renderer);
+    return;
+  }
   auto [outW, outH] = s.outputSize();
   // Letterboxed: the logical picture keeps its shape in any window.
   float scale = std::min(static_cast<float>(outW) / s.frameWidth, static_cast<float>(outH) / s.frameHeight);
@@ -564,16 +881,17 @@ void SdlRenderer::endFrame() {
 }
 
 Vec2 SdlRenderer::size() const {
-  if (impl_->frame) return {static_cast<float>(impl_->frameWidth), static_cast<float>(impl_->frameHeight)};
+  if (impl_->frame || impl_->direct)
+    return {static_cast<float>(impl_->frameWidth), static_cast<float>(impl_->frameHeight)};
   auto [w, h] = impl_->logicalSize();
   return {static_cast<float>(w), static_cast<float>(h)};
 }
 
 std::optional<PixelTexture> SdlRenderer::readPixels() {
   Impl& s = *impl_;
-  if (!s.frame) return std::nullopt;
+  if (!s.frame && !s.direct) return std::nullopt;
   SDL_Texture* previous = SDL_GetRenderTarget(s.renderer);
-  SDL_SetRenderTarget(s.renderer, s.frame);
+  SDL_SetRenderTarget(s.renderer, s.direct ? nullptr : s.frame);
   PixelTexture picture(s.frameWidth, s.frameHeight);
   int failed = SDL_RenderReadPixels(s.renderer, nullptr, SDL_PIXELFORMAT_RGBA32, picture.bytes().data(),
                                     s.frameWidth * 4);
@@ -586,11 +904,16 @@ std::optional<PixelTexture> SdlRenderer::readPixels() {
 }
 
 void SdlRenderer::setLogicalSize(int width, int height) {
+  if (impl_->window && impl_->surface) {
+    log::warning("The picture in memory keeps its size; the window letterboxes it");
+    return;
+  }
   impl_->options.logicalWidth = std::max(width, 0);
   impl_->options.logicalHeight = std::max(height, 0);
 }
 
 void SdlRenderer::setVsync(bool on) {
+  if (impl_->window && impl_->surface) return;  // a picture in memory waits for nothing
   if (SDL_RenderSetVSync(impl_->renderer, on ? 1 : 0) != 0) {
     log::warning(std::string("Cannot change vsync: ") + SDL_GetError());
   }

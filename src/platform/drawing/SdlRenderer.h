@@ -1,6 +1,7 @@
 // Draws DrawLists with SDL_Renderer: sprites from PNG resources, shapes, DejaVu Sans text, clips,
 // the full-screen effects, and reads the picture back for screenshots. A frame is drawn into a
-// texture of the logical size and scaled to the window at the end. Main thread only.
+// texture of the logical size and scaled to the window at the end, or, offscreen and where the
+// window's OpenGL runs on the processor, into a picture in memory. Main thread only.
 #pragma once
 
 #include <cstddef>
@@ -27,11 +28,20 @@ struct SdlRendererOptions {
   int logicalHeight = 0;
   // Text pictures kept between frames, least recently drawn dropped first.
   std::size_t textCacheSize = 256;
+  // Where the frame lies in memory (an offscreen renderer whose logical size is its picture's),
+  // translucent fills, scaled or tinted pictures and translucent shapes are blended by our own
+  // loops or in one pass, pixel for pixel as SDL draws them; off, everything goes through SDL.
+  bool ownBlends = true;
+  // With a logical size, a window's frames are drawn into memory and copied into it whatever
+  // the renderer; they are anyway where its OpenGL runs on the processor.
+  bool frameInMemory = false;
 };
 
 class SdlRenderer final : public Renderer {
  public:
   // Into the window, with its vsync setting; nullptr (logged) when no renderer can be made.
+  // Where OpenGL is only emulated on the processor (no graphics card) and options give the
+  // logical size, frames are drawn into memory and copied into the window (no vsync then).
   // The renderer must be destroyed before the window.
   static std::unique_ptr<SdlRenderer> create(Window& window, ResourceResolver resolve,
                                              SdlRendererOptions options = {});

@@ -51,20 +51,35 @@ TEST(Window, DrawsAndFollowsResolutionChanges) {
 }
 
 TEST(Window, FixedLogicalSizeIsLetterboxed) {
-  std::unique_ptr<Window> window = openTestWindow();
-  if (!window) GTEST_SKIP() << "no video driver opens a window here";
-  std::unique_ptr<SdlRenderer> renderer = SdlRenderer::create(*window, {}, {160, 100});
-  ASSERT_TRUE(renderer);
-  window->setResolution(400, 200, false);
-  renderer->beginFrame();
-  renderer->endFrame();
-  EXPECT_EQ(renderer->size().x, 160);
-  // 160x100 scaled by 2 to 320x200, centred in 400x200.
-  Vec2 centre = renderer->windowToLogical({200, 100});
-  EXPECT_NEAR(centre.x, 80, 0.5f);
-  EXPECT_NEAR(centre.y, 50, 0.5f);
-  Vec2 corner = renderer->windowToLogical({40, 0});
-  EXPECT_NEAR(corner.x, 0, 0.5f);
+  // Drawn by the renderer into its texture, and into a picture in memory copied into the window.
+  for (const bool inMemory : {false, true}) {
+    std::unique_ptr<Window> window = openTestWindow();
+    if (!window) GTEST_SKIP() << "no video driver opens a window here";
+    SdlRendererOptions options{160, 100};
+    options.frameInMemory = inMemory;
+    std::unique_ptr<SdlRenderer> renderer = SdlRenderer::create(*window, {}, options);
+    ASSERT_TRUE(renderer);
+    window->setResolution(400, 200, false);
+    DrawList list;
+    list.add(FillRectCommand{{0, 0, 10, 10}, {255, 0, 0, 255}});
+    list.add(FillRectCommand{{20, 20, 10, 10}, {255, 255, 255, 128}});
+    renderer->beginFrame({0, 0, 255, 255});
+    renderer->draw(list);
+    renderer->endFrame();
+    EXPECT_EQ(renderer->size().x, 160) << inMemory;
+    std::optional<PixelTexture> picture = renderer->readPixels();
+    ASSERT_TRUE(picture) << inMemory;
+    EXPECT_EQ(picture->width(), 160) << inMemory;
+    EXPECT_EQ(picture->pixel(5, 5), (Color{255, 0, 0, 255})) << inMemory;
+    EXPECT_EQ(picture->pixel(100, 50), (Color{0, 0, 255, 255})) << inMemory;
+    EXPECT_NEAR(picture->pixel(25, 25).r, 128, 2) << inMemory;
+    // 160x100 scaled by 2 to 320x200, centred in 400x200.
+    Vec2 centre = renderer->windowToLogical({200, 100});
+    EXPECT_NEAR(centre.x, 80, 0.5f) << inMemory;
+    EXPECT_NEAR(centre.y, 50, 0.5f) << inMemory;
+    Vec2 corner = renderer->windowToLogical({40, 0});
+    EXPECT_NEAR(corner.x, 0, 0.5f) << inMemory;
+  }
 }
 
 }  // namespace

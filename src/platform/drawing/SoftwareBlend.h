@@ -1,0 +1,28 @@
+// The blends the software renderer is slowest at, drawn by our own loops into a frame in memory:
+// each gives the very pixels SDL's software renderer gives for the same draw (its arithmetic,
+// divisions by 255 rounded down), only several times faster.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/drawing/DrawList.h"
+#include "platform/drawing/PixelRows.h"
+#include "platform/drawing/ScaledPicture.h"
+
+namespace dojo::platform {
+
+// x / 255 rounded down, for x up to 255 × 255.
+constexpr unsigned div255(unsigned x) { return (x + 1 + (x >> 8)) >> 8; }
+
+// A rectangle of one translucent colour blended over the pixels, clipped to the writable part.
+void blendFill(const PixelRows& frame, int x, int y, int w, int h, Color color);
+
+// A picture blended at x, y with its colour and alpha multiplied by tint (SDL's modulated blend);
+// the picture must lie wholly inside the writable part.
+void blendPicture(const PixelRows& frame, int x, int y, ScaledPicture& picture, Color tint);
+
+// An opaque picture copied at x, y (SDL's unblended copy); wholly inside the writable part.
+void copyPicture(const PixelRows& frame, int x, int y, ScaledPicture& picture);
+
+}  // namespace dojo::platform

@@ -1,0 +1,151 @@
+#include "platform/drawing/TriangleFill.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <utility>
+
+namespace dojo::platform {
+
+namespace {
+
+constexpr int fixedBits = 1;
+
+std::int64_t cross(HalfPixelPoint a, HalfPixelPoint b, std::int64_t cx, std::int64_t cy) {
+  return static_cast<std::int64_t>(b.x - a.x) * (cy - a.y) -
+         static_cast<std::int64_t>(b.y - a.y) * (cx - a.x);
+}
+
+bool topLeft(HalfPixelPoint a, HalfPixelPoint b, bool clockwise) {
+  if (clockwise) return (a.y == b.y && a.x < b.x) || b.y < a.y;
+  return (a.y == b.y && b.x < a.x) || a.y < b.y;
+}
+
+std::int64_t floorDiv(std::int64_t n, std::int64_t d) {
+  std::int64_t q = n / d;
+  if ((n % d != 0) && ((n < 0) != (d < 0))) --q;
+  return q;
+}
+
+struct Edge {
+  std::int64_t row, stepX, stepY, bias;
+};
+
+// What the rule needs of one triangle clipped to the frame: the box to walk and the three edges'
+// values at its first pixel's middle; empty when nothing of it can show.
+struct Setup {
+  bool empty = true;
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  std::int64_t area = 0;
+  Edge edges[3]{};
+};
+
+Setup setUp(const PixelRows& frame, HalfPixelPoint a, HalfPixelPoint b, HalfPixelPoint c) {
+  Setup s;
+  const std::int64_t area = cross(a, b, c.x, c.y);
+  if (area == 0) return s;
+  const int minX = std::min({a.x, b.x, c.x}), maxX = std::max({a.x, b.x, c.x});
+  const int minY = std::min({a.y, b.y, c.y}), maxY = std::max({a.y, b.y, c.y});
+  const int boxX = minX >> fixedBits, boxY = minY >> fixedBits;
+  const int boxW = (maxX - minX) >> fixedBits, boxH = (maxY - minY) >> fixedBits;
+  s.x0 = std::max({boxX, 0, frame.clipX});
+  s.y0 = std::max({boxY, 0, frame.clipY});
+  s.x1 = std::min({boxX + boxW, frame.width, frame.clipX + frame.clipW});
+  s.y1 = std::min({boxY + boxH, frame.height, frame.clipY + frame.clipH});
+  if (s.x0 >= s.x1 || s.y0 >= s.y1) return s;
+  s.empty = false;
+  const bool clockwise = area > 0;
+  const std::int64_t sign = clockwise ? 1 : -1;
+  s.area = area * sign;
+  const std::int64_t px = (static_cast<std::int64_t>(s.x0) << fixedBits) + (1 << fixedBits) / 2;
+  const std::int64_t py = (static_cast<std::int64_t>(s.y0) << fixedBits) + (1 << fixedBits) / 2;
+  auto edge = [&](HalfPixelPoint from, HalfPixelPoint to) {
+    return Edge{sign * cross(from, to, px, py),
+                sign * (static_cast<std::int64_t>(from.y - to.y) << fixedBits),
+                sign * (static_cast<std::int64_t>(to.x - from.x) << fixedBits),
+                topLeft(from, to, clockwise) ? 0 : -1};
+  };
+  s.edges[0] = edge(b, c);
+  s.edges[1] = edge(c, a);
+  s.edges[2] = edge(a, b);
+  return s;
+}
+
+// The first and last pixel of row dy (from the box's top) inside all three edges; lo > hi: none.
+std::pair<std::int64_t, std::int64_t> span(const Setup& s, std::int64_t dy) {
+  std::int64_t lo = 0, hi = s.x1 - s.x0 - 1;
+  for (const Edge& e : s.edges) {
+    // Inside where row + bias + dy·stepY + x·stepX >= 0.
+    const std::int64_t t = e.row + e.bias + dy * e.stepY;
+    if (e.stepX > 0) {
+      lo = std::max(lo, -floorDiv(t, e.stepX));
+    } else if (e.stepX < 0) {
+      hi = std::min(hi, floorDiv(t, -e.stepX));
+    } else if (t < 0) {
+      hi = -1;
+    }
+  }
+  return {lo, hi};
+}
+
+}  // namespace
+
+void fillTriangle(const PixelRows& frame, HalfPixelPoint a, HalfPixelPoint b, HalfPixelPoint c,
+                  std::uint32_t argb) {
+  const Setup s = setUp(frame, a, b, c);
+  if (s.empty) return;
+  for (int y = s.y0; y < s.y1; ++y) {
+    const auto [lo, hi] = span(s, y - s.y0);
+    if (lo > hi) continue;
+    std::uint32_t* row = frame.pixels + static_cast<std::ptrdiff_t>(y) * frame.stride + s.x0;
+    std::fill(row + lo, row + hi + 1, argb);
+  }
+}
+
+void fillTriangle(const PixelRows& frame, HalfPixelPoint a, HalfPixelPoint b, HalfPixelPoint c, Color ca,
+                  Color cb, Color cc) {
+  const Setup s = setUp(frame, a, b, c);
+  if (s.empty) return;
+  // Each channel is (w0·ca + w1·cb + w2·cc) / area rounded down, with w the edges' values; along
+  // a row that sum grows by a constant, so the quotient and remainder are carried, not divided.
+  auto channel = [](const Color& col, int i) {
+    return std::int64_t{i == 0 ? col.b : i == 1 ? col.g : i == 2 ? col.r : col.a};
+  };
+  std::int64_t stepQ[4], stepR[4];
+  for (int i = 0; i < 4; ++i) {
+    const std::int64_t step = s.edges[0].stepX * channel(ca, i) + s.edges[1].stepX * channel(cb, i) +
+                              s.edges[2].stepX * channel(cc, i);
+    stepQ[i] = floorDiv(step, s.area);
+    stepR[i] = step - stepQ[i] * s.area;
+  }
+  for (int y = s.y0; y < s.y1; ++y) {
+    const std::int64_t dy = y - s.y0;
+    const auto [lo, hi] = span(s, dy);
+    if (lo > hi) continue;
+    std::int64_t q[4], r[4];
+    for (int i = 0; i < 4; ++i) {
+      std::int64_t sum = 0;
+      const Color* colours[3] = {&ca, &cb, &cc};
+      for (int k = 0; k < 3; ++k) {
+        const Edge& e = s.edges[k];
+        sum += (e.row + dy * e.stepY + lo * e.stepX) * channel(*colours[k], i);
+      }
+      q[i] = floorDiv(sum, s.area);
+      r[i] = sum - q[i] * s.area;
+    }
+    std::uint32_t* row = frame.pixels + static_cast<std::ptrdiff_t>(y) * frame.stride + s.x0;
+    for (std::int64_t x = lo; x <= hi; ++x) {
+      row[x] = (static_cast<std::uint32_t>(q[3]) << 24) | (static_cast<std::uint32_t>(q[2]) << 16) |
+               (static_cast<std::uint32_t>(q[1]) << 8) | static_cast<std::uint32_t>(q[0]);
+      for (int i = 0; i < 4; ++i) {
+        q[i] += stepQ[i];
+        r[i] += stepR[i];
+        if (r[i] >= s.area) {
+          r[i] -= s.area;
+          ++q[i];
+        }
+      }
+    }
+  }
+}
+
+}  // namespace dojo::platform
