@@ -90,7 +90,14 @@ void StreamedBands::take(std::size_t part, std::int64_t at, std::span<const floa
   reduce(*run);
 }
 
+double StreamedBands::progress() const {
+  if (finished()) return 1.0;
+  return frames_ > 0 ? std::min(1.0, static_cast<double>(reduced_.load(std::memory_order_relaxed)) / frames_)
+                     : 0.0;
+}
+
 void StreamedBands::reduce(Run& run) {
+  const int first = run.nextFrame;
   for (; run.nextFrame < frames_; ++run.nextFrame) {
     const std::int64_t from = FrameSpectrum::WindowStart(run.nextFrame);
     if (from + kWindow > run.end) break;
@@ -98,6 +105,7 @@ void StreamedBands::reduce(Run& run) {
                                    .subspan(static_cast<std::size_t>(from - run.recentStart),
                                             static_cast<std::size_t>(kWindow)));
   }
+  reduced_.fetch_add(run.nextFrame - first, std::memory_order_relaxed);
   // Keep what the next window reads and at least the last window's worth, for the joins.
   const std::int64_t keep =
       std::max(run.start, std::min<std::int64_t>(FrameSpectrum::WindowStart(std::min(run.nextFrame, frames_)),

@@ -41,6 +41,8 @@ class StreamedBands {
   bool waitFinished(std::chrono::milliseconds most) const;
 
   int frames() const { return frames_; }
+  // How far the decode has come, 0 to 1, from the frames reduced so far (for a progress bar).
+  double progress() const;
   std::size_t bandCount() const { return bands_.size(); }
   // Frame f's sums, one a band; final once finished().
   std::span<const float> sums(int frame) const;
@@ -74,6 +76,7 @@ class StreamedBands {
   std::vector<Piece> pieces_;  // every piece taken, in the order taken
   std::int64_t decodedFrames_ = 0;
   std::atomic<bool> finished_{false};
+  std::atomic<std::int64_t> reduced_{0};  // frames reduced, those of a segment handed on again twice
   mutable std::mutex finishMutex_;
   mutable std::condition_variable finishedChanged_;
 };

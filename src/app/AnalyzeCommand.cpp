@@ -136,7 +136,9 @@ int runAnalyze(const AnalyzeRequest& request, std::ostream& out, std::ostream& e
       engine.runFrame(frameSeconds);
       if (analyzer.isReady()) break;
       if (request.progress && analyzer.totalFrames() > 0) {
-        drawProgressBar(err, double(analyzer.lastAnalyzedFrame()) / analyzer.totalFrames());
+        // A track reduced as it is decoded is fed to the analysis only at the end, quickly.
+        drawProgressBar(err, streamed ? streamed->progress()
+                                      : double(analyzer.lastAnalyzedFrame()) / analyzer.totalFrames());
       }
       // The pass runs on its worker; polling it needs no more than a millisecond's attention.
       std::this_thread::sleep_for(std::chrono::milliseconds(1));

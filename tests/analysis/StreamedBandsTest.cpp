@@ -108,15 +108,21 @@ TEST(StreamedBands, SumsEqualThoseOfTheWholeTrackWhereverThePartsFall) {
     const std::vector<float> other = noisyStereo(c.frames, 9);
     StreamedBands bands(c.frames, kChannels, RhythmAnalyzer::standardBands());
     const platform::AudioPieces pieces = bands.pieces(0);
+    double progress = 0;
+    bool fell = false;
     for (const Piece& p : c.pieces) {
       const auto& from = p.wrong ? other : stereo;
       pieces.decoded(p.part, p.at,
                      std::span<const float>(from).subspan(static_cast<std::size_t>(p.at * kChannels),
                                                           static_cast<std::size_t>(p.frames * kChannels)));
+      fell = fell || bands.progress() < progress;
+      progress = bands.progress();
     }
+    EXPECT_FALSE(fell);
     EXPECT_FALSE(bands.finished());
     bands.finish(c.decoded);
     ASSERT_TRUE(bands.finished());
+    EXPECT_EQ(bands.progress(), 1.0);
     const std::vector<float> expected = expectedSums(stereo, c.decoded);
     ASSERT_EQ(static_cast<std::size_t>(bands.frames()) * bands.bandCount(), expected.size());
     int differing = 0;
