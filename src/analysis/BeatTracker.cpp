@@ -19,24 +19,44 @@ inline float roundEven(float x) { return std::nearbyint(x); }
 
 typedef float Vec4 __attribute__((vector_size(16)));
 
-// Eight running sums make the 600-lag autocorrelation vectorise; the order is fixed, so the
-// result is the same on every run.
-float dot(const float* a, const float* b, int n) {
-  Vec4 s0 = {}, s1 = {};
+// The autocorrelation's sums a[k] * a[o + j + k] over k < size - o - j, for the four lags
+// o + j (j = 0..3) at once. Each lag keeps two running sums of four lanes in a fixed order, so the
+// result is the same on every run; sharing the loads of `a` and keeping eight sums running lets
+// the additions overlap.
+void dotsOfFourLags(const float* a, int o, int size, float* out) {
+  Vec4 s0[4] = {}, s1[4] = {};
+  const int shortest = size - o - 3;
   int k = 0;
-  for (; k + 8 <= n; k += 8) {
-    Vec4 a0, a1, b0, b1;
+  for (; k + 8 <= shortest; k += 8) {
+    Vec4 a0, a1;
     std::memcpy(&a0, a + k, sizeof a0);
     std::memcpy(&a1, a + k + 4, sizeof a1);
-    std::memcpy(&b0, b + k, sizeof b0);
-    std::memcpy(&b1, b + k + 4, sizeof b1);
-    s0 += a0 * b0;
-    s1 += a1 * b1;
+    for (int j = 0; j < 4; ++j) {
+      Vec4 b0, b1;
+      std::memcpy(&b0, a + o + j + k, sizeof b0);
+      std::memcpy(&b1, a + o + j + k + 4, sizeof b1);
+      s0[j] += a0 * b0;
+      s1[j] += a1 * b1;
+    }
   }
-  const Vec4 s = s0 + s1;
-  float sum = (s[0] + s[1]) + (s[2] + s[3]);
-  for (; k < n; ++k) sum += a[k] * b[k];
-  return sum;
+  for (int j = 0; j < 4; ++j) {
+    const float* b = a + o + j;
+    const int n = size - o - j;
+    int i = k;
+    for (; i + 8 <= n; i += 8) {
+      Vec4 a0, a1, b0, b1;
+      std::memcpy(&a0, a + i, sizeof a0);
+      std::memcpy(&a1, a + i + 4, sizeof a1);
+      std::memcpy(&b0, b + i, sizeof b0);
+      std::memcpy(&b1, b + i + 4, sizeof b1);
+      s0[j] += a0 * b0;
+      s1[j] += a1 * b1;
+    }
+    const Vec4 s = s0[j] + s1[j];
+    float sum = (s[0] + s[1]) + (s[2] + s[3]);
+    for (; i < n; ++i) sum += a[i] * b[i];
+    out[j] = sum;
+  }
 }
 
 }  // namespace
@@ -94,9 +114,12 @@ void BeatTracker::EstimateTempo() {
   std::fill(window_.end() - 5, window_.end(), 0.0f);
   SignalUtil::Upsample(window_, upsampled_, 4);
 
-  for (int o = 0; o < kLagCount; ++o) {
-    const int n = kUpsampledSize - o;
-    autocorrelation_[o] = dot(upsampled_.data(), upsampled_.data() + o, n) / static_cast<float>(n) * 10.0f;
+  static_assert(kLagCount % 4 == 0);
+  for (int o = 0; o < kLagCount; o += 4) {
+    float dots[4];
+    dotsOfFourLags(upsampled_.data(), o, kUpsampledSize, dots);
+    for (int j = 0; j < 4; ++j)
+      autocorrelation_[o + j] = dots[j] / static_cast<float>(kUpsampledSize - o - j) * 10.0f;
   }
   bestLag_ = kBestLagFirst;
   for (int lag = kBestLagFirst + 1; lag <= kBestLagLast; ++lag) {

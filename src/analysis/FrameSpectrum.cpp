@@ -32,10 +32,17 @@ std::span<const float> FrameSpectrum::Compute(std::span<const float> samples, in
     std::fill(sampleBuffer_.begin() + available, sampleBuffer_.end(), 0.0f);
     window = sampleBuffer_;
   }
-  if (premixed_)
-    std::copy(window.begin(), window.end(), monoBuffer_.begin());
-  else
-    SignalUtil::ToMono(window, monoBuffer_, channels_);
+  if (premixed_) return ComputeWindow(window);
+  SignalUtil::ToMono(window, monoBuffer_, channels_);
+  return transform();
+}
+
+std::span<const float> FrameSpectrum::ComputeWindow(std::span<const float> mono) {
+  std::copy_n(mono.begin(), std::min<std::size_t>(mono.size(), monoBuffer_.size()), monoBuffer_.begin());
+  return transform();
+}
+
+std::span<const float> FrameSpectrum::transform() {
   fft_.RealFft(monoBuffer_, true);
   SignalUtil::Magnitudes(monoBuffer_, magnitudeBuffer_);
   return magnitudeBuffer_;

@@ -67,9 +67,18 @@ void OnsetAnalysis::Init(const AnalysisData& data) {
 
 void OnsetAnalysis::Analyze(std::span<const float> spectrum, int index) {
   if (index < 0 || index >= totalFrames_) return;
+  AnalyzeSum(BandSum(spectrum), index);
+}
+
+float OnsetAnalysis::BandSum(std::span<const float> spectrum) const {
   // A band logged as invalid still reads only inside the spectrum.
   const int last = static_cast<int>(spectrum.size());
-  magnitude_[index] = SignalUtil::Sum(spectrum, std::clamp(start_, 0, last), std::clamp(end_, 0, last));
+  return SignalUtil::Sum(spectrum, std::clamp(start_, 0, last), std::clamp(end_, 0, last));
+}
+
+void OnsetAnalysis::AnalyzeSum(float bandSum, int index) {
+  if (index < 0 || index >= totalFrames_) return;
+  magnitude_[index] = bandSum;
   Smooth(index, 10, 5);
   UpdateAverage(index);
   if (index > 1) flux_[index] = magnitude_[index] - magnitude_[index - 1];

@@ -34,6 +34,10 @@ class OnsetAnalysis {
   // Frame `index` (0, 1, 2, ... in order) with that frame's magnitude array. Allocates nothing
   // while the onsets stay within the reserved room.
   void Analyze(std::span<const float> spectrum, int index);
+  // The two halves of Analyze: the band's sum of a frame's magnitudes (any thread, any order),
+  // then the frame's analysis from that sum (in frame order).
+  float BandSum(std::span<const float> spectrum) const;
+  void AnalyzeSum(float bandSum, int index);
 
   std::optional<Onset> GetOnset(int index) const { return analysis_.GetOnset(index); }
   const AnalysisData& analysis() const { return analysis_; }

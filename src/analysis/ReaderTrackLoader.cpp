@@ -20,11 +20,13 @@ struct ReaderTrackLoader::OpenedTrack {
   platform::AudioFormat format;
   std::int64_t lengthSamples = 0;
 
-  ClipPtr makeClip(const std::string& path, int channels = 0) const {
+  ClipPtr makeClip(const std::string& path, int channels = 0, bool withSamples = true) const {
     const std::filesystem::path file(path);
+    const std::int64_t frames = lengthSamples / format.channels;
     auto clip =
-        std::make_shared<platform::AudioClip>(file.stem().string(), lengthSamples / format.channels,
+        std::make_shared<platform::AudioClip>(file.stem().string(), withSamples ? frames : 0,
                                               channels > 0 ? channels : format.channels, format.sampleRate);
+    clip->frames = frames;
     std::error_code error;
     const std::filesystem::path absolute = std::filesystem::absolute(file, error);
     clip->source = (error ? file : absolute).lexically_normal().string();
@@ -78,6 +80,24 @@ ClipPtr ReaderTrackLoader::Open(const std::string& path, bool monoMix) {
   openedClip_ = track->makeClip(path, monoMix ? 1 : 0);
   opened_ = std::move(track);
   return openedClip_;
+}
+
+ClipPtr ReaderTrackLoader::OpenForPieces(const std::string& path) {
+  auto track = std::make_unique<OpenedTrack>(openTrack(path));
+  if (track->lengthSamples <= 0) return nullptr;
+  platform::log::info("Samples length: " + std::to_string(track->lengthSamples));
+  decodedChannels_ = track->format.channels;
+  decodedHash_ = 0;
+  openedClip_.reset();
+  ClipPtr clip = track->makeClip(path, 0, /*withSamples=*/false);
+  opened_ = std::move(track);
+  return clip;
+}
+
+std::int64_t ReaderTrackLoader::DecodeOpenedInto(const platform::AudioPieces& pieces) {
+  if (!opened_) return 0;
+  const std::unique_ptr<OpenedTrack> track = std::move(opened_);
+  return track->reader->readRest(pieces) / track->format.channels;
 }
 
 void ReaderTrackLoader::DecodeOpened(std::atomic<std::int64_t>& decodedFrames, std::int64_t blockFrames) {

@@ -14,7 +14,8 @@
 
 namespace dojo::platform {
 class AudioReader;
-}
+struct AudioPieces;
+}  // namespace dojo::platform
 
 namespace dojo::analysis {
 
@@ -48,6 +49,13 @@ class ReaderTrackLoader : public TrackLoader {
   // full clip would hold, so the analysis cache stays shared with the game.
   ClipPtr Open(const std::string& path, bool monoMix = false);
   std::uint64_t decodedHash() const { return decodedHash_; }
+  // For work that takes the samples as they are decoded and keeps no cache (StreamedBands):
+  // OpenForPieces opens as Open does but makes a clip of the track's length and format that
+  // holds no samples; DecodeOpenedInto then hands the samples to `pieces`
+  // (AudioReader::readRest, on several cores where the format allows) and returns the sample
+  // frames decoded. It throws platform::AudioFileError as DecodeOpened does.
+  ClipPtr OpenForPieces(const std::string& path);
+  std::int64_t DecodeOpenedInto(const platform::AudioPieces& pieces);
   // Channels of the samples decoded (before a mono mix).
   int decodedChannels() const { return decodedChannels_; }
   void DecodeOpened(std::atomic<std::int64_t>& decodedFrames, std::int64_t blockFrames = 30 * kTrackRate);

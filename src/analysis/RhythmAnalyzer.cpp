@@ -1,6 +1,7 @@
 #include "analysis/RhythmAnalyzer.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <mutex>
@@ -13,6 +14,7 @@
 #include "analysis/OnsetType.h"
 #include "analysis/RhythmEventProvider.h"
 #include "analysis/RhythmEventProviders.h"
+#include "analysis/StreamedBands.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSourceComponent.h"
@@ -344,38 +346,86 @@ platform::Sequence RhythmAnalyzer::analysisRoutine(int frames) {
   SignalReady();
 }
 
+std::vector<OnsetBand> RhythmAnalyzer::standardBands() {
+  std::vector<OnsetBand> bands;
+  for (OnsetType type : kStandardBands) bands.push_back(onsetBand(type));
+  return bands;
+}
+
+void RhythmAnalyzer::FeedStreamed(int frames, std::span<OnsetAnalysis* const> bands) {
+  while (!streamed_->waitFinished(std::chrono::milliseconds(5))) {
+    if (trackChangePending_.load(std::memory_order_relaxed)) return;
+  }
+  if (bands.size() > streamed_->bandCount())
+    platform::log::warning("RhythmAnalyzer: bands added to a streamed track are not analysed");
+  const std::span<OnsetAnalysis* const> streamed =
+      bands.first(std::min(bands.size(), streamed_->bandCount()));
+  for (int f = 0; f < frames; ++f) {
+    FeedSums(streamed_->sums(f), f, streamed);
+    if (trackChangePending_.load(std::memory_order_relaxed)) return;
+  }
+}
+
 void RhythmAnalyzer::AnalyzeSamples(int frames, std::span<OnsetAnalysis* const> bands) {
+  if (streamed_ != nullptr) {
+    FeedStreamed(frames, bands);
+    return;
+  }
   const std::span<const float> samples = clipSamples();
   // The spectra, most of a frame's cost and independent of each other, are computed a block at a
-  // time on all cores; the bands, the beat tracker and the segmenter then take them in order,
-  // so the results are those of a frame-by-frame pass.
+  // time on all cores and reduced to the bands' sums; the bands, the beat tracker and the
+  // segmenter take those in order, one block while the next block's are computed, so the
+  // results are those of a frame-by-frame pass.
   constexpr int kBlockFrames = 512;
-  constexpr std::size_t kBins = FrameSpectrum::kFftWindowSize / 2;
-  const std::size_t threads = std::max(1u, std::thread::hardware_concurrency());
-  std::vector<std::unique_ptr<FrameSpectrum>> spectra(threads);
+  const std::size_t threads = threads_ > 0 ? threads_ : std::max(1u, std::thread::hardware_concurrency());
+  // One thread feeds, the others compute (on one thread it does both, one after the other).
+  const std::size_t computing = std::max<std::size_t>(threads - 1, 1);
+  std::vector<std::unique_ptr<FrameSpectrum>> spectra(computing);
   for (auto& spectrum : spectra)
     spectrum = std::make_unique<FrameSpectrum>(channels_, static_cast<bool>(fullClipHash_));
-  std::vector<float> block(static_cast<std::size_t>(kBlockFrames) * kBins);
-  for (int first = 0; first < frames; first += kBlockFrames) {
-    const int count = std::min(kBlockFrames, frames - first);
-    // A frame's spectrum window ends where the frame begins; the next block's first frame is
-    // the last one this block reads up to.
-    waitForSamples(std::min<std::int64_t>(
-        std::max(std::int64_t{first + count} * frameSize, std::int64_t{fftWindowSize}), clip_->frames));
-    const std::size_t slices = std::min<std::size_t>(threads, static_cast<std::size_t>(count));
-    platform::parallelFor(slices, slices, [&](std::size_t slice) {
-      FrameSpectrum& spectrum = *spectra[slice];
-      for (int i = static_cast<int>(slice); i < count; i += static_cast<int>(slices)) {
-        const std::span<const float> magnitudes = spectrum.Compute(samples, first + i);
-        std::copy(magnitudes.begin(), magnitudes.end(),
-                  block.begin() + static_cast<std::ptrdiff_t>(i * kBins));
-      }
-    });
-    for (int i = 0; i < count; ++i) {
-      FeedFrame(std::span<const float>(block).subspan(static_cast<std::size_t>(i) * kBins, kBins), first + i,
-                bands);
-      if (trackChangePending_.load(std::memory_order_relaxed)) return;
+  const std::size_t bandCount = bands.size();
+  std::array<std::vector<float>, 2> sums;
+  for (auto& block : sums) block.resize(static_cast<std::size_t>(kBlockFrames) * bandCount);
+  const int blockCount = (frames + kBlockFrames - 1) / kBlockFrames;
+  const auto countOf = [&](int block) { return std::min(kBlockFrames, frames - block * kBlockFrames); };
+  const auto compute = [&](int block, std::size_t slice) {
+    const int first = block * kBlockFrames;
+    std::vector<float>& into = sums[static_cast<std::size_t>(block % 2)];
+    for (int i = static_cast<int>(slice); i < countOf(block); i += static_cast<int>(computing)) {
+      const std::span<const float> magnitudes = spectra[slice]->Compute(samples, first + i);
+      for (std::size_t b = 0; b < bandCount; ++b)
+        into[static_cast<std::size_t>(i) * bandCount + b] = bands[b]->BandSum(magnitudes);
     }
+  };
+  // A frame's spectrum window ends where the frame begins; a block's last frame reads up to the
+  // next block's first.
+  const auto waitFor = [&](int block) {
+    waitForSamples(
+        std::min<std::int64_t>(std::max(std::int64_t{block * kBlockFrames + countOf(block)} * frameSize,
+                                        std::int64_t{fftWindowSize}),
+                               clip_->frames));
+  };
+  std::atomic<bool> stopped{false};
+  const auto feed = [&](int block) {
+    const std::vector<float>& from = sums[static_cast<std::size_t>(block % 2)];
+    for (int i = 0; i < countOf(block) && !stopped; ++i) {
+      FeedSums(std::span<const float>(from).subspan(static_cast<std::size_t>(i) * bandCount, bandCount),
+               block * kBlockFrames + i, bands);
+      if (trackChangePending_.load(std::memory_order_relaxed)) stopped = true;
+    }
+  };
+  if (blockCount == 0) return;
+  waitFor(0);
+  platform::parallelFor(computing, computing, [&](std::size_t slice) { compute(0, slice); });
+  for (int block = 0; block < blockCount && !stopped; ++block) {
+    const bool next = block + 1 < blockCount;
+    if (next) waitFor(block + 1);
+    platform::parallelFor(next ? computing + 1 : 1, threads, [&](std::size_t slice) {
+      if (slice == 0)
+        feed(block);
+      else
+        compute(block + 1, slice - 1);
+    });
   }
 }
 
@@ -388,6 +438,15 @@ void RhythmAnalyzer::AnalyzeFrame(std::span<const float> samples, int f,
 void RhythmAnalyzer::FeedFrame(std::span<const float> magnitudes, int f,
                                std::span<OnsetAnalysis* const> bands) {
   for (OnsetAnalysis* band : bands) band->Analyze(magnitudes, f);
+  FeedTrackers(f, bands);
+}
+
+void RhythmAnalyzer::FeedSums(std::span<const float> bandSums, int f, std::span<OnsetAnalysis* const> bands) {
+  for (std::size_t b = 0; b < bands.size(); ++b) bands[b]->AnalyzeSum(bandSums[b], f);
+  FeedTrackers(f, bands);
+}
+
+void RhythmAnalyzer::FeedTrackers(int f, std::span<OnsetAnalysis* const> bands) {
   // Through `bands`, not analyses_: the main thread may append to analyses_ during a pass.
   if (trackBeat_ && f >= 10)
     beatTracker_.FeedFlux(bands[static_cast<int>(OnsetType::All)]->analysis().flux[f - 10]);
@@ -396,7 +455,7 @@ void RhythmAnalyzer::FeedFrame(std::span<const float> magnitudes, int f,
 }
 
 void RhythmAnalyzer::CatchUpLateBands() {
-  if (passBands_ >= analyses_.size()) return;
+  if (passBands_ >= analyses_.size() || streamed_ != nullptr) return;
   std::vector<OnsetAnalysis*> late;
   for (std::size_t i = passBands_; i < analyses_.size(); ++i) late.push_back(analyses_[i].get());
   const std::span<const float> samples = clipSamples();

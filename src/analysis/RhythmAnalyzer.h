@@ -18,6 +18,7 @@
 #include "analysis/AnalysisData.h"
 #include "analysis/Beat.h"
 #include "analysis/BeatTracker.h"
+#include "analysis/OnsetType.h"
 #include "analysis/ReadOnlyMap.h"
 #include "analysis/RhythmEvent.h"
 #include "analysis/Segmenter.h"
@@ -35,6 +36,7 @@ namespace dojo::analysis {
 
 class FrameSpectrum;
 class OnsetAnalysis;
+class StreamedBands;
 class RhythmEventProvider;
 
 class RhythmAnalyzer : public platform::Component {
@@ -76,6 +78,14 @@ class RhythmAnalyzer : public platform::Component {
     fullClipHash_ = std::move(fullClipHash);
   }
   std::filesystem::path cacheFolder() const;
+  // For a clip that holds no samples, whose bands' sums are computed while it is decoded: the
+  // whole-track pass feeds those once they are final. `bands` is made with standardBands(),
+  // outlives the pass, and bands added by AddAnalysis are not analysed for such a track.
+  void setStreamedBands(const StreamedBands* bands) { streamed_ = bands; }
+  // The bands every track is analysed in, in the order of low(), mid(), high(), all().
+  static std::vector<OnsetBand> standardBands();
+  // Threads a whole-track pass computes its spectra on (0: one per hardware thread).
+  void setThreads(std::size_t threads) { threads_ = threads; }
 
   // --- Playback.
   // Starts using a new track; ready is signalled in a later frame (onReadyToPlay).
@@ -170,9 +180,14 @@ class RhythmAnalyzer : public platform::Component {
   // The cache's hash of the track's samples, once they are all final.
   std::uint64_t hashSamples() const;
   void AnalyzeSamples(int frames, std::span<OnsetAnalysis* const> bands);
+  void FeedStreamed(int frames, std::span<OnsetAnalysis* const> bands);
   void AnalyzeFrame(std::span<const float> samples, int f, std::span<OnsetAnalysis* const> bands);
   // One frame's spectrum through the bands, the beat tracker and the segmenter, in frame order.
   void FeedFrame(std::span<const float> magnitudes, int f, std::span<OnsetAnalysis* const> bands);
+  // The same from the bands' sums of the frame's magnitudes (OnsetAnalysis::BandSum).
+  void FeedSums(std::span<const float> bandSums, int f, std::span<OnsetAnalysis* const> bands);
+  // The beat tracker and the segmenter after the bands have taken frame f.
+  void FeedTrackers(int f, std::span<OnsetAnalysis* const> bands);
   void AnalyzeAhead();
   void CompleteAnalysis();
   void CatchUpLateBands();
@@ -226,6 +241,8 @@ class RhythmAnalyzer : public platform::Component {
   std::function<std::int64_t()> decodedFrames_;
   std::function<std::uint64_t()> fullClipHash_;  // set: the clip is premixed mono
   std::uint64_t providerAddedId_ = 0;
+  std::size_t threads_ = 0;
+  const StreamedBands* streamed_ = nullptr;
 };
 
 }  // namespace dojo::analysis

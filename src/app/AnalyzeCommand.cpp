@@ -19,6 +19,7 @@
 
 #include "analysis/AudioFileTrackLoader.h"
 #include "analysis/RhythmAnalyzer.h"
+#include "analysis/StreamedBands.h"
 #include "analysis/TrackFigures.h"
 #include "app/CommandLine.h"
 #include "app/MusicFiles.h"
@@ -77,8 +78,10 @@ int runAnalyze(const AnalyzeRequest& request, std::ostream& out, std::ostream& e
   std::shared_ptr<platform::AudioClip> clip;
   analysis::AudioFileTrackLoader loader;
   try {
-    // One mixed channel: the analysis needs no more, and it halves the memory of a stereo track.
-    clip = loader.Open(request.file, /*monoMix=*/true);
+    // Without a cache no hash of the samples is asked for, so the samples need not be kept:
+    // each piece is reduced to the bands' sums as it is decoded. With the cache, one mixed
+    // channel: the analysis needs no more, and it halves the memory of a stereo track.
+    clip = request.noCache ? loader.OpenForPieces(request.file) : loader.Open(request.file, /*monoMix=*/true);
   } catch (const std::exception& e) {
     // Loader errors read "<file>: <reason>" already.
     err << "downbeat analyze: " << e.what() << "\n";
@@ -101,16 +104,29 @@ int runAnalyze(const AnalyzeRequest& request, std::ostream& out, std::ostream& e
   RhythmAnalyzer& analyzer = player.addComponent<RhythmAnalyzer>();
   analyzer.setPrecalculate(true);
   analyzer.setStoreAnalyses(!request.noCache);
+  analyzer.setThreads(request.threads);
   analyzer.setCacheFolder(platform::DataFolders::resolve(request.dataDir).persistentData);
   analyzer.setDecodedFrames([&decoded] { return decoded.load(std::memory_order_acquire); });
   analyzer.setPremixedMono([&loader] { return loader.decodedHash(); });
+  std::unique_ptr<analysis::StreamedBands> streamed;
+  if (request.noCache) {
+    streamed = std::make_unique<analysis::StreamedBands>(clip->frames, loader.decodedChannels(),
+                                                         RhythmAnalyzer::standardBands());
+    analyzer.setStreamedBands(streamed.get());
+  }
   {
     const std::jthread decoder([&] {
       try {
-        loader.DecodeOpened(decoded);
+        if (streamed) {
+          streamed->finish(loader.DecodeOpenedInto(streamed->pieces(request.threads)));
+        } else {
+          loader.DecodeOpened(decoded);
+        }
       } catch (const std::exception& e) {
         decodeError = e.what();
-        decoded.store(clip->frames, std::memory_order_release);  // lets the analysis end
+        // Lets the analysis end.
+        if (streamed) streamed->abandon();
+        decoded.store(clip->frames, std::memory_order_release);
       }
       decodeSeconds = secondsSince(decodeStart);
     });
@@ -120,7 +136,9 @@ int runAnalyze(const AnalyzeRequest& request, std::ostream& out, std::ostream& e
       engine.runFrame(frameSeconds);
       if (analyzer.isReady()) break;
       if (request.progress && analyzer.totalFrames() > 0) {
-        drawProgressBar(err, double(analyzer.lastAnalyzedFrame()) / analyzer.totalFrames());
+        // A track reduced as it is decoded is fed to the analysis only at the end, quickly.
+        drawProgressBar(err, streamed ? streamed->progress()
+                                      : double(analyzer.lastAnalyzedFrame()) / analyzer.totalFrames());
       }
       // The pass runs on its worker; polling it needs no more than a millisecond's attention.
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -212,6 +230,14 @@ std::size_t doneCount(const std::vector<BatchResult>& results) {
       std::count_if(results.begin(), results.end(), [](const BatchResult& r) { return r.done; }));
 }
 
+// The cores one file of a batch decodes and analyses on: its share of the machine among the files
+// that run beside it. While more files wait than run, each takes one core, so no core serves
+// two threads; the last files, with fewer beside them, take more.
+std::size_t threadsPerFile(std::size_t jobs, std::size_t filesLeft) {
+  const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+  return std::max<std::size_t>(1, cores / std::max<std::size_t>(1, std::min(jobs, filesLeft)));
+}
+
 }  // namespace
 
 int runAnalyzeBatch(const AnalyzeBatch& batch, std::ostream& out, std::ostream& err) {
@@ -238,6 +264,7 @@ int runAnalyzeBatch(const AnalyzeBatch& batch, std::ostream& out, std::ostream& 
         AnalyzeRequest request = batch.each;
         request.file = found.files[i];
         request.progress = false;  // one bar for the whole batch
+        request.threads = threadsPerFile(pool.threadCount(), found.files.size() - i);
         std::ostringstream fileOut;
         std::ostringstream fileErr;
         const int exitCode = runAnalyze(request, fileOut, fileErr);

@@ -19,9 +19,10 @@ namespace dojo::app {
 struct AnalyzeRequest {
   std::string file;
   bool json = false;
-  bool noCache = false;   // storeAnalyses off: no cache file read or written
-  std::string dataDir;    // as --data-dir; empty: $DOJO_DATA_DIR, else the XDG folders
-  bool progress = false;  // a progress bar on `err`
+  bool noCache = false;     // storeAnalyses off: no cache file read or written
+  std::string dataDir;      // as --data-dir; empty: $DOJO_DATA_DIR, else the XDG folders
+  bool progress = false;    // a progress bar on `err`
+  std::size_t threads = 0;  // threads the track's decoding and analysis use at once; 0: all
 };
 
 // Exit code 0, or 2 with a one-line error naming the file and the reason when it cannot be decoded.

@@ -18,6 +18,7 @@
 #include "platform/decoding/SoundFileWriter.h"
 #include "platform/storage/AtomicFile.h"
 #include "platform/storage/FileSystem.h"
+#include "support/Mp3Encoding.h"
 #include "support/TempFolder.h"
 
 namespace dojo::app {
@@ -134,6 +135,33 @@ Analysed analyse(const std::filesystem::path& file, const std::filesystem::path&
   result.err = testing::internal::GetCapturedStderr();
   if (!out.empty()) result.out = nlohmann::json::parse(out);
   return result;
+}
+
+// Without the cache the samples are reduced as they are decoded, in parts on several cores, and
+// never kept; with it the track is decoded into one mixed channel first. Both give one analysis.
+TEST(AnalyzeCommand, TheAnalysisIsTheSameWhetherTheSamplesAreKeptOrNot) {
+  platform::test::TempFolder folder;
+  const auto wav = folder / "clicks.wav";
+  writeClickWav(wav, 128, 20);
+  const auto mp3 = folder / "tones.mp3";
+  ASSERT_TRUE(platform::AtomicFile::writeBytes(mp3, test::encodeMp3({44100, 2, false, 128, 30})).ok());
+  for (const auto& file : {wav, mp3}) {
+    SCOPED_TRACE(file.string());
+    nlohmann::json kept;
+    {
+      LaunchOptions options;
+      options.dataDir = (folder / "data").string();
+      testing::internal::CaptureStdout();
+      ASSERT_EQ(run({"analyze", file.string(), "--json"}, options), 0);
+      kept = nlohmann::json::parse(testing::internal::GetCapturedStdout());
+    }
+    nlohmann::json streamed = analyse(file, folder / "data").out;
+    ASSERT_FALSE(streamed.is_null());
+    kept.erase("seconds");
+    streamed.erase("seconds");
+    EXPECT_GT(kept["beats"].size(), 10u);
+    EXPECT_EQ(streamed, kept);
+  }
 }
 
 // Sets `bytes` bytes at `at` to the little-endian value, or ORs them in.

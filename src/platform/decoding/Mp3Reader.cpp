@@ -4,6 +4,7 @@
 #include <cstring>
 #include <exception>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <thread>
 #include <unordered_map>
@@ -40,14 +41,30 @@ struct Mp3Reader::Impl {
     return got;
   }
 
+  std::size_t mostSegments() const {
+    return segments == 0 ? std::max(1u, std::thread::hardware_concurrency()) : segments;
+  }
+
+  bool worthCutting(std::int64_t frames, std::size_t most) const {
+    const int spf = stream->samplesPerFrame();
+    return most > 1 && spf > 0 && frames >= 2 * kMp3MinSegmentFrames * spf;
+  }
+
   std::int64_t read(std::span<float> out) {
     const std::size_t channels = static_cast<std::size_t>(format.channels);
     const std::int64_t wanted = std::min<std::int64_t>(static_cast<std::int64_t>(out.size() / channels),
                                                        std::max<std::int64_t>(0, lengthFrames - position));
-    const int spf = stream->samplesPerFrame();
-    const std::size_t most = segments == 0 ? std::max(1u, std::thread::hardware_concurrency()) : segments;
-    if (most > 1 && spf > 0 && wanted >= 2 * kMp3MinSegmentFrames * spf) {
-      if (auto got = readInSegments(out.first(static_cast<std::size_t>(wanted) * channels), most, spf)) {
+    const std::size_t most = mostSegments();
+    if (worthCutting(wanted, most)) {
+      // Each segment decodes straight into its place in `out`.
+      const std::int64_t first = position;
+      Delivery into;
+      into.pieceFrames = wanted;
+      into.room = [&](std::size_t, std::int64_t at, std::int64_t frames) {
+        return out.subspan(static_cast<std::size_t>((at - first) * format.channels),
+                           static_cast<std::size_t>(frames * format.channels));
+      };
+      if (auto got = readInSegments(position + wanted, most, stream->samplesPerFrame(), into)) {
         // What the stream holds beyond its promised length, as a read in one piece would give it.
         if (static_cast<std::size_t>(*got) < out.size() &&
             *got == wanted * static_cast<std::int64_t>(channels))
@@ -56,6 +73,41 @@ struct Mp3Reader::Impl {
       }
     }
     return readOnePiece(out);
+  }
+
+  std::int64_t readRest(const AudioPieces& pieces) {
+    const std::int64_t channels = format.channels;
+    const std::int64_t first = position;
+    const std::int64_t wanted = std::max<std::int64_t>(0, lengthFrames - position);
+    const std::size_t most = pieces.threads > 0 ? pieces.threads : mostSegments();
+    const std::int64_t pieceFrames = std::max<std::int64_t>(pieces.pieceFrames, 1);
+    // One buffer a segment (and one for the decoder that may go on alone).
+    std::vector<std::vector<float>> buffers(worthCutting(wanted, most) ? most + 1 : 1);
+    Delivery to;
+    to.pieces = &pieces;
+    to.pieceFrames = pieceFrames;
+    to.origin = first;
+    to.room = [&](std::size_t part, std::int64_t, std::int64_t frames) {
+      std::vector<float>& buffer = buffers[part];
+      buffer.resize(static_cast<std::size_t>(pieceFrames * channels));
+      return std::span<float>(buffer).first(static_cast<std::size_t>(frames * channels));
+    };
+    if (buffers.size() > 1) {
+      if (auto got = readInSegments(position + wanted, most, stream->samplesPerFrame(), to)) {
+        finalUntil(to, position);
+        return *got;
+      }
+    }
+    // In one piece, front to back.
+    while (position < first + wanted) {
+      const std::int64_t at = position;
+      const std::span<float> room = to.room(0, at, std::min(pieceFrames, first + wanted - at));
+      const std::int64_t got = readOnePiece(room);
+      deliver(to, 0, at, room.first(static_cast<std::size_t>(got)));
+      finalUntil(to, position);
+      if (got < std::ssize(room)) break;
+    }
+    return (position - first) * channels;
   }
 
   // The four header bytes of the frame at `offset`. Every long read plans its cuts around the
@@ -72,17 +124,30 @@ struct Mp3Reader::Impl {
     return header;
   }
 
-  // One segment of a cut read: the stream decoding it, its first MPEG frame, where it starts and
-  // ends (sample frames from the start of the stream) and the first frames of the next segment,
-  // decoded again by this stream to check the join.
+  // One segment of a cut read: the stream decoding it (none for the first, which continues the
+  // reader's own), its first MPEG frame, where it starts and ends (sample frames from the start
+  // of the stream), its first samples and what its decoder gives past its end (the next
+  // segment's first samples, where the join holds).
   struct Segment {
     std::unique_ptr<Mp3Stream> stream;
     std::int64_t cut = 0;
     std::int64_t start = 0;
     std::int64_t end = 0;
-    std::vector<float> overlap;
-    std::int64_t got = 0;
+    std::vector<float> head;
+    std::vector<float> tail;
+    std::int64_t got = 0;  // samples decoded from its start
     bool failed = false;
+  };
+
+  // Room for the samples of frames [at, at + frames), decoded by segment `part`.
+  using Room = std::function<std::span<float>(std::size_t part, std::int64_t at, std::int64_t frames)>;
+
+  // Where a read in segments puts its samples and whom it tells.
+  struct Delivery {
+    Room room;
+    const AudioPieces* pieces = nullptr;  // told of every piece and of the final frames, if set
+    std::int64_t pieceFrames = 0;
+    std::int64_t origin = 0;  // the stream's sample frame the pieces count from
   };
 
   std::unique_ptr<Mp3Stream> openAt(std::int64_t cut, int warmUp, std::int64_t& start) const {
@@ -92,20 +157,56 @@ struct Mp3Reader::Impl {
     return opened;
   }
 
-  // Decodes the segment's samples into `out` from `first` (sample frames from the segment's
-  // start) and then the overlap with the next one (`nextLength` frames at most).
-  void decode(Segment& part, Mp3Stream& decoder, std::span<float> out, std::int64_t first,
-              std::int64_t nextLength, int spf) const {
+  static void deliver(const Delivery& to, std::size_t part, std::int64_t at, std::span<const float> samples) {
+    if (to.pieces != nullptr && to.pieces->decoded && !samples.empty())
+      to.pieces->decoded(part, at - to.origin, samples);
+  }
+
+  static void finalUntil(const Delivery& to, std::int64_t frames) {
+    if (to.pieces != nullptr && to.pieces->final) to.pieces->final(frames - to.origin);
+  }
+
+  // Puts samples decoded elsewhere (a probe, a tail) where the read wants frames from `at`.
+  void place(const Delivery& to, std::size_t index, std::int64_t at, std::span<const float> samples) const {
     const std::int64_t channels = format.channels;
-    const auto from = static_cast<std::size_t>((part.start - position + first) * channels);
-    const auto count = static_cast<std::size_t>((part.end - part.start - first) * channels);
+    for (std::int64_t done = 0; done < std::ssize(samples) / channels;) {
+      const std::int64_t frames = std::min(to.pieceFrames, std::ssize(samples) / channels - done);
+      const std::span<float> room = to.room(index, at + done, frames);
+      std::copy_n(samples.begin() + done * channels, frames * channels, room.begin());
+      deliver(to, index, at + done, room);
+      done += frames;
+    }
+  }
+
+  // Decodes the segment from `from` (sample frames from the stream's start) to its end in pieces,
+  // keeping its first samples, then `tailFrames` more past its end.
+  void decode(Segment& part, std::size_t index, Mp3Stream& decoder, std::int64_t from,
+              std::int64_t tailFrames, int spf, const Delivery& to) const {
+    const std::int64_t channels = format.channels;
+    const auto headSize = static_cast<std::size_t>(
+        std::min<std::int64_t>(kMp3CutPhase * spf, part.end - part.start) * channels);
     try {
-      part.got = first * channels + decoder.read(out.subspan(from, count));
-      part.overlap.clear();
-      if (nextLength > 0) {
-        part.overlap.resize(
-            static_cast<std::size_t>(std::min<std::int64_t>(kMp3CutPhase * spf, nextLength) * channels));
-        part.overlap.resize(static_cast<std::size_t>(decoder.read(part.overlap)));
+      part.got = (from - part.start) * channels;
+      for (std::int64_t at = from; at < part.end;) {
+        const std::int64_t frames = std::min(to.pieceFrames, part.end - at);
+        const std::span<float> room = to.room(index, at, frames);
+        const std::int64_t got = decoder.read(room);
+        const std::span<const float> piece = room.first(static_cast<std::size_t>(got));
+        if (part.head.size() < headSize) {
+          const std::size_t more = std::min(headSize - part.head.size(), piece.size());
+          part.head.insert(part.head.end(), piece.begin(), piece.begin() + static_cast<std::ptrdiff_t>(more));
+        }
+        deliver(to, index, at, piece);
+        part.got += got;
+        at += got / channels;
+        if (index == 0) finalUntil(to, at);
+        if (got < frames * channels) break;
+      }
+      part.tail.clear();
+      if (tailFrames > 0 && part.got == (part.end - part.start) * channels) {
+        part.tail.resize(
+            static_cast<std::size_t>(std::min<std::int64_t>(kMp3CutPhase * spf, tailFrames) * channels));
+        part.tail.resize(static_cast<std::size_t>(decoder.read(part.tail)));
       }
       part.failed = false;
     } catch (const AudioFileError&) {
@@ -113,7 +214,10 @@ struct Mp3Reader::Impl {
     }
   }
 
-  std::optional<std::int64_t> readInSegments(std::span<float> out, std::size_t most, int spf) {
+  // Decodes sample frames [position, end) in segments on up to `most` threads at once; nothing
+  // when the stream cannot be cut safely (then `report` says why).
+  std::optional<std::int64_t> readInSegments(std::int64_t end, std::size_t most, int spf,
+                                             const Delivery& to) {
     report = {};
     if (stream->layer() != 3) return refuse("not layer III");
     if (!indexTaken) {
@@ -121,7 +225,6 @@ struct Mp3Reader::Impl {
       indexTaken = true;
     }
     const std::int64_t channels = format.channels;
-    const std::int64_t end = position + std::ssize(out) / channels;
     const std::int64_t firstFrame = stream->currentFrame();
     Mp3SplitRequest request;
     request.frameOffsets = &frameOffsets;
@@ -153,7 +256,7 @@ struct Mp3Reader::Impl {
     };
 
     parallelFor(parts.size(), parts.size(), [&](std::size_t i) {
-      decode(parts[i], i == 0 ? *stream : *parts[i].stream, out, 0, nextLength(i), spf);
+      decode(parts[i], i, i == 0 ? *stream : *parts[i].stream, parts[i].start, nextLength(i), spf, to);
     });
     if (parts[0].failed) throw AudioFileError(source.name, "MP3 decoding failed");
 
@@ -164,33 +267,40 @@ struct Mp3Reader::Impl {
     for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
       Segment& part = parts[i];
       Segment& next = parts[i + 1];
-      const auto at = static_cast<std::size_t>((next.start - position) * channels);
       const bool whole = !part.failed && part.got == (part.end - part.start) * channels;
-      if (!whole) return finishAlone(i, parts, channels);
-      const auto joined = [&] {
-        return !next.failed && next.got >= std::ssize(part.overlap) && !part.overlap.empty() &&
-               std::memcmp(part.overlap.data(), out.data() + at, part.overlap.size() * sizeof(float)) == 0;
+      if (!whole) return finishAlone(i, parts, to);
+      const auto sameBits = [&](const std::vector<float>& a) {
+        return a.size() == part.tail.size() && !a.empty() &&
+               std::memcmp(a.data(), part.tail.data(), a.size() * sizeof(float)) == 0;
       };
+      const auto joined = [&] { return !next.failed && sameBits(next.head); };
       for (int warmUp = kMp3WarmUpFrames + 1; !joined() && warmUp < kMp3WarmUpFrames + 2 * kMp3CutPhase;
            ++warmUp) {
         ++retried;
         std::int64_t start = -1;
+        std::unique_ptr<Mp3Stream> again;
         try {
-          next.stream = openAt(next.cut, warmUp, start);
+          again = openAt(next.cut, warmUp, start);
         } catch (const AudioFileError&) {
           continue;
         }
         if (start != next.start) continue;
-        // Only the overlap first: the rest is decoded once the join holds.
-        Segment probe = {nullptr, next.cut, next.start, next.start + std::ssize(part.overlap) / channels,
-                         {},      0,        false};
-        decode(probe, *next.stream, out, 0, 0, spf);
-        if (probe.failed || probe.got != std::ssize(part.overlap)) continue;
-        if (std::memcmp(part.overlap.data(), out.data() + at, part.overlap.size() * sizeof(float)) != 0)
+        // Only the first samples first: the rest is decoded once the join holds.
+        std::vector<float> probe(part.tail.size());
+        try {
+          probe.resize(static_cast<std::size_t>(again->read(probe)));
+        } catch (const AudioFileError&) {
           continue;
-        decode(next, *next.stream, out, std::ssize(part.overlap) / channels, nextLength(i + 1), spf);
+        }
+        if (!sameBits(probe)) continue;
+        next.stream = std::move(again);
+        place(to, i + 1, next.start, probe);
+        next.head = std::move(probe);
+        decode(next, i + 1, *next.stream, next.start + std::ssize(next.head) / channels, nextLength(i + 1),
+               spf, to);
       }
-      if (!joined()) return finishAlone(i, parts, channels, out);
+      if (!joined()) return finishAlone(i, parts, to);
+      finalUntil(to, next.start + next.got / channels);
     }
     report.segments = parts.size();
     if (retried > 0) report.oneWhy = std::to_string(retried) + " warm-ups retried";
@@ -200,24 +310,28 @@ struct Mp3Reader::Impl {
   }
 
   // Segments up to `i` joined; segment i's decoder, exact so far, decodes the rest of the read.
-  std::int64_t finishAlone(std::size_t i, std::vector<Segment>& parts, std::int64_t channels,
-                           std::span<float> out = {}) {
+  std::int64_t finishAlone(std::size_t i, std::vector<Segment>& parts, const Delivery& to) {
+    const std::int64_t channels = format.channels;
     Segment& part = parts[i];
     std::unique_ptr<Mp3Stream> survivor = i == 0 ? std::move(stream) : std::move(part.stream);
     report.segments = i + 1;
     report.oneWhy = "segment " + std::to_string(i + 2) + " did not join";
     const bool whole = !part.failed && part.got == (part.end - part.start) * channels;
+    stream = std::move(survivor);
     if (!whole) {
-      stream = std::move(survivor);
       position = part.start + part.got / channels;
       return (position - parts[0].start) * channels;
     }
-    const auto at = static_cast<std::size_t>((part.end - parts[0].start) * channels);
-    std::copy(part.overlap.begin(), part.overlap.end(), out.begin() + static_cast<std::ptrdiff_t>(at));
-    const std::size_t rest = at + part.overlap.size();
-    const std::int64_t more = rest < out.size() ? survivor->read(out.subspan(rest)) : 0;
-    stream = std::move(survivor);
-    position = part.end + (std::ssize(part.overlap) + more) / channels;
+    place(to, i + 1, part.end, part.tail);
+    Segment rest;
+    rest.start = part.end;
+    rest.end = parts.back().end;
+    rest.head = part.tail;
+    decode(rest, i + 1, *stream, rest.start + std::ssize(part.tail) / channels, 0, stream->samplesPerFrame(),
+           to);
+    position = rest.start + rest.got / channels;
+    finalUntil(to, position);
+    if (rest.failed) throw AudioFileError(source.name, "MP3 decoding failed");
     return (position - parts[0].start) * channels;
   }
 
@@ -255,6 +369,7 @@ std::int64_t Mp3Reader::lengthBytes() const {
   return impl_->lengthFrames * impl_->format.channels * std::int64_t{sizeof(float)};
 }
 std::int64_t Mp3Reader::read(std::span<float> out) { return impl_->read(out); }
+std::int64_t Mp3Reader::readRest(const AudioPieces& pieces) { return impl_->readRest(pieces); }
 const std::string& Mp3Reader::sourceName() const { return impl_->source.name; }
 void Mp3Reader::setSegments(std::size_t count) { impl_->segments = count; }
 const Mp3ReadReport& Mp3Reader::lastRead() const { return impl_->report; }

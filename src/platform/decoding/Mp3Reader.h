@@ -32,6 +32,8 @@ class Mp3Reader final : public AudioReader {
   AudioFormat format() const override;
   std::int64_t lengthBytes() const override;
   std::int64_t read(std::span<float> out) override;
+  // Cut in segments as a long read is, each segment decoded in pieces on its own thread.
+  std::int64_t readRest(const AudioPieces& pieces) override;
   const std::string& sourceName() const override;
 
   // At most this many segments a long read is cut into (0: one per hardware thread; 1: never cut).

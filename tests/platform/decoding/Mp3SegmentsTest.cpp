@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,36 @@ std::vector<float> decodeAll(const std::vector<std::uint8_t>& mp3, std::size_t s
   std::vector<float> samples(static_cast<std::size_t>(reader->lengthBytes()) / sizeof(float));
   const auto got = reader->read(samples);
   EXPECT_EQ(got, static_cast<std::int64_t>(samples.size()));
+  if (report != nullptr) *report = reader->lastRead();
+  return samples;
+}
+
+// The same through readRest: every piece put where it belongs, whichever thread decoded it; the
+// final frames only ever grow and end at the whole stream.
+std::vector<float> decodeInPieces(const std::vector<std::uint8_t>& mp3, std::size_t segments,
+                                  Mp3ReadReport* report = nullptr) {
+  auto reader = Mp3Reader::openMemory(mp3, "fixture.mp3");
+  reader->setSegments(segments);
+  const int channels = reader->format().channels;
+  std::vector<float> samples(static_cast<std::size_t>(reader->lengthBytes()) / sizeof(float));
+  std::mutex mutex;
+  std::int64_t final = 0;
+  bool shrank = false;
+  AudioPieces pieces;
+  pieces.pieceFrames = 3000;
+  pieces.decoded = [&](std::size_t, std::int64_t at, std::span<const float> piece) {
+    const auto from = static_cast<std::size_t>(at * channels);
+    ASSERT_LE(from + piece.size(), samples.size());
+    std::copy(piece.begin(), piece.end(), samples.begin() + static_cast<std::ptrdiff_t>(from));
+  };
+  pieces.final = [&](std::int64_t frames) {
+    const std::lock_guard lock(mutex);
+    shrank = shrank || frames < final;
+    final = frames;
+  };
+  EXPECT_EQ(reader->readRest(pieces), static_cast<std::int64_t>(samples.size()));
+  EXPECT_FALSE(shrank);
+  EXPECT_EQ(final * channels, static_cast<std::int64_t>(samples.size()));
   if (report != nullptr) *report = reader->lastRead();
   return samples;
 }
@@ -52,16 +83,19 @@ TEST(Mp3Segments, JoinedSegmentsAreTheSequentialDecodeBitForBit) {
     const auto sequential = decodeAll(mp3, 1);
     ASSERT_FALSE(sequential.empty());
     for (const std::size_t segments : {2u, 7u, 100000u}) {
-      SCOPED_TRACE(segments);
-      Mp3ReadReport report;
-      EXPECT_TRUE(sameBits(decodeAll(mp3, segments, &report), sequential));
-      if (c.splits) {
-        EXPECT_GT(report.segments, 1u) << report.oneWhy;
-        // A clean stream is never given up on: a join that fails is retried with other warm-ups.
-        EXPECT_EQ(report.oneWhy.find("did not join"), std::string::npos) << report.oneWhy;
-        EXPECT_LE(report.segments, segments);
-      } else {
-        EXPECT_EQ(report.segments, 1u);
+      for (const auto decode : {decodeAll, decodeInPieces}) {
+        SCOPED_TRACE(std::to_string(segments) +
+                     (decode == decodeAll ? " segments, one read" : " segments, pieces"));
+        Mp3ReadReport report;
+        EXPECT_TRUE(sameBits(decode(mp3, segments, &report), sequential));
+        if (c.splits) {
+          EXPECT_GT(report.segments, 1u) << report.oneWhy;
+          // A clean stream is never given up on: a join that fails is retried with other warm-ups.
+          EXPECT_EQ(report.oneWhy.find("did not join"), std::string::npos) << report.oneWhy;
+          EXPECT_LE(report.segments, segments);
+        } else {
+          EXPECT_EQ(report.segments, 1u);
+        }
       }
     }
   }
@@ -101,6 +135,7 @@ TEST(Mp3Segments, ADamagedFrameDecodesAsSequentiallyWhereverTheCutsFall) {
     for (const std::size_t segments : {2u, 3u, 7u}) {
       SCOPED_TRACE(segments);
       EXPECT_TRUE(sameBits(decodeAll(mp3, segments), sequential));
+      EXPECT_TRUE(sameBits(decodeInPieces(mp3, segments), sequential));
     }
   }
 }
