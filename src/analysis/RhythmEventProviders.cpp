@@ -6,8 +6,11 @@
 
 namespace dojo::analysis {
 
+// Each thread keeps its own registry: an engine and its scenes live on one thread, and an
+// analysis run on a worker (a folder import) must neither race the game's registrations nor
+// hear of the game's providers.
 std::vector<RhythmEventProvider*>& RhythmEventProviders::list() {
-  static std::vector<RhythmEventProvider*> providers;
+  thread_local std::vector<RhythmEventProvider*> providers;
   return providers;
 }
 
@@ -24,7 +27,7 @@ void RhythmEventProviders::add(RhythmEventProvider& provider) {
 void RhythmEventProviders::remove(RhythmEventProvider& provider) { std::erase(list(), &provider); }
 
 RhythmEvent<RhythmEventProvider&>& RhythmEventProviders::onProviderAdded() {
-  static RhythmEvent<RhythmEventProvider&> event;
+  thread_local RhythmEvent<RhythmEventProvider&> event;
   return event;
 }
 

@@ -1,5 +1,6 @@
-// The registry shared by all RhythmEventProviders: the enabled ones in the order they were
-// enabled, and an event when one is added. Analyzers walk it every frame. Main thread only.
+// The registry shared by the RhythmEventProviders of one thread: the enabled ones in the order
+// they were enabled, and an event when one is added. Analyzers walk it every frame. Each thread
+// has its own (an engine lives on one thread).
 #pragma once
 
 #include <span>

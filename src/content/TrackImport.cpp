@@ -3,7 +3,6 @@
 #include <chrono>
 #include <exception>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <system_error>
 #include <thread>
@@ -26,13 +25,6 @@ namespace dojo::content {
 namespace {
 
 namespace fs = std::filesystem;
-
-// An analyzer registers with the process-wide relay of rhythm events when it is made and leaves
-// it when destroyed; several importing threads take turns at that.
-std::mutex& analyzerTurns() {
-  static std::mutex turns;
-  return turns;
-}
 
 ImportedTrack failed(ImportedTrack track, int exitCode, const std::string& reason) {
   track.exitCode = exitCode;
@@ -76,15 +68,11 @@ ImportedTrack importTrack(const std::string& path, const WaveformStyle& style, c
   const std::shared_ptr<platform::AudioClip> clip = std::move(decoded.clip);
   const std::uint64_t fullHash = decoded.fullHash;
   platform::HeadlessAudioDevice device(clip->sampleRate);  // outlives the engine's audio source
-  std::unique_ptr<platform::Engine> engine;
-  analysis::RhythmAnalyzer* analyzer = nullptr;
-  {
-    const std::lock_guard turn(analyzerTurns());
-    engine = std::make_unique<platform::Engine>();
-    platform::Object& object = engine->scenes().activeScene().createObject("import");
-    object.addComponent<platform::AudioSourceComponent>(device.mixer());
-    analyzer = &object.addComponent<analysis::RhythmAnalyzer>();
-  }
+  // The engine and its analyzer register with this thread's rhythm-event registry only.
+  auto engine = std::make_unique<platform::Engine>();
+  platform::Object& object = engine->scenes().activeScene().createObject("import");
+  object.addComponent<platform::AudioSourceComponent>(device.mixer());
+  auto* analyzer = &object.addComponent<analysis::RhythmAnalyzer>();
   analyzer->setPrecalculate(true);
   analyzer->setCacheFolder(cacheFolder);
   analyzer->setPremixedMono([fullHash] { return fullHash; });
@@ -105,10 +93,7 @@ ImportedTrack importTrack(const std::string& path, const WaveformStyle& style, c
     track.record.sourcePath = path;
     track.waveform = Waveform::draw(analyzer->all().magnitude.span(), loudness.max, loudness.min, style);
   }
-  {
-    const std::lock_guard turn(analyzerTurns());
-    engine.reset();
-  }
+  engine.reset();
   if (!analysed) return failed(std::move(track), ImportedTrack::Cancelled, "cancelled");
   // Without a beat the fight would have no clock: such a track is not kept.
   if (!(track.record.bpm > 0)) return failed(std::move(track), 1, "no beat was found in it");

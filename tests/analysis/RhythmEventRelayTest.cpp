@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -173,6 +174,26 @@ TEST(RhythmEventRelay, EndOfSongReachesEveryProvider) {
   grid.load();
   grid.scene->seek(kFrames - 1);
   EXPECT_EQ(ends, 2);
+}
+
+// An analysis on a worker (a folder import) has its own registry: the game's providers on this
+// thread hear nothing of its song, and its providers hear it.
+TEST(RhythmEventRelay, AnAnalysisOnAnotherThreadReachesOnlyThatThreadsProviders) {
+  GridScene here;
+  int heardHere = 0;
+  here.provider([&](RhythmEventProvider& p) { p.onSongLoaded.add([&](std::string, int) { ++heardHere; }); });
+  int heardThere = 0;
+  std::thread worker([&] {
+    GridScene there;
+    there.provider(
+        [&](RhythmEventProvider& p) { p.onSongLoaded.add([&](std::string, int) { ++heardThere; }); });
+    there.load();
+  });
+  worker.join();
+  EXPECT_EQ(heardThere, 1);
+  EXPECT_EQ(heardHere, 0);
+  here.load();
+  EXPECT_EQ(heardHere, 1);
 }
 
 TEST(RhythmEvent, ListenerCountFollowsAddAndRemoveButNotClear) {
