@@ -57,6 +57,9 @@ std::optional<PickerTexts> readPickerTexts(const platform::Resources& resources)
   }
 }
 
+// The menu action (and button name) of the i-th listed arena.
+std::string arenaAction(std::size_t i) { return "Arena" + std::to_string(i); }
+
 // What the screen keeps while it is open.
 struct ArenaScreenState {
   frontend::ArenaPicker picker;
@@ -74,8 +77,8 @@ struct ArenaScreenState {
 void refresh(ArenaScreenState& s) {
   // The menu builds its buttons when it wakes, after the scene is assembled.
   if (s.buttons.empty() && s.menu != nullptr) {
-    for (const frontend::ArenaChoice& choice : s.picker.choices) {
-      if (frontend::MenuButton* button = s.menu->button(choice.title)) s.buttons.push_back(button);
+    for (std::size_t i = 0; i < s.picker.choices.size(); ++i) {
+      if (frontend::MenuButton* button = s.menu->button(arenaAction(i))) s.buttons.push_back(button);
     }
     if (s.buttons.size() != s.picker.choices.size()) s.buttons.clear();
     s.randomButton = s.menu->button("Random");
@@ -130,14 +133,15 @@ void buildArenaScreen(platform::Scene& scene, GameServices& services) {
       for (const std::string& problem : file.problems) platform::log::error("Arena: " + problem);
       continue;
     }
-    arenaButtons.push_back({file.scenery.title, "Arena" + std::to_string(s.picker.choices.size())});
+    // The title is already in the player's language: shown as it stands, not looked up as a key.
+    arenaButtons.push_back({{}, arenaAction(s.picker.choices.size()), file.scenery.title});
     s.picker.choices.push_back({path, file.scenery.title});
   }
   data.screen.buttons.insert(data.screen.buttons.begin(), arenaButtons.begin(), arenaButtons.end());
 
   MenuActions actions{{"Back", [&engine] { engine.scenes().loadScene(session::SceneNames::mainMenu); }}};
   for (std::size_t i = 0; i < s.picker.choices.size(); ++i) {
-    actions.emplace("Arena" + std::to_string(i), [state, i] {
+    actions.emplace(arenaAction(i), [state, i] {
       state->picker.select(i);
       refresh(*state);
     });
