@@ -9,6 +9,7 @@
 #include "app/SpectrumBarsData.h"
 #include "frontend/HideSelf.h"
 #include "frontend/HintText.h"
+#include "frontend/LocalizationManager.h"
 #include "frontend/ReloadButton.h"
 #include "frontend/ScreenEffect.h"
 #include "frontend/SpectrumBars.h"
@@ -111,7 +112,7 @@ platform::Result<VisualizerData> readVisualizer(const json& root) {
   if (hint == nullptr || !hint->is_object()) return R::failure("visualizer.hint is not an object");
   if (!hint->contains("text") || !(*hint)["text"].is_string())
     return R::failure("visualizer.hint.text is not a text");
-  data.hint = (*hint)["text"].get<std::string>();
+  data.hint = frontend::LocalizationManager::getText((*hint)["text"].get<std::string>());
   for (const char* key : {"seconds", "y", "size"}) {
     if (!hint->contains(key) || !(*hint)[key].is_number() || !((*hint)[key].get<float>() >= 0) ||
         !((*hint)[key].get<float>() <= 10000))

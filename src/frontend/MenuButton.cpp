@@ -16,6 +16,7 @@ MenuButton::MenuButton(Rect rectInParent, const MenuTheme& theme, std::string la
   label_ = &add<platform::Text>(Rect{0, 0, rectInParent.w, rectInParent.h}, std::move(label));
   label_->size = labelSize;
   label_->align = platform::TextAlign::Center;
+  label_->shrinkToFit = true;
   label_->color = theme.text;
 }
 

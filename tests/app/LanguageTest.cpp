@@ -1,5 +1,11 @@
 // The game's screens in each shipped language, chosen on the command line and kept.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
 
 #include <memory>
 #include <string>
@@ -13,6 +19,7 @@
 #include "frontend/MenuButton.h"
 #include "frontend/MenuScreen.h"
 #include "frontend/MusicPanel.h"
+#include "frontend/TextTable.h"
 #include "platform/input/InputSource.h"
 #include "platform/objects/Engine.h"
 #include "platform/objects/Object.h"
@@ -28,6 +35,7 @@ namespace {
 
 using frontend::LocalizationManager;
 using platform::test::TempFolder;
+namespace fs = std::filesystem;
 
 int run(std::vector<std::string> args) {
   args.insert(args.begin(), "downbeat");
@@ -81,6 +89,41 @@ TEST(Languages, MenusReadInTheLanguageGivenOnTheCommandLineAndItIsKept) {
   }
   EXPECT_EQ(run({"--headless", "--frames", "1", "--language", "pt"}), 2);
   EXPECT_EQ(run({"--headless", "--frames", "1", "--language", "../EN"}), 2);
+}
+
+// Each screen in German draws no missing-text marker and no English text of the tables (one whose
+// German differs).
+TEST(Languages, EveryScreenReadsInGermanWithoutMarkersOrEnglish) {
+  std::set<std::string> english;
+  const fs::path tables = fs::path(DOJO_SOURCE_DATA_DIR) / "Languages";
+  for (const char* sheet : {"Interface", "Levels", "Tutorial"}) {
+    auto read = [&](const std::string& code) {
+      std::ifstream file(tables / (code + "_" + sheet + ".xml"));
+      return frontend::parseTextTable(std::string((std::istreambuf_iterator<char>(file)), {}), sheet);
+    };
+    const frontend::TextTable german = read("DE");
+    for (const auto& [key, text] : read("EN")) {
+      const auto it = german.find(key);
+      if (it != german.end() && it->second != text) english.insert(text);
+    }
+  }
+  ASSERT_TRUE(english.count("Play"));
+  for (const char* scene :
+       {"MainMenu", "LevelSelect", "Sandbox", "Arena", "Calibration", "CustomTracksMenu", "QuickBattle"}) {
+    SCOPED_TRACE(scene);
+    TempFolder folder;
+    const std::string report = (folder / "report.json").string();
+    ASSERT_EQ(run({"--headless", "--frames", "20", "--data-dir", (folder / "run").string(), "--language",
+                   "de", "--scene", scene, "--report", report}),
+              0);
+    std::ifstream in(report);
+    const nlohmann::json drawn = nlohmann::json::parse(in);
+    ASSERT_FALSE(drawn["texts"].empty());
+    for (const std::string text : drawn["texts"]) {
+      EXPECT_EQ(text.find("#!#"), std::string::npos) << text;
+      EXPECT_FALSE(english.count(text)) << "English: " << text;
+    }
+  }
 }
 
 // A switch while the main menu is open reaches its labels and the music panel's song titles.

@@ -62,12 +62,17 @@ void Text::drawSelf(DrawList& list, const Rect& screen, const UiDrawState& state
   if (align == TextAlign::Center) x += screen.w / 2;
   if (align == TextAlign::Right) x += screen.w;
   const std::vector<std::string> shown = lines();
-  const float step = size * lineSpacing;
-  const float blockHeight = size + step * static_cast<float>(shown.size() - 1);
+  float drawnSize = size;
+  if (shrinkToFit && screen.w > 0) {
+    if (const float widest = preferredWidth(); widest > screen.w)
+      drawnSize = std::max(std::min(minimumSize, size), size * screen.w / widest);
+  }
+  const float step = drawnSize * lineSpacing;
+  const float blockHeight = drawnSize + step * static_cast<float>(shown.size() - 1);
   float y = screen.y + (screen.h - blockHeight) / 2;
   const Color drawn = withAlpha(color, state.alpha);
   for (const std::string& line : shown) {
-    if (!line.empty()) list.add(TextCommand{line, x, y, size, drawn, align});
+    if (!line.empty()) list.add(TextCommand{line, x, y, drawnSize, drawn, align});
     y += step;
   }
 }

@@ -21,6 +21,10 @@ class Text : public UiElement {
   // Breaks lines between words to fit the width; a word longer than the width keeps its line.
   bool wrap = false;
   float lineSpacing = 1.2f;  // distance between lines, in sizes
+  // Drawn smaller where its widest line would run past the rectangle's width (a label whose
+  // translation is longer than its button), down to `minimumSize`.
+  bool shrinkToFit = false;
+  float minimumSize = 12;
 
   // Width of the widest line.
   float preferredWidth() const;

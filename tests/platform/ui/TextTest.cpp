@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/drawing/DrawList.h"
+#include "platform/ui/TextMeasurer.h"
 
 namespace dojo::platform {
 namespace {
@@ -48,6 +49,37 @@ TEST(Text, DrawsItsLinesAsOneBlockCentredInTheRectangle) {
   EXPECT_FLOAT_EQ(first.x, 110);
   EXPECT_FLOAT_EQ(second.y - first.y, 24);                        // 1.2 sizes apart
   EXPECT_FLOAT_EQ(first.y + (second.y + 20 - first.y) / 2, 150);  // the block's middle is the box's
+}
+
+// A label that fits keeps its size; one that would run past its rectangle shrinks to its width,
+// never below the minimum; without shrinkToFit it runs over as before.
+TEST(Text, ShrinkToFitKeepsALongLabelInsideItsRectangle) {
+  struct Case {
+    const char* text;
+    bool shrink;
+    float width;  // of the rectangle
+    bool fits;
+  };
+  const Case cases[] = {
+      {"Retry", true, 200, true},
+      {"Wiederholung speichern", true, 200, true},
+      {"Wiederholung speichern", false, 200, false},
+      {"Wiederholung speichern", true, 20, false},  // the minimum size wins
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.text) + " in " + std::to_string(c.width));
+    Text text(Rect{0, 0, c.width, 40}, c.text);
+    text.size = 24;
+    text.shrinkToFit = c.shrink;
+    DrawList list;
+    text.draw(list, {});
+    const auto& drawn = std::get<TextCommand>(list.commands.at(0));
+    EXPECT_EQ(measureText(drawn.text, drawn.size) <= c.width + 0.01f, c.fits) << drawn.size;
+    EXPECT_GE(drawn.size, text.minimumSize);
+    if (measureText(c.text, 24) <= c.width) {
+      EXPECT_EQ(drawn.size, 24);
+    }
+  }
 }
 
 }  // namespace
