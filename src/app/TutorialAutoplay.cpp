@@ -68,6 +68,7 @@ TutorialAutoplayOutcome runTutorialAutoplay(const TutorialAutoplayRequest& reque
   BattleServices services{engine, preferences, host->input(), host->audio().mixer()};
   services.analysisCache = folders.persistentData;
   services.touchControls = &host->touchControls();
+  services.musicBars = false;  // nothing is drawn: the bars' spectra would be most of the cost
   registerBattleScenes(services);
   registerTutorialScene(services);
   // Where the tutorial returns: an empty scene of that name.
