@@ -10,10 +10,12 @@
 #include <cmath>
 #include <condition_variable>
 #include <exception>
+#include <filesystem>
 #include <iomanip>
 #include <iostream>
 #include <memory>
 #include <mutex>
+#include <numeric>
 #include <sstream>
 #include <thread>
 
@@ -259,12 +261,23 @@ int runAnalyzeBatch(const AnalyzeBatch& batch, std::ostream& out, std::ostream& 
   std::condition_variable finished;
   {
     platform::WorkerPool pool(std::min(batch.jobs, found.files.size()));
-    for (std::size_t i = 0; i < found.files.size(); ++i) {
-      pool.submit([&, i] {
+    // The largest files first: a long track started last would run on alone at the end.
+    std::vector<std::size_t> order(found.files.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::vector<std::uintmax_t> sizes(found.files.size());
+    for (std::size_t i = 0; i < sizes.size(); ++i) {
+      std::error_code sizeError;
+      const std::uintmax_t size = std::filesystem::file_size(found.files[i], sizeError);
+      sizes[i] = sizeError ? 0 : size;
+    }
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return sizes[a] > sizes[b]; });
+    for (std::size_t k = 0; k < order.size(); ++k) {
+      pool.submit([&, k, i = order[k]] {
         AnalyzeRequest request = batch.each;
         request.file = found.files[i];
         request.progress = false;  // one bar for the whole batch
-        request.threads = threadsPerFile(pool.threadCount(), found.files.size() - i);
+        request.threads = threadsPerFile(pool.threadCount(), found.files.size() - k);
         std::ostringstream fileOut;
         std::ostringstream fileErr;
         const int exitCode = runAnalyze(request, fileOut, fileErr);
