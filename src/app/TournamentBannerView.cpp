@@ -1,5 +1,7 @@
 #include "app/TournamentBannerView.h"
 
+#include "app/FeedDate.h"
+
 #include <ctime>
 
 #include "app/GameServices.h"
@@ -21,16 +23,6 @@ namespace {
 
 using frontend::LocalizationManager;
 using platform::Rect;
-
-// The cached feed's date in the player's local time, as "2024-12-31 18:00".
-std::string dateOf(std::int64_t unixSeconds) {
-  const std::time_t time = static_cast<std::time_t>(unixSeconds);
-  std::tm local{};
-  if (localtime_r(&time, &local) == nullptr) return "?";
-  char text[32];
-  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &local);
-  return text;
-}
 
 platform::Text& addText(platform::UiElement& parent, Rect rect, float size, platform::Color color) {
   auto& text = parent.add<platform::Text>(rect);
@@ -82,7 +74,8 @@ void TournamentBannerView::sync() {
   countdown_->text = banner.countdown;
   offline_->visible = banner.offlineSince.has_value();
   if (banner.offlineSince)
-    offline_->text = LocalizationManager::formatText(offlineKey_, {{"date", dateOf(*banner.offlineSince)}});
+    offline_->text =
+        LocalizationManager::formatText(offlineKey_, {{"date", feedDateText(*banner.offlineSince)}});
 }
 
 content::TournamentLoader* addTournamentLoader(platform::Scene& scene, GameServices& services,

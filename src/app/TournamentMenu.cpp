@@ -110,7 +110,7 @@ void buildTournamentMenu(platform::Scene& scene, GameServices& services) {
   screen.playClick = [] {
     if (session::MenuAudio* audio = session::MenuAudio::instance()) audio->playClick();
   };
-  auto& view = object.addComponent<TournamentMenuView>(screen, menu, data->layout);
+  auto& view = object.addComponent<TournamentMenuView>(screen, menu, data->layout, *services.tournaments);
   object.setActive(true);
 
   // Opened before the main menu fetched the events: the screen fetches them itself.

@@ -80,6 +80,7 @@ TournamentMenuSceneData read(const Node& root, MenuSceneData menu) {
   l.loadingText = root["loading"].localized();
   l.noEvents = root["noEvents"].localized();
   l.popupClose = root["popupClose"].localized();
+  l.offlineText = root["offline"].text();
   return d;
 }
 

@@ -24,8 +24,9 @@ struct TournamentMenuLayout {
   float titleSize = 30, bpmSize = 24, countdownSize = 22, noticeSize = 18, popupSize = 22;
   std::vector<SceneControl> controls;  // Choose, Link, Play, Back
   std::string loadingText;
-  std::string noEvents;    // the list is empty
-  std::string popupClose;  // the popup's button
+  std::string noEvents;                            // the list is empty
+  std::string popupClose;                          // the popup's button
+  std::string offlineText = "tournament_offline";  // key; "{date}": when the shown cached feed was written
 };
 
 struct TournamentMenuSceneData {

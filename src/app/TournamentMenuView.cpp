@@ -1,5 +1,9 @@
 #include "app/TournamentMenuView.h"
 
+#include "app/FeedDate.h"
+#include "content/TournamentRun.h"
+#include "frontend/LocalizationManager.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -22,8 +26,8 @@ constexpr float gap = 8;
 }  // namespace
 
 TournamentMenuView::TournamentMenuView(content::TournamentScreen& screen, frontend::MenuScreen& menu,
-                                       TournamentMenuLayout layout)
-    : screen_(screen), menu_(menu), layout_(std::move(layout)) {}
+                                       TournamentMenuLayout layout, const content::TournamentRun& run)
+    : screen_(screen), menu_(menu), layout_(std::move(layout)), run_(run) {}
 
 void TournamentMenuView::awake() {
   platform::UiElement& root = menu_.canvas().root();
@@ -58,6 +62,7 @@ void TournamentMenuView::awake() {
   waveform_ = &root.add<platform::Image>(layout_.waveform);
   loading_ = addText(root, layout_.loading, layout_.detailSize, theme.mutedText, center);
   loading_->text = layout_.loadingText;
+  offline_ = addText(root, layout_.notice, layout_.noticeSize, theme.accent, center);
 
   for (const SceneControl& c : layout_.controls) {
     auto& button = root.add<frontend::MenuButton>(c.rect, theme, c.label, menu_.layout().buttonLabelSize);
@@ -151,6 +156,12 @@ void TournamentMenuView::lateUpdate() {
     rows_[i].countdown->text = screen_.entries[i].countdownText;
     rows_[i].name->color = screen_.selected == i ? theme.accent : theme.text;
     rows_[i].button->interactable = !screen_.popup.shown;
+  }
+  if (run_.offlineSince != offlineShown_) {
+    offlineShown_ = run_.offlineSince;
+    offline_->text = offlineShown_ ? frontend::LocalizationManager::formatText(
+                                         layout_.offlineText, {{"date", feedDateText(*offlineShown_)}})
+                                   : std::string();
   }
   title_->text = chosen ? screen_.songTitle : std::string();
   bpm_->text = chosen ? screen_.bpmText : std::string();

@@ -5,6 +5,9 @@
 // takes the focus while it is open. Main thread.
 #pragma once
 
+#include <cstdint>
+#include <optional>
+
 #include <array>
 #include <string>
 #include <vector>
@@ -21,7 +24,8 @@ class UiElement;
 
 namespace dojo::content {
 class TournamentScreen;
-}
+struct TournamentRun;
+}  // namespace dojo::content
 
 namespace dojo::frontend {
 class EventPicture;
@@ -33,12 +37,15 @@ namespace dojo::app {
 
 class TournamentMenuView : public platform::Component {
  public:
+  // `run`: the events' source, for the cached feed's "offline" line.
   TournamentMenuView(content::TournamentScreen& screen, frontend::MenuScreen& menu,
-                     TournamentMenuLayout layout);
+                     TournamentMenuLayout layout, const content::TournamentRun& run);
 
   frontend::MenuButton* control(const std::string& action) const;
   std::vector<frontend::MenuButton*> rows() const;
   frontend::MenuButton& popupButton() const { return *popupButton_; }
+  // "offline · as of <date>" while the events shown are the cached feed; empty otherwise.
+  const platform::Text& offlineLine() const { return *offline_; }
   // The list made again from the screen's entries.
   void refresh();
 
@@ -61,6 +68,9 @@ class TournamentMenuView : public platform::Component {
   content::TournamentScreen& screen_;
   frontend::MenuScreen& menu_;
   TournamentMenuLayout layout_;
+  const content::TournamentRun& run_;
+  platform::Text* offline_ = nullptr;
+  std::optional<std::int64_t> offlineShown_;
   platform::ScrollView* scroll_ = nullptr;
   std::vector<Row> rows_;
   std::array<Slot, 3> slots_;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/FeedDate.h"
 #include "app/Game.h"
 #include "app/GameHost.h"
 #include "app/GameServices.h"
@@ -18,6 +19,7 @@
 #include "platform/objects/Engine.h"
 #include "platform/objects/Object.h"
 #include "platform/objects/Scene.h"
+#include "platform/ui/Text.h"
 #include "session/SceneNames.h"
 #include "support/FirstSteps.h"
 #include "support/ScriptedGame.h"
@@ -95,6 +97,20 @@ TEST(TournamentMenu, KeysChooseRefuseAndLeave) {
   run.game.script->tapKey(run.next(), KeyCode::Escape);
   run.frames(3);
   EXPECT_EQ(run.game.sceneName(), SceneNames::mainMenu);
+}
+
+TEST(TournamentMenu, EventsFromTheCachedFeedAreMarkedOfflineWithItsDate) {
+  TournamentMenuRun run;
+  EXPECT_EQ(run.view().offlineLine().text, "");
+  content::TournamentRun& events = *run.game.game->services().tournaments;
+  events.offlineSince = 1735668000;
+  run.frames(1);
+  EXPECT_EQ(run.view().offlineLine().text, frontend::LocalizationManager::formatText(
+                                               "tournament_offline", {{"date", feedDateText(1735668000)}}));
+  EXPECT_NE(run.view().offlineLine().text.find("offline"), std::string::npos);
+  events.offlineSince.reset();
+  run.frames(1);
+  EXPECT_EQ(run.view().offlineLine().text, "");
 }
 
 TEST(TournamentMenu, PointerAndPadChooseScrollAndLeave) {
