@@ -18,6 +18,7 @@
 #include "platform/decoding/AudioFileError.h"
 #include "platform/drawing/SpriteFiles.h"
 #include "platform/helpers/Log.h"
+#include "platform/helpers/TextFill.h"
 #include "platform/objects/Object.h"
 #include "platform/objects/Scene.h"
 #include "platform/storage/AtomicFile.h"
@@ -33,15 +34,12 @@ namespace dojo::content {
 
 namespace {
 
+using platform::replaceAll;
+
 namespace fs = std::filesystem;
 using platform::Error;
 using platform::Status;
 using platform::xml::formatFloat;
-
-void replaceAll(std::string& text, std::string_view key, const std::string& value) {
-  for (std::size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + value.size()))
-    text.replace(at, key.size(), value);
-}
 
 }  // namespace
 

@@ -2,15 +2,13 @@
 
 #include "content/EventTime.h"
 #include "platform/helpers/Random.h"
+#include "platform/helpers/TextFill.h"
 
 namespace dojo::content {
 
 namespace {
 
-void replaceAll(std::string& text, std::string_view key, const std::string& value) {
-  for (std::size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + value.size()))
-    text.replace(at, key.size(), value);
-}
+using platform::replaceAll;
 
 }  // namespace
 

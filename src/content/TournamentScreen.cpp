@@ -14,6 +14,7 @@
 #include "platform/drawing/SpriteFiles.h"
 #include "platform/helpers/Log.h"
 #include "platform/helpers/Random.h"
+#include "platform/helpers/TextFill.h"
 #include "platform/objects/Object.h"
 #include "platform/objects/Scene.h"
 #include "platform/objects/Time.h"
@@ -28,14 +29,11 @@ namespace dojo::content {
 
 namespace {
 
+using platform::replaceAll;
+
 using platform::Error;
 using platform::Status;
 using platform::xml::formatFloat;
-
-void replaceAll(std::string& text, std::string_view key, const std::string& value) {
-  for (std::size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + value.size()))
-    text.replace(at, key.size(), value);
-}
 
 // Thousandths, halves to even (the default rounding mode of nearbyint).
 double thousandths(double value) { return std::nearbyint(value * 1000.0); }

@@ -5,25 +5,20 @@
 
 #include "platform/helpers/Log.h"
 #include "platform/helpers/TerminalText.h"
+#include "platform/helpers/TextFill.h"
 #include "platform/xml/XmlDocument.h"
 
 namespace dojo::frontend {
 
 namespace {
 
+using platform::replaceAll;
+
 std::string_view trimmed(std::string_view text) {
   constexpr std::string_view space = " \t\r\n";
   const std::size_t first = text.find_first_not_of(space);
   if (first == std::string_view::npos) return {};
   return text.substr(first, text.find_last_not_of(space) - first + 1);
-}
-
-void replaceAll(std::string& text, std::string_view from, std::string_view to) {
-  std::size_t at = 0;
-  while ((at = text.find(from, at)) != std::string::npos) {
-    text.replace(at, from.size(), to);
-    at += to.size();
-  }
 }
 
 }  // namespace
