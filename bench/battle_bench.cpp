@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "BattleRig.h"
 #include "app/BattleScene.h"
 #include "app/BattleSceneData.h"
 #include "app/CatalogSongCache.h"
@@ -57,26 +58,12 @@ void BM_FullLevel(benchmark::State& state) {
   int peak = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    platform::Preferences preferences(folder / "preferences.db");
-    platform::HeadlessAudioDevice device(platform::HeadlessAudioDevice::defaultSampleRate,
-                                         platform::HeadlessAudioDevice::Output::Skipped);
-    platform::Input input;
-    auto engine = std::make_unique<platform::Engine>();
-    app::BattleServices services{*engine, preferences, input, device.mixer(), nullptr, folder / "cache"};
-    engine->addHook(platform::FrameHook::Audio,
-                    [&device](const platform::Time& time) { device.advance(time.unscaledDeltaTime()); });
-    engine->scenes().registerScene(std::string(session::SceneNames::battle), {[&](platform::Scene& scene) {
-                                     app::assembleBattle(scene, services, *data);
-                                   }});
-    auto& game =
-        engine->scenes().activeScene().createObject("GameSession").addComponent<session::GameSession>();
-    if (!game.loadSets(level.enemySetFile, level.chunkSetFile)) {
+    auto rig = std::make_unique<bench::BattleRig>(folder, *data);
+    if (!rig->start(level, clip, {}, frame)) {
       state.SkipWithError("level sets missing");
       return;
     }
-    game.selectCatalogTrack(clip, level.bpm);
-    engine->scenes().loadScene(session::SceneNames::battle);
-    engine->runFrame(frame);
+    platform::Engine* engine = rig->engine.get();
     auto* director = session::LevelDirector::instance();
     auto* spawner = combat::SpawnDirector::instance();
     engine->runHeadless(frame, 1'000'000, [&] { return director->warmUpActive; });
@@ -98,7 +85,7 @@ void BM_FullLevel(benchmark::State& state) {
     benchmark::DoNotOptimize(list.commands.data());
 
     state.PauseTiming();
-    engine.reset();
+    rig.reset();
     state.ResumeTiming();
   }
   state.counters["simulatedPerWallSecond"] = simulated / wall;

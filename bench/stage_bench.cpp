@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "BattleRig.h"
 #include "app/ArenaFile.h"
 #include "app/ArenaList.h"
 #include "app/BattleScene.h"
@@ -62,27 +63,12 @@ void BM_ArenaFrame(benchmark::State& state) {
   app::CatalogSongCache songs;
   auto clip = songs.clipFor(level);
 
-  platform::Preferences preferences(folder / "preferences.db");
-  platform::HeadlessAudioDevice device(platform::HeadlessAudioDevice::defaultSampleRate,
-                                       platform::HeadlessAudioDevice::Output::Skipped);
-  platform::Input input;
-  auto engine = std::make_unique<platform::Engine>();
-  app::BattleServices services{*engine, preferences, input, device.mixer(), nullptr, folder / "cache"};
-  engine->addHook(platform::FrameHook::Audio,
-                  [&device](const platform::Time& time) { device.advance(time.unscaledDeltaTime()); });
-  engine->scenes().registerScene(std::string(session::SceneNames::battle), {[&](platform::Scene& scene) {
-                                   app::assembleBattle(scene, services, *data);
-                                 }});
-  auto& game =
-      engine->scenes().activeScene().createObject("GameSession").addComponent<session::GameSession>();
-  if (!game.loadSets(level.enemySetFile, level.chunkSetFile)) {
+  bench::BattleRig rig(folder, *data);
+  if (!rig.start(level, clip, arena, frame)) {
     state.SkipWithError("level sets missing");
     return;
   }
-  game.selectCatalogTrack(clip, level.bpm);
-  game.arenaName = arena;
-  engine->scenes().loadScene(session::SceneNames::battle);
-  engine->runFrame(frame);
+  const std::unique_ptr<platform::Engine>& engine = rig.engine;
   auto* director = session::LevelDirector::instance();
   engine->runHeadless(frame, 1'000'000, [&] { return director->warmUpActive; });
   for (int i = 0; i < 6; ++i) director->addWarmUpHit();

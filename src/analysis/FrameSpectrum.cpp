@@ -38,7 +38,10 @@ std::span<const float> FrameSpectrum::Compute(std::span<const float> samples, in
 }
 
 std::span<const float> FrameSpectrum::ComputeWindow(std::span<const float> mono) {
-  std::copy_n(mono.begin(), std::min<std::size_t>(mono.size(), monoBuffer_.size()), monoBuffer_.begin());
+  // A shorter window ends in silence: the buffer holds the last transform's output otherwise.
+  const std::size_t given = std::min(mono.size(), monoBuffer_.size());
+  std::copy_n(mono.begin(), given, monoBuffer_.begin());
+  std::fill(monoBuffer_.begin() + static_cast<std::ptrdiff_t>(given), monoBuffer_.end(), 0.0f);
   return transform();
 }
 

@@ -25,7 +25,8 @@ class FrameSpectrum {
   // The magnitudes (layout of SignalUtil::Magnitudes) of `frame` of the interleaved samples;
   // what lies past the end of the samples counts as silence. Valid until the next call.
   std::span<const float> Compute(std::span<const float> samples, int frame);
-  // The magnitudes of one window of kFftWindowSize mono samples, however it was gathered.
+  // The magnitudes of one window of kFftWindowSize mono samples, however it was gathered (a
+  // shorter one is followed by silence).
   std::span<const float> ComputeWindow(std::span<const float> mono);
 
   int channels() const { return channels_; }

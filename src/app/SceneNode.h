@@ -41,6 +41,8 @@ class Node {
     return value_.size();
   }
   const json& raw() const { return value_; }
+  // The field's place, as errors name it ("bars.colors[0]").
+  const std::string& path() const { return path_; }
 
   float number() const {
     if (!value_.is_number()) throw BadField(path_ + " is not a number");

@@ -1,5 +1,5 @@
-// Reads a spectrum visualizer's designer values from a scene file's JSON block: every setting
-// must be present with its type and within its range; the error names the first that is not.
+// Reads a spectrum visualizer's tuning from a scene file's JSON block: every setting must be
+// present with its type and within its range; the error names the first that is not.
 #pragma once
 
 #include <nlohmann/json_fwd.hpp>
