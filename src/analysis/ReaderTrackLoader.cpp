@@ -124,9 +124,8 @@ void ReaderTrackLoader::DecodeOpened(std::atomic<std::int64_t>& decodedFrames, s
     decodedFrames.store(static_cast<std::int64_t>(at + (got < into.size() ? got / channels : count)),
                         std::memory_order_release);
     if (got < into.size()) {
-      const std::vector<float> silence(block * channels, 0.0f);
-      for (std::size_t rest = at + count; rest < frames; rest += block)
-        hash.add(std::span<const float>(silence).first(std::min(block, frames - rest) * channels));
+      const auto rest = static_cast<std::int64_t>((at + count) * channels);
+      hash.addSilence(rest, static_cast<std::int64_t>(frames * channels) - rest);
       break;
     }
   }

@@ -256,14 +256,14 @@ void RhythmAnalyzer::PrepareTrack() {
   spectrum_ = std::make_unique<FrameSpectrum>(channels_, static_cast<bool>(fullClipHash_));
   lastAnalyzedFrame_ = 0;
   analysisComplete_ = false;
-  sampleHash_ = 0;
+  sampleHash_.reset();
 
   int frames = 0;
   if (precalculate_) {
     lead_ = minimumLead;
-    if (storeAnalyses_ && (!decodedFrames_ || hasCacheFile())) {
+    if (storeAnalyses_ && ((!decodedFrames_ && streamed_ == nullptr) || hasCacheFile())) {
       sampleHash_ = hashSamples();
-      if (LoadFromCache()) {
+      if (sampleHash_ && LoadFromCache()) {
         SignalReady();
         return;
       }
@@ -276,7 +276,13 @@ void RhythmAnalyzer::PrepareTrack() {
   analysisRoutine_ = startSequence(analysisRoutine(frames));
 }
 
-std::uint64_t RhythmAnalyzer::hashSamples() const {
+std::optional<std::uint64_t> RhythmAnalyzer::hashSamples() const {
+  if (streamed_ != nullptr) {
+    while (!streamed_->waitFinished(std::chrono::milliseconds(5))) {
+      if (trackChangePending_.load(std::memory_order_relaxed)) return std::nullopt;
+    }
+    return streamed_->sampleHash();
+  }
   waitForSamples(clip_->frames);
   return fullClipHash_ ? fullClipHash_() : AnalysisCache::HashSamples(clipSamples());
 }
@@ -307,7 +313,7 @@ bool RhythmAnalyzer::LoadFromCache() {
     platform::log::info("Analysis cache " + path.string() + " belongs to another file; analysing the track");
     return false;
   }
-  if (record->sampleHash != sampleHash_) {
+  if (record->sampleHash != *sampleHash_) {
     platform::log::info("Analysis cache " + path.string() + " belongs to other samples; analysing the track");
     return false;
   }
@@ -487,15 +493,17 @@ void RhythmAnalyzer::CompleteAnalysis() {
   if (trackBeat_) beatTracker_.FillEnd();
   if (precalculate_ && storeAnalyses_) {
     // A clip analysed while it was decoded is hashed now, whole.
-    if (sampleHash_ == 0) {
-      sampleHash_ = hashSamples();
-    }
-    std::vector<const AnalysisData*> data;
-    for (auto& analysis : analyses_) data.push_back(&analysis->analysis());
-    const AnalysisCache cache(data, clipName(), clip_->source, totalFrames_, beatTracker_, *segmenter_,
-                              sampleHash_);
-    if (platform::Status saved = cache.Write(cacheFolder()); !saved) {
-      platform::log::warning("Analysis cache for " + clipName() + " not saved: " + saved.error());
+    if (!sampleHash_) sampleHash_ = hashSamples();
+    if (!sampleHash_) {
+      platform::log::info("Analysis cache for " + clipName() + " not saved: its samples' hash is not known");
+    } else {
+      std::vector<const AnalysisData*> data;
+      for (auto& analysis : analyses_) data.push_back(&analysis->analysis());
+      const AnalysisCache cache(data, clipName(), clip_->source, totalFrames_, beatTracker_, *segmenter_,
+                                *sampleHash_);
+      if (platform::Status saved = cache.Write(cacheFolder()); !saved) {
+        platform::log::warning("Analysis cache for " + clipName() + " not saved: " + saved.error());
+      }
     }
   }
   analysisComplete_ = true;

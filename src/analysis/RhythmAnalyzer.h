@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -80,7 +81,9 @@ class RhythmAnalyzer : public platform::Component {
   std::filesystem::path cacheFolder() const;
   // For a clip that holds no samples, whose bands' sums are computed while it is decoded: the
   // whole-track pass feeds those once they are final. `bands` is made with standardBands(),
-  // outlives the pass, and bands added by AddAnalysis are not analysed for such a track.
+  // outlives the pass, and bands added by AddAnalysis are not analysed for such a track. With
+  // the cache on, the samples' hash is the bands' (StreamedBands::sampleHash): a track with a
+  // cache file waits for the decode to end before the file is checked.
   void setStreamedBands(const StreamedBands* bands) { streamed_ = bands; }
   // The bands every track is analysed in, in the order of low(), mid(), high(), all().
   static std::vector<OnsetBand> standardBands();
@@ -178,7 +181,8 @@ class RhythmAnalyzer : public platform::Component {
   // Returns once `frames` frames of the clip are final (at once for a whole clip).
   void waitForSamples(std::int64_t frames) const;
   // The cache's hash of the track's samples, once they are all final.
-  std::uint64_t hashSamples() const;
+  // None for a streamed track whose samples' hash is not known, or when the track changes.
+  std::optional<std::uint64_t> hashSamples() const;
   void AnalyzeSamples(int frames, std::span<OnsetAnalysis* const> bands);
   void FeedStreamed(int frames, std::span<OnsetAnalysis* const> bands);
   void AnalyzeFrame(std::span<const float> samples, int f, std::span<OnsetAnalysis* const> bands);
@@ -237,7 +241,7 @@ class RhythmAnalyzer : public platform::Component {
   bool analysisComplete_ = false;
   float bpm_ = 0;
   float beatLength_ = 0;
-  std::uint64_t sampleHash_ = 0;
+  std::optional<std::uint64_t> sampleHash_;
   std::function<std::int64_t()> decodedFrames_;
   std::function<std::uint64_t()> fullClipHash_;  // set: the clip is premixed mono
   std::uint64_t providerAddedId_ = 0;

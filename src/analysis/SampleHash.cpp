@@ -1,17 +1,19 @@
 #include "analysis/SampleHash.h"
 
 #include <bit>
-#include <cstring>
 
 namespace dojo::analysis {
 
 namespace {
 
-constexpr std::uint64_t kPrime = 0x9e3779b97f4a7c15ULL;
+constexpr std::uint64_t kOdd = 0x9e3779b97f4a7c15ULL;
 
-// Each step is a bijection of the lane for a fixed word and of the word for a fixed lane, so
-// any change to one word changes that lane's end state.
-std::uint64_t step(std::uint64_t lane, std::uint64_t word) { return std::rotl(lane ^ word, 31) * kPrime; }
+// A sample's bits beside its place, through a bijection: a changed sample or a sample moved to
+// another place changes its term, and the terms' sum is the same in any order.
+std::uint64_t term(std::uint32_t bits, std::uint64_t place) {
+  std::uint64_t t = ((std::uint64_t{bits} << 32) ^ place) * kOdd;
+  return t ^ (t >> 29);
+}
 
 std::uint64_t finish(std::uint64_t h) {
   h ^= h >> 33;
@@ -24,37 +26,33 @@ std::uint64_t finish(std::uint64_t h) {
 
 }  // namespace
 
-void SampleHash::addGroup(const float* eight) {
-  std::uint64_t words[4];
-  std::memcpy(words, eight, sizeof words);
-  for (std::size_t l = 0; l < 4; ++l) lanes_[l] = step(lanes_[l], words[l]);
+void SampleHash::add(std::int64_t first, std::span<const float> samples) {
+  std::uint64_t sum = 0;
+  auto place = static_cast<std::uint64_t>(first);
+  for (const float sample : samples) sum += term(std::bit_cast<std::uint32_t>(sample), place++);
+  sum_ += sum;
+  count_ += std::ssize(samples);
+  next_ = first + std::ssize(samples);
 }
 
-void SampleHash::add(std::span<const float> samples) {
-  count_ += samples.size();
-  std::size_t i = 0;
-  while (pendingCount_ > 0 && i < samples.size()) {
-    pending_[pendingCount_++] = samples[i++];
-    if (pendingCount_ == pending_.size()) {
-      addGroup(pending_.data());
-      pendingCount_ = 0;
-    }
-  }
-  for (; i + 8 <= samples.size(); i += 8) addGroup(samples.data() + i);
-  for (; i < samples.size(); ++i) pending_[pendingCount_++] = samples[i];
+void SampleHash::addSilence(std::int64_t first, std::int64_t count) {
+  std::uint64_t sum = 0;
+  for (std::int64_t i = 0; i < count; ++i) sum += term(0, static_cast<std::uint64_t>(first + i));
+  sum_ += sum;
+  count_ += count > 0 ? count : 0;
+  next_ = first + (count > 0 ? count : 0);
 }
 
-std::uint64_t SampleHash::value() const {
-  std::uint64_t hash = std::uint64_t(count_) * kPrime;
-  for (std::uint64_t lane : lanes_) hash = step(hash, finish(lane));
-  for (std::size_t i = 0; i < pendingCount_; ++i)
-    hash = step(hash, std::bit_cast<std::uint32_t>(pending_[i]));
-  return finish(hash);
+void SampleHash::merge(const SampleHash& other) {
+  sum_ += other.sum_;
+  count_ += other.count_;
 }
+
+std::uint64_t SampleHash::value() const { return finish(sum_ ^ (static_cast<std::uint64_t>(count_) * kOdd)); }
 
 std::uint64_t SampleHash::of(std::span<const float> samples) {
   SampleHash hash;
-  hash.add(samples);
+  hash.add(0, samples);
   return hash.value();
 }
 

@@ -1,8 +1,9 @@
-// The analysis cache's hash of a clip's samples, computed in one go or block by block as the
-// samples are decoded: the same value either way, for any cut into blocks.
+// The analysis cache's hash of a clip's samples. Each sample counts with its place in the clip,
+// and the places may come in any order and any cut (parts of a track decoded on several cores at
+// once hand their samples on out of order): the value is the same for the same samples at the
+// same places however they were added, and hashes of disjoint parts merge into the whole's.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -11,21 +12,22 @@ namespace dojo::analysis {
 
 class SampleHash {
  public:
-  void add(std::span<const float> samples);
+  // samples[k] is the clip's sample `first + k` (interleaved, counted over all channels). Every
+  // place of the clip is to be added exactly once.
+  void add(std::int64_t first, std::span<const float> samples);
+  // The samples that follow the last ones added in order.
+  void add(std::span<const float> samples) { add(next_, samples); }
+  // `count` silent samples from `first`: what a clip holds where its file ran short.
+  void addSilence(std::int64_t first, std::int64_t count);
+  void merge(const SampleHash& other);
   std::uint64_t value() const;
 
   static std::uint64_t of(std::span<const float> samples);
 
  private:
-  void addGroup(const float* eight);
-
-  // Four independent lanes of two samples each keep the multiplier busy instead of waiting on
-  // one chain.
-  std::array<std::uint64_t, 4> lanes_{0x243f6a8885a308d3ULL, 0x13198a2e03707344ULL, 0xa4093822299f31d0ULL,
-                                      0x082efa98ec4e6c89ULL};
-  std::array<float, 8> pending_{};  // a group not yet whole
-  std::size_t pendingCount_ = 0;
-  std::size_t count_ = 0;
+  std::uint64_t sum_ = 0;
+  std::int64_t count_ = 0;
+  std::int64_t next_ = 0;
 };
 
 }  // namespace dojo::analysis

@@ -59,6 +59,8 @@ void StreamedBands::take(std::size_t part, std::int64_t at, std::span<const floa
   const std::int64_t count =
       std::min<std::int64_t>(std::ssize(samples) / channels_, sampleFrames_ - std::max<std::int64_t>(at, 0));
   if (at < 0 || count <= 0) return;
+  SampleHash hash;
+  hash.add(at * channels_, samples.first(static_cast<std::size_t>(count * channels_)));
   Run* run = nullptr;
   {
     const std::lock_guard lock(mutex_);
@@ -73,7 +75,7 @@ void StreamedBands::take(std::size_t part, std::int64_t at, std::span<const floa
       run->start = run->end = run->recentStart = at;
       run->nextFrame = firstFrameFrom(at);
     }
-    pieces_.push_back({at, at + count, run});
+    pieces_.push_back({at, at + count, run, hash});
     run->end = at + count;
   }
   // Only this part's thread touches the run from here on.
@@ -188,7 +190,38 @@ void StreamedBands::finish(std::int64_t decodedFrames) {
       window[static_cast<std::size_t>(i)] = sampleAt(spans, from + i);
     reduceFrame(frame, window);
   }
+  sampleHash_ = finalHash(spans);
   abandon();
+}
+
+std::optional<std::uint64_t> StreamedBands::finalHash(const std::vector<Span>& spans) const {
+  // A run's pieces follow each other without overlap, so when each piece lies wholly inside one
+  // of its run's final spans or outside all of them, the final samples are those of the pieces
+  // seen whole; the places no span holds are silent.
+  SampleHash hash;
+  for (const Piece& piece : pieces_) {
+    bool inside = false;
+    bool touched = false;
+    for (const Span& span : spans) {
+      if (span.run != piece.run || span.start >= piece.end || span.end <= piece.at) continue;
+      touched = true;
+      inside = span.start <= piece.at && piece.end <= span.end;
+    }
+    if (inside && piece.end <= decodedFrames_) {
+      hash.merge(piece.hash);
+    } else if (touched) {
+      platform::log::warning("StreamedBands: samples " + std::to_string(piece.at) + " to " +
+                             std::to_string(piece.end) + " were partly decoded again; the track has no hash");
+      return std::nullopt;
+    }
+  }
+  std::int64_t silentFrom = 0;
+  for (const Span& span : spans) {
+    hash.addSilence(silentFrom * channels_, (span.start - silentFrom) * channels_);
+    silentFrom = span.end;
+  }
+  hash.addSilence(silentFrom * channels_, (sampleFrames_ - silentFrom) * channels_);
+  return hash.value();
 }
 
 void StreamedBands::abandon() {

@@ -12,10 +12,12 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <span>
 #include <vector>
 
 #include "analysis/OnsetType.h"
+#include "analysis/SampleHash.h"
 #include "platform/decoding/AudioReader.h"
 
 namespace dojo::analysis {
@@ -46,6 +48,10 @@ class StreamedBands {
   std::size_t bandCount() const { return bands_.size(); }
   // Frame f's sums, one a band; final once finished().
   std::span<const float> sums(int frame) const;
+  // Once finish() has run: the SampleHash of the clip a whole decode would have made (its
+  // samples, silence past what was decoded), for the analysis cache; none when a piece was only
+  // partly overwritten by a later one, so its own samples' share is not known.
+  std::optional<std::uint64_t> sampleHash() const { return sampleHash_; }
 
  private:
   struct Run;
@@ -53,6 +59,7 @@ class StreamedBands {
     std::int64_t at = 0;
     std::int64_t end = 0;
     Run* run = nullptr;
+    SampleHash hash;  // of its samples at their places
   };
   struct Span {
     std::int64_t start = 0;
@@ -65,6 +72,7 @@ class StreamedBands {
   void reduceFrame(int frame, std::span<const float> mono);
   std::vector<Span> finalSpans() const;
   float sampleAt(const std::vector<Span>& spans, std::int64_t at) const;
+  std::optional<std::uint64_t> finalHash(const std::vector<Span>& spans) const;
 
   std::int64_t sampleFrames_;
   int channels_;
@@ -75,6 +83,7 @@ class StreamedBands {
   std::vector<std::unique_ptr<Run>> runs_;
   std::vector<Piece> pieces_;  // every piece taken, in the order taken
   std::int64_t decodedFrames_ = 0;
+  std::optional<std::uint64_t> sampleHash_;
   std::atomic<bool> finished_{false};
   std::atomic<std::int64_t> reduced_{0};  // frames reduced, those of a segment handed on again twice
   mutable std::mutex finishMutex_;

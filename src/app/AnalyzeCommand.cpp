@@ -5,7 +5,6 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
@@ -80,10 +79,9 @@ int runAnalyze(const AnalyzeRequest& request, std::ostream& out, std::ostream& e
   std::shared_ptr<platform::AudioClip> clip;
   analysis::AudioFileTrackLoader loader;
   try {
-    // Without a cache no hash of the samples is asked for, so the samples need not be kept:
-    // each piece is reduced to the bands' sums as it is decoded. With the cache, one mixed
-    // channel: the analysis needs no more, and it halves the memory of a stereo track.
-    clip = request.noCache ? loader.OpenForPieces(request.file) : loader.Open(request.file, /*monoMix=*/true);
+    // The samples are not kept: each piece is reduced to the bands' sums, and hashed for the
+    // cache, as it is decoded.
+    clip = loader.OpenForPieces(request.file);
   } catch (const std::exception& e) {
     // Loader errors read "<file>: <reason>" already.
     err << "downbeat analyze: " << e.what() << "\n";
@@ -94,8 +92,6 @@ int runAnalyze(const AnalyzeRequest& request, std::ostream& out, std::ostream& e
     return 2;
   }
 
-  // The analysis runs behind the decoding: each block of frames once its samples are there.
-  std::atomic<std::int64_t> decoded{0};
   std::string decodeError;
   double decodeSeconds = 0;
   const Clock::time_point analysisStart = Clock::now();
@@ -108,27 +104,15 @@ int runAnalyze(const AnalyzeRequest& request, std::ostream& out, std::ostream& e
   analyzer.setStoreAnalyses(!request.noCache);
   analyzer.setThreads(request.threads);
   analyzer.setCacheFolder(platform::DataFolders::resolve(request.dataDir).persistentData);
-  analyzer.setDecodedFrames([&decoded] { return decoded.load(std::memory_order_acquire); });
-  analyzer.setPremixedMono([&loader] { return loader.decodedHash(); });
-  std::unique_ptr<analysis::StreamedBands> streamed;
-  if (request.noCache) {
-    streamed = std::make_unique<analysis::StreamedBands>(clip->frames, loader.decodedChannels(),
-                                                         RhythmAnalyzer::standardBands());
-    analyzer.setStreamedBands(streamed.get());
-  }
+  analysis::StreamedBands streamed(clip->frames, loader.decodedChannels(), RhythmAnalyzer::standardBands());
+  analyzer.setStreamedBands(&streamed);
   {
     const std::jthread decoder([&] {
       try {
-        if (streamed) {
-          streamed->finish(loader.DecodeOpenedInto(streamed->pieces(request.threads)));
-        } else {
-          loader.DecodeOpened(decoded);
-        }
+        streamed.finish(loader.DecodeOpenedInto(streamed.pieces(request.threads)));
       } catch (const std::exception& e) {
         decodeError = e.what();
-        // Lets the analysis end.
-        if (streamed) streamed->abandon();
-        decoded.store(clip->frames, std::memory_order_release);
+        streamed.abandon();  // lets the analysis end
       }
       decodeSeconds = secondsSince(decodeStart);
     });
@@ -137,11 +121,9 @@ int runAnalyze(const AnalyzeRequest& request, std::ostream& out, std::ostream& e
     while (!analyzer.isReady()) {
       engine.runFrame(frameSeconds);
       if (analyzer.isReady()) break;
-      if (request.progress && analyzer.totalFrames() > 0) {
-        // A track reduced as it is decoded is fed to the analysis only at the end, quickly.
-        drawProgressBar(err, streamed ? streamed->progress()
-                                      : double(analyzer.lastAnalyzedFrame()) / analyzer.totalFrames());
-      }
+      // The track is fed to the analysis only once it is decoded, and quickly: the bar shows
+      // the decoding.
+      if (request.progress && analyzer.totalFrames() > 0) drawProgressBar(err, streamed.progress());
       // The pass runs on its worker; polling it needs no more than a millisecond's attention.
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }

@@ -1,6 +1,7 @@
 // The analysis cache through the analyzer: a reload equals the fresh analysis and is ready in
 // the frame of LoadClip; files that do not fit the track are ignored and replaced.
 #include "analysis/AnalysisCache.h"
+#include "analysis/SampleHash.h"
 
 #include <gtest/gtest.h>
 
@@ -325,6 +326,33 @@ TEST(AnalysisCache, SampleHashSeesEveryChange) {
   EXPECT_NE(AnalysisCache::HashSamples(longer), original);
   std::vector<float> zeros(16, 0.0f);
   EXPECT_NE(AnalysisCache::HashSamples(zeros), AnalysisCache::HashSamples(std::span(zeros).first(8)));
+}
+
+// Parts of a track hashed on their own, in any order and cut anywhere, merge into the hash of
+// the whole; silence added by count equals zeros added as samples.
+TEST(AnalysisCache, SampleHashOfPartsInAnyOrderIsTheWhole) {
+  std::vector<float> samples(1000);
+  for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = std::cos(float(i) * 0.11f);
+  std::fill(samples.begin() + 900, samples.end(), 0.0f);
+  const std::uint64_t whole = SampleHash::of(samples);
+  const std::vector<std::vector<std::size_t>> cutsInOrderAdded = {
+      {0, 1000}, {500, 1000, 0, 500}, {999, 1000, 0, 1, 1, 999}, {700, 900, 3, 700, 0, 3, 900, 1000}};
+  for (const auto& cuts : cutsInOrderAdded) {
+    SampleHash total;
+    for (std::size_t k = 0; k + 1 < cuts.size(); k += 2) {
+      SampleHash part;
+      const std::size_t from = cuts[k], to = cuts[k + 1];
+      if (from == 900)
+        part.addSilence(900, 100);
+      else
+        part.add(static_cast<std::int64_t>(from), std::span<const float>(samples).subspan(from, to - from));
+      total.merge(part);
+    }
+    EXPECT_EQ(total.value(), whole) << "cuts from " << cuts[0];
+  }
+  SampleHash misplaced;
+  misplaced.add(1, samples);
+  EXPECT_NE(misplaced.value(), whole);
 }
 
 TEST(AnalysisCache, EncodingKeepsEveryBitAndTheFileStaysInItsFolder) {

@@ -1,5 +1,6 @@
 // The bands' sums reduced from pieces as a reader in parts hands them on equal those of the
-// spectra of the whole mixed track, however the parts fall and whatever was handed on twice.
+// spectra of the whole mixed track, however the parts fall and whatever was handed on twice; so
+// does the samples' hash, unless a piece was only partly handed on again.
 #include "analysis/StreamedBands.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include "analysis/FrameSpectrum.h"
 #include "analysis/OnsetAnalysis.h"
 #include "analysis/RhythmAnalyzer.h"
+#include "analysis/SampleHash.h"
 #include "analysis/SignalUtil.h"
 
 namespace dojo::analysis {
@@ -58,6 +60,10 @@ struct Case {
   std::int64_t frames;   // of the track
   std::int64_t decoded;  // what the read decoded
   std::vector<Piece> pieces;
+  bool hashKnown = true;
+  // A part handed on again from inside a piece is not what a reader does (it starts again from
+  // the part's start): the windows across that start are not kept, only the hash is checked.
+  bool sumsChecked = true;
 };
 
 // Pieces of `length` frames from `from` to `to` for `part`.
@@ -101,6 +107,9 @@ TEST(StreamedBands, SumsEqualThoseOfTheWholeTrackWhereverThePartsFall) {
                run(3, 2500, 30000, 4000)})},
       {"a read that ended early", 200000, 150000, run(0, 0, 150000, 10000)},
       {"a track shorter than one window", 1500, 1500, run(0, 0, 1500, 1000)},
+      {"a piece handed on again only in part", 200000, 200000,
+       joined({run(0, 0, 200000, 8000), run(1, 105000, 200000, 8000)}), /*hashKnown=*/false,
+       /*sumsChecked=*/false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -123,6 +132,13 @@ TEST(StreamedBands, SumsEqualThoseOfTheWholeTrackWhereverThePartsFall) {
     bands.finish(c.decoded);
     ASSERT_TRUE(bands.finished());
     EXPECT_EQ(bands.progress(), 1.0);
+    std::vector<float> clip = stereo;
+    std::fill(clip.begin() + c.decoded * kChannels, clip.end(), 0.0f);
+    if (c.hashKnown)
+      EXPECT_EQ(bands.sampleHash(), SampleHash::of(clip));
+    else
+      EXPECT_FALSE(bands.sampleHash().has_value());
+    if (!c.sumsChecked) continue;
     const std::vector<float> expected = expectedSums(stereo, c.decoded);
     ASSERT_EQ(static_cast<std::size_t>(bands.frames()) * bands.bandCount(), expected.size());
     int differing = 0;

@@ -13,11 +13,14 @@
 #include <string>
 #include <vector>
 
+#include "analysis/AudioFileTrackLoader.h"
 #include "app/CommandLine.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/decoding/SoundFileWriter.h"
 #include "platform/storage/AtomicFile.h"
+#include "platform/storage/DataFolders.h"
 #include "platform/storage/FileSystem.h"
+#include "support/AnalyzerHarness.h"
 #include "support/Mp3Encoding.h"
 #include "support/TempFolder.h"
 
@@ -137,30 +140,42 @@ Analysed analyse(const std::filesystem::path& file, const std::filesystem::path&
   return result;
 }
 
-// Without the cache the samples are reduced as they are decoded, in parts on several cores, and
-// never kept; with it the track is decoded into one mixed channel first. Both give one analysis.
-TEST(AnalyzeCommand, TheAnalysisIsTheSameWhetherTheSamplesAreKeptOrNot) {
+// The samples are reduced and hashed as they are decoded, in parts on several cores, and never
+// kept: the analysis is the same with the cache or without, and the cache file it writes is the
+// one the game reloads, with no pass, for the same file decoded whole in stereo.
+TEST(AnalyzeCommand, TheCacheItWritesIsTheOneTheGameReloads) {
   platform::test::TempFolder folder;
   const auto wav = folder / "clicks.wav";
   writeClickWav(wav, 128, 20);
   const auto mp3 = folder / "tones.mp3";
   ASSERT_TRUE(platform::AtomicFile::writeBytes(mp3, test::encodeMp3({44100, 2, false, 128, 30})).ok());
+  const auto data = folder / "data";
   for (const auto& file : {wav, mp3}) {
     SCOPED_TRACE(file.string());
-    nlohmann::json kept;
+    nlohmann::json cached;
     {
       LaunchOptions options;
-      options.dataDir = (folder / "data").string();
+      options.dataDir = data.string();
       testing::internal::CaptureStdout();
       ASSERT_EQ(run({"analyze", file.string(), "--json"}, options), 0);
-      kept = nlohmann::json::parse(testing::internal::GetCapturedStdout());
+      cached = nlohmann::json::parse(testing::internal::GetCapturedStdout());
     }
-    nlohmann::json streamed = analyse(file, folder / "data").out;
-    ASSERT_FALSE(streamed.is_null());
-    kept.erase("seconds");
-    streamed.erase("seconds");
-    EXPECT_GT(kept["beats"].size(), 10u);
-    EXPECT_EQ(streamed, kept);
+    nlohmann::json uncached = analyse(file, data).out;
+    ASSERT_FALSE(uncached.is_null());
+    cached.erase("seconds");
+    uncached.erase("seconds");
+    EXPECT_GT(cached["beats"].size(), 10u);
+    EXPECT_EQ(uncached, cached);
+
+    const auto clip = analysis::AudioFileTrackLoader().Load(file.string());
+    ASSERT_TRUE(clip);
+    ASSERT_EQ(clip->channels, 2);
+    analysis::test::AnalyzerScene game(platform::DataFolders::resolve(data.string()).persistentData);
+    game.analyzer.NewSong(clip);
+    game.frame();
+    EXPECT_TRUE(game.analyzer.isReady());
+    EXPECT_EQ(game.analyzer.lastAnalyzedFrame(), game.analyzer.totalFrames());  // no pass ran
+    EXPECT_EQ(game.analyzer.beats().count(), cached["beats"].size());
   }
 }
 
