@@ -388,6 +388,8 @@ platform::Result<AnalysisCache> AnalysisCache::Read(const std::filesystem::path&
   return Decode(*bytes);
 }
 
-std::uint64_t AnalysisCache::HashSamples(std::span<const float> samples) { return SampleHash::of(samples); }
+std::uint64_t AnalysisCache::HashSamples(std::span<const float> samples, int channels) {
+  return SampleHash::ofMix(samples, channels);
+}
 
 }  // namespace dojo::analysis

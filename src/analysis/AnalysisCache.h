@@ -74,7 +74,7 @@ struct AnalysisCache {
 
   // A 64-bit hash of the samples' bit patterns, eight bytes at a time in four lanes; only ever
   // compared with itself, so a change to it needs a new file format.
-  static std::uint64_t HashSamples(std::span<const float> samples);
+  static std::uint64_t HashSamples(std::span<const float> samples, int channels);
 };
 
 }  // namespace dojo::analysis

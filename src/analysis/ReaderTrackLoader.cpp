@@ -117,19 +117,20 @@ void ReaderTrackLoader::DecodeOpened(std::atomic<std::int64_t>& decodedFrames, s
     const auto got = static_cast<std::size_t>(std::max<std::int64_t>(0, track->reader->read(into)));
     // What the stream does not hold stays silent, as in a clip decoded whole.
     std::fill(into.begin() + static_cast<std::ptrdiff_t>(got), into.end(), 0.0f);
-    hash.add(into);
-    if (monoMix_)
-      SignalUtil::ToMono(into, std::span<float>(clip->samples).subspan(at, count),
-                         static_cast<int>(channels));
+    if (monoMix_) {
+      const std::span<float> mono = std::span<float>(clip->samples).subspan(at, count);
+      SignalUtil::ToMono(into, mono, static_cast<int>(channels));
+      hash.add(static_cast<std::int64_t>(at), mono);
+    }
     decodedFrames.store(static_cast<std::int64_t>(at + (got < into.size() ? got / channels : count)),
                         std::memory_order_release);
     if (got < into.size()) {
-      const auto rest = static_cast<std::int64_t>((at + count) * channels);
-      hash.addSilence(rest, static_cast<std::int64_t>(frames * channels) - rest);
+      const auto rest = static_cast<std::int64_t>(at + count);
+      if (monoMix_) hash.addSilence(rest, static_cast<std::int64_t>(frames) - rest);
       break;
     }
   }
-  decodedHash_ = hash.value();
+  decodedHash_ = monoMix_ ? hash.value() : 0;
   decodedFrames.store(clip->frames, std::memory_order_release);
 }
 

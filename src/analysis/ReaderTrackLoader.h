@@ -45,8 +45,8 @@ class ReaderTrackLoader : public TrackLoader {
   // those of Load. DecodeOpened throws platform::AudioFileError; the frames before stay final.
   // With monoMix the clip holds one channel: each decoded block mixed as the analysis mixes its
   // spectrum windows (SignalUtil::ToMono), for analysis-only work that needs no playback; it
-  // then takes half the memory or less, and decodedHash() is still the hash of the samples a
-  // full clip would hold, so the analysis cache stays shared with the game.
+  // then takes half the memory or less, and decodedHash() is the cache's hash of the samples
+  // (the same as of a full clip's), so the analysis cache stays shared with the game.
   ClipPtr Open(const std::string& path, bool monoMix = false);
   std::uint64_t decodedHash() const { return decodedHash_; }
   // For work that takes the samples as they are decoded and keeps no cache (StreamedBands):

@@ -284,7 +284,7 @@ std::optional<std::uint64_t> RhythmAnalyzer::hashSamples() const {
     return streamed_->sampleHash();
   }
   waitForSamples(clip_->frames);
-  return fullClipHash_ ? fullClipHash_() : AnalysisCache::HashSamples(clipSamples());
+  return fullClipHash_ ? fullClipHash_() : AnalysisCache::HashSamples(clipSamples(), channels_);
 }
 
 bool RhythmAnalyzer::hasCacheFile() const {

@@ -1,6 +1,10 @@
 #include "analysis/SampleHash.h"
 
+#include <algorithm>
+#include <array>
 #include <bit>
+
+#include "analysis/SignalUtil.h"
 
 namespace dojo::analysis {
 
@@ -50,9 +54,26 @@ void SampleHash::merge(const SampleHash& other) {
 
 std::uint64_t SampleHash::value() const { return finish(sum_ ^ (static_cast<std::uint64_t>(count_) * kOdd)); }
 
-std::uint64_t SampleHash::of(std::span<const float> samples) {
+std::uint64_t SampleHash::of(std::span<const float> mixed) {
   SampleHash hash;
-  hash.add(0, samples);
+  hash.add(0, mixed);
+  return hash.value();
+}
+
+std::uint64_t SampleHash::ofMix(std::span<const float> interleaved, int channels) {
+  channels = std::max(channels, 1);
+  const auto frames = static_cast<std::int64_t>(interleaved.size()) / channels;
+  std::array<float, 4096> mono;  // mixed a block at a time: a clip's worth would be megabytes
+  SampleHash hash;
+  for (std::int64_t at = 0; at < frames;) {
+    const auto count = static_cast<std::size_t>(std::min<std::int64_t>(std::ssize(mono), frames - at));
+    const std::span<float> block = std::span<float>(mono).first(count);
+    SignalUtil::ToMono(interleaved.subspan(static_cast<std::size_t>(at * channels),
+                                           count * static_cast<std::size_t>(channels)),
+                       block, channels);
+    hash.add(at, block);
+    at += static_cast<std::int64_t>(count);
+  }
   return hash.value();
 }
 

@@ -59,9 +59,8 @@ void StreamedBands::take(std::size_t part, std::int64_t at, std::span<const floa
   const std::int64_t count =
       std::min<std::int64_t>(std::ssize(samples) / channels_, sampleFrames_ - std::max<std::int64_t>(at, 0));
   if (at < 0 || count <= 0) return;
-  SampleHash hash;
-  hash.add(at * channels_, samples.first(static_cast<std::size_t>(count * channels_)));
   Run* run = nullptr;
+  std::size_t piece = 0;
   {
     const std::lock_guard lock(mutex_);
     // A piece that goes on where its part's latest run ends continues it; any other begins a run.
@@ -75,14 +74,21 @@ void StreamedBands::take(std::size_t part, std::int64_t at, std::span<const floa
       run->start = run->end = run->recentStart = at;
       run->nextFrame = firstFrameFrom(at);
     }
-    pieces_.push_back({at, at + count, run, hash});
+    pieces_.push_back({at, at + count, run});
+    piece = pieces_.size() - 1;
     run->end = at + count;
   }
   // Only this part's thread touches the run from here on.
   const std::size_t had = run->recent.size();
   run->recent.resize(had + static_cast<std::size_t>(count));
-  SignalUtil::ToMono(samples.first(static_cast<std::size_t>(count * channels_)),
-                     std::span<float>(run->recent).subspan(had), channels_);
+  const std::span<float> mono = std::span<float>(run->recent).subspan(had);
+  SignalUtil::ToMono(samples.first(static_cast<std::size_t>(count * channels_)), mono, channels_);
+  SampleHash hash;
+  hash.add(at, mono);
+  {
+    const std::lock_guard lock(mutex_);  // pieces_ may grow meanwhile
+    pieces_[piece].hash = hash;
+  }
   if (std::ssize(run->head) < kWindow) {
     const auto more = std::min<std::size_t>(static_cast<std::size_t>(kWindow) - run->head.size(),
                                             static_cast<std::size_t>(count));
@@ -217,10 +223,10 @@ std::optional<std::uint64_t> StreamedBands::finalHash(const std::vector<Span>& s
   }
   std::int64_t silentFrom = 0;
   for (const Span& span : spans) {
-    hash.addSilence(silentFrom * channels_, (span.start - silentFrom) * channels_);
+    hash.addSilence(silentFrom, span.start - silentFrom);
     silentFrom = span.end;
   }
-  hash.addSilence(silentFrom * channels_, (sampleFrames_ - silentFrom) * channels_);
+  hash.addSilence(silentFrom, sampleFrames_ - silentFrom);
   return hash.value();
 }
 

@@ -93,7 +93,7 @@ TEST(AnalysisCache, ReloadEqualsTheFreshAnalysisAndIsReadyInTheFrameOfLoading) {
 TEST(AnalysisCache, FilesThatDoNotFitTheTrackAreIgnoredAndReplaced) {
   const auto clip = clickClip("song", 120, 12);
   const int frames = static_cast<int>(clip->frames / 1470);
-  const std::uint64_t hash = AnalysisCache::HashSamples(clip->samples);
+  const std::uint64_t hash = AnalysisCache::HashSamples(clip->samples, clip->channels);
   auto record = [&](int length, std::uint64_t sampleHash) {
     AnalysisCache cache;
     cache.name = "song";
@@ -301,31 +301,44 @@ TEST(AnalysisCache, SameFileNameFromTwoSourcesDoesNotEvict) {
   }
 }
 
-// Any one changed sample, in any lane or in the tail, a swap of two samples or one more sample
-// gives another hash; equal samples give equal hashes.
+// Any one changed sample, a swap of two samples or one more sample gives another hash; equal
+// samples give equal hashes. A stereo clip is hashed as its mix: channels swapped are the same
+// analysis and the same hash, a changed channel another.
 TEST(AnalysisCache, SampleHashSeesEveryChange) {
   std::vector<float> samples(8 * 5 + 3);
   for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = std::sin(float(i) * 0.37f);
-  const std::uint64_t original = AnalysisCache::HashSamples(samples);
-  EXPECT_EQ(AnalysisCache::HashSamples(std::vector<float>(samples)), original);
+  const std::uint64_t original = SampleHash::of(samples);
+  EXPECT_EQ(SampleHash::of(std::vector<float>(samples)), original);
   for (std::size_t i = 0; i < samples.size(); ++i) {
-    for (float changed : {samples[i] + 1e-7f, -samples[i], 0.0f}) {
+    for (float changed : {std::nextafter(samples[i], 2.0f), -samples[i], 0.0f}) {
       if (changed == samples[i]) continue;
       std::vector<float> other = samples;
       other[i] = changed;
-      EXPECT_NE(AnalysisCache::HashSamples(other), original) << "sample " << i;
+      EXPECT_NE(SampleHash::of(other), original) << "sample " << i;
     }
     if (i + 1 < samples.size()) {
       std::vector<float> swapped = samples;
       std::swap(swapped[i], swapped[i + 1]);
-      EXPECT_NE(AnalysisCache::HashSamples(swapped), original) << "swap at " << i;
+      EXPECT_NE(SampleHash::of(swapped), original) << "swap at " << i;
     }
   }
   std::vector<float> longer = samples;
   longer.push_back(0.0f);
-  EXPECT_NE(AnalysisCache::HashSamples(longer), original);
+  EXPECT_NE(SampleHash::of(longer), original);
   std::vector<float> zeros(16, 0.0f);
-  EXPECT_NE(AnalysisCache::HashSamples(zeros), AnalysisCache::HashSamples(std::span(zeros).first(8)));
+  EXPECT_NE(SampleHash::of(zeros), SampleHash::of(std::span(zeros).first(8)));
+
+  std::vector<float> stereo(2 * 5000);
+  for (std::size_t i = 0; i < stereo.size(); ++i)
+    stereo[i] = std::sin(float(i) * 0.013f) * (i % 2 ? 0.5f : 0.9f);
+  const std::uint64_t mix = AnalysisCache::HashSamples(stereo, 2);
+  std::vector<float> swappedChannels = stereo;
+  for (std::size_t i = 0; i + 1 < stereo.size(); i += 2)
+    std::swap(swappedChannels[i], swappedChannels[i + 1]);
+  EXPECT_EQ(AnalysisCache::HashSamples(swappedChannels, 2), mix);
+  std::vector<float> louderRight = stereo;
+  louderRight[4097] += 0.25f;  // past the first block of the mix
+  EXPECT_NE(AnalysisCache::HashSamples(louderRight, 2), mix);
 }
 
 // Parts of a track hashed on their own, in any order and cut anywhere, merge into the hash of

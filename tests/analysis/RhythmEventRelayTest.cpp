@@ -30,7 +30,7 @@ struct GridScene {
     AnalysisCache cache;
     cache.name = "grid";
     cache.length = kFrames;
-    cache.sampleHash = AnalysisCache::HashSamples(clip->samples);
+    cache.sampleHash = AnalysisCache::HashSamples(clip->samples, clip->channels);
     for (const char* name : {"low", "mid", "high", "all"}) {
       StoredAnalysis& band = cache.analyses.emplace_back();
       band.name = name;

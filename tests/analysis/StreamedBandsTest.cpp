@@ -135,7 +135,7 @@ TEST(StreamedBands, SumsEqualThoseOfTheWholeTrackWhereverThePartsFall) {
     std::vector<float> clip = stereo;
     std::fill(clip.begin() + c.decoded * kChannels, clip.end(), 0.0f);
     if (c.hashKnown)
-      EXPECT_EQ(bands.sampleHash(), SampleHash::of(clip));
+      EXPECT_EQ(bands.sampleHash(), SampleHash::ofMix(clip, kChannels));
     else
       EXPECT_FALSE(bands.sampleHash().has_value());
     if (!c.sumsChecked) continue;
