@@ -219,7 +219,6 @@ std::size_t doneCount(const std::vector<BatchResult>& results) {
 // two threads; the last files, with fewer beside them, take more.
 std::size_t threadsPerFile(std::size_t jobs, std::size_t filesLeft) {
   const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
-  if (const char* all = std::getenv("DOJO_EXP_THREADS")) return std::size_t(std::atoi(all));
   return std::max<std::size_t>(1, cores / std::max<std::size_t>(1, std::min(jobs, filesLeft)));
 }
 
