@@ -342,6 +342,27 @@ struct Mp3Reader::Impl {
   }
 };
 
+namespace {
+
+// A file of up to this size is read into memory once: the decoder's scan and every segment's
+// decoder then read it there instead of through thousands of small reads each. Larger ones
+// (hours of audio) are read from the file.
+constexpr std::uintmax_t kWholeFileBytes = 256u << 20;
+
+std::shared_ptr<const std::vector<std::uint8_t>> wholeFile(const std::filesystem::path& path) {
+  std::error_code error;
+  const std::uintmax_t size = std::filesystem::file_size(path, error);
+  if (error || size > kWholeFileBytes) return nullptr;
+  std::ifstream file(path, std::ios::binary);
+  auto bytes = std::make_shared<std::vector<std::uint8_t>>(static_cast<std::size_t>(size));
+  if (!file.read(reinterpret_cast<char*>(bytes->data()), static_cast<std::streamsize>(size))) return nullptr;
+  // A file that grew since its size was taken is read from the file, whole.
+  if (file.peek() != std::char_traits<char>::eof()) return nullptr;
+  return bytes;
+}
+
+}  // namespace
+
 Mp3Reader::Mp3Reader(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 Mp3Reader::~Mp3Reader() = default;
 
@@ -352,6 +373,7 @@ std::unique_ptr<Mp3Reader> Mp3Reader::open(const std::filesystem::path& path) {
   std::error_code error;
   if (!std::filesystem::is_regular_file(path, error))
     throw AudioFileError(impl->source.name, "no such file", "reason_file_missing");
+  impl->source.bytes = wholeFile(path);
   impl->settle();
   return std::unique_ptr<Mp3Reader>(new Mp3Reader(std::move(impl)));
 }
