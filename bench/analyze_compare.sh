@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Side-by-side figures for `downbeat analyze` on real music: 2-3 tracks of 2 minutes or more
 # found in Debian game-data packages, converted to 44.1 kHz stereo MP3 with lame in a temporary
-# folder (no audio is ever committed). Per file it reports
-#   - analyze --json --no-cache vs. `mpg123 -q -t` (decoding alone), on all cores   target <= 0.6
+# folder (no audio is ever committed). `analyze` runs as a player's first analysis of a track
+# does: the cache on, in a data folder of its own each run, so the cache file is written and
+# never read. Every figure is the median of three runs. Per file it reports
+#   - analyze --json vs. `mpg123 -q -t` (decoding alone), on all cores              target <= 0.6
 #     and on two cores (taskset -c 0,1)                                              target <= 1.2
 #   - analyze vs. `aubio tempo`                                                      target <= 0.15
 #   - analysis after decoding vs. real time
@@ -56,16 +58,28 @@ for source in "${candidates[@]}"; do
 done
 ((count > 0)) || { echo "no music of 2 minutes or more found in ${music[*]}" >&2; exit 1; }
 
-# Wall seconds and peak resident kilobytes of a command (output discarded unless redirected).
-measure() { /usr/bin/time -f '%e %M' -o "$work/time" "$@" >"$work/out" 2>/dev/null; cat "$work/time"; }
+# Median wall seconds and median peak resident kilobytes of three runs of a command (the last
+# run's output kept in $work/out). A fresh data folder each run: no analysis is read back.
+measure() {
+  local runs=()
+  for _ in 1 2 3; do
+    rm -rf "$work/data"
+    /usr/bin/time -f '%e %M' -o "$work/time" "$@" >"$work/out" 2>/dev/null
+    runs+=("$(cat "$work/time")")
+  done
+  printf '%s\n' "${runs[@]}" | python3 -c '
+import statistics, sys
+rows = [tuple(map(float, line.split())) for line in sys.stdin if line.strip()]
+print(statistics.median(r[0] for r in rows), int(statistics.median(r[1] for r in rows)))'
+}
 
-echo "threads: $(nproc)"
+echo "threads: $(nproc), load: $(cut -d' ' -f1-3 /proc/loadavg)"
 printf '%-28s %7s %8s %8s %8s %8s %7s %7s %7s %9s %7s\n' file length analyze "2 cores" mpg123 aubio "/mpg123" "2c/mpg" "/aubio" "x realtime" memory
 aubio_sum=0
 for mp3 in "$work"/*.mp3; do
-  read -r analyze_s analyze_kb < <(measure "$downbeat" --data-dir "$work/data" analyze --json --no-cache "$mp3")
+  read -r analyze_s analyze_kb < <(measure "$downbeat" --data-dir "$work/data" analyze --json "$mp3")
   cp "$work/out" "$work/analysis.json"
-  read -r two_s _ < <(measure taskset -c 0,1 "$downbeat" --data-dir "$work/data" analyze --json --no-cache "$mp3")
+  read -r two_s _ < <(measure taskset -c 0,1 "$downbeat" --data-dir "$work/data" analyze --json "$mp3")
   read -r mpg123_s _ < <(measure mpg123 -q -t "$mp3")
   read -r aubio_s _ < <(measure aubio tempo -i "$mp3")
   aubio_sum=$(python3 -c "print($aubio_sum + $aubio_s)")
@@ -88,7 +102,7 @@ mkdir -p "$work/folder"
 mapfile -t mp3s < <(ls "$work"/*.mp3)
 for i in $(seq 0 23); do cp "${mp3s[$((i % ${#mp3s[@]}))]}" "$work/folder/track$i.mp3"; done
 folder_aubio=$(python3 -c "print($aubio_sum * 24 / ${#mp3s[@]})")
-read -r folder_s folder_kb < <(measure "$downbeat" --data-dir "$work/data" analyze --json --no-cache "$work/folder")
+read -r folder_s folder_kb < <(measure "$downbeat" --data-dir "$work/data" analyze --json "$work/folder")
 lines=$(wc -l < "$work/out")
 python3 -c "
 s, a, kb = $folder_s, $folder_aubio, $folder_kb
