@@ -59,6 +59,41 @@ void dotsOfFourLags(const float* a, int o, int size, float* out) {
   }
 }
 
+// The same sums with eight-lane instructions where the processor has them: lanes 0-3 of each
+// sum are s0 above and lanes 4-7 s1, added in the same order, so the results are the same bits.
+typedef float Vec8 __attribute__((vector_size(32)));
+
+__attribute__((target("avx"))) void dotsOfFourLagsWide(const float* a, int o, int size, float* out) {
+  Vec8 s[4] = {};
+  const int shortest = size - o - 3;
+  int k = 0;
+  for (; k + 8 <= shortest; k += 8) {
+    Vec8 a8;
+    std::memcpy(&a8, a + k, sizeof a8);
+    for (int j = 0; j < 4; ++j) {
+      Vec8 b8;
+      std::memcpy(&b8, a + o + j + k, sizeof b8);
+      s[j] += a8 * b8;
+    }
+  }
+  for (int j = 0; j < 4; ++j) {
+    const float* b = a + o + j;
+    const int n = size - o - j;
+    int i = k;
+    for (; i + 8 <= n; i += 8) {
+      Vec8 a8, b8;
+      std::memcpy(&a8, a + i, sizeof a8);
+      std::memcpy(&b8, b + i, sizeof b8);
+      s[j] += a8 * b8;
+    }
+    const float s0 = s[j][0] + s[j][4], s1 = s[j][1] + s[j][5], s2 = s[j][2] + s[j][6],
+                s3 = s[j][3] + s[j][7];
+    float sum = (s0 + s1) + (s2 + s3);
+    for (; i < n; ++i) sum += a[i] * b[i];
+    out[j] = sum;
+  }
+}
+
 }  // namespace
 
 BeatTracker::BeatTracker() {
@@ -115,9 +150,13 @@ void BeatTracker::EstimateTempo() {
   SignalUtil::Upsample(window_, upsampled_, 4);
 
   static_assert(kLagCount % 4 == 0);
+  static const bool wide = __builtin_cpu_supports("avx");
   for (int o = 0; o < kLagCount; o += 4) {
     float dots[4];
-    dotsOfFourLags(upsampled_.data(), o, kUpsampledSize, dots);
+    if (wide)
+      dotsOfFourLagsWide(upsampled_.data(), o, kUpsampledSize, dots);
+    else
+      dotsOfFourLags(upsampled_.data(), o, kUpsampledSize, dots);
     for (int j = 0; j < 4; ++j)
       autocorrelation_[o + j] = dots[j] / static_cast<float>(kUpsampledSize - o - j) * 10.0f;
   }
