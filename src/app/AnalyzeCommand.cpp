@@ -214,12 +214,13 @@ std::size_t doneCount(const std::vector<BatchResult>& results) {
       std::count_if(results.begin(), results.end(), [](const BatchResult& r) { return r.done; }));
 }
 
-// The cores one file of a batch decodes and analyses on: its share of the machine among the files
-// that run beside it. While more files wait than run, each takes one core, so no core serves
-// two threads; the last files, with fewer beside them, take more.
+// The threads one file of a batch decodes and analyses on: twice its share of the machine among
+// the files that run beside it (at least one, at most a core each). With one thread a file, the
+// longest files, started first, ran on alone at the end while the other cores idled; with two
+// (a cut that costs a few frames' decoding), the cores stay shared out until the last files end.
 std::size_t threadsPerFile(std::size_t jobs, std::size_t filesLeft) {
   const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
-  return std::max<std::size_t>(1, cores / std::max<std::size_t>(1, std::min(jobs, filesLeft)));
+  return std::clamp<std::size_t>(2 * cores / std::max<std::size_t>(1, std::min(jobs, filesLeft)), 1, cores);
 }
 
 }  // namespace
