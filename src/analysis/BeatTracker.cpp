@@ -17,53 +17,15 @@ constexpr int kCombFirst = 45, kCombLast = 179;
 // Rounds halves to even, as the grid's frame and tempo values are defined.
 inline float roundEven(float x) { return std::nearbyint(x); }
 
-typedef float Vec4 __attribute__((vector_size(16)));
-
-// The autocorrelation's sums a[k] * a[o + j + k] over k < size - o - j, for the four lags
-// o + j (j = 0..3) at once. Each lag keeps two running sums of four lanes in a fixed order, so the
-// result is the same on every run; sharing the loads of `a` and keeping eight sums running lets
-// the additions overlap.
-void dotsOfFourLags(const float* a, int o, int size, float* out) {
-  Vec4 s0[4] = {}, s1[4] = {};
-  const int shortest = size - o - 3;
-  int k = 0;
-  for (; k + 8 <= shortest; k += 8) {
-    Vec4 a0, a1;
-    std::memcpy(&a0, a + k, sizeof a0);
-    std::memcpy(&a1, a + k + 4, sizeof a1);
-    for (int j = 0; j < 4; ++j) {
-      Vec4 b0, b1;
-      std::memcpy(&b0, a + o + j + k, sizeof b0);
-      std::memcpy(&b1, a + o + j + k + 4, sizeof b1);
-      s0[j] += a0 * b0;
-      s1[j] += a1 * b1;
-    }
-  }
-  for (int j = 0; j < 4; ++j) {
-    const float* b = a + o + j;
-    const int n = size - o - j;
-    int i = k;
-    for (; i + 8 <= n; i += 8) {
-      Vec4 a0, a1, b0, b1;
-      std::memcpy(&a0, a + i, sizeof a0);
-      std::memcpy(&a1, a + i + 4, sizeof a1);
-      std::memcpy(&b0, b + i, sizeof b0);
-      std::memcpy(&b1, b + i + 4, sizeof b1);
-      s0[j] += a0 * b0;
-      s1[j] += a1 * b1;
-    }
-    const Vec4 s = s0[j] + s1[j];
-    float sum = (s[0] + s[1]) + (s[2] + s[3]);
-    for (; i < n; ++i) sum += a[i] * b[i];
-    out[j] = sum;
-  }
-}
-
-// The same sums with eight-lane instructions where the processor has them: lanes 0-3 of each
-// sum are s0 above and lanes 4-7 s1, added in the same order, so the results are the same bits.
 typedef float Vec8 __attribute__((vector_size(32)));
 
-__attribute__((target("avx"))) void dotsOfFourLagsWide(const float* a, int o, int size, float* out) {
+// The autocorrelation's sums a[k] * a[o + j + k] over k < size - o - j, for the four lags
+// o + j (j = 0..3) at once. Each lag keeps eight running sums in a fixed order, so the result is
+// the same on every run and on every processor; sharing the loads of `a` and keeping the sums
+// running lets the additions overlap. Built twice: with eight-lane instructions for processors
+// that have them, and with two four-lane halves for the others (the same sums, the same bits).
+__attribute__((target_clones("avx", "default"))) void dotsOfFourLags(const float* a, int o, int size,
+                                                                     float* out) {
   Vec8 s[4] = {};
   const int shortest = size - o - 3;
   int k = 0;
@@ -150,13 +112,9 @@ void BeatTracker::EstimateTempo() {
   SignalUtil::Upsample(window_, upsampled_, 4);
 
   static_assert(kLagCount % 4 == 0);
-  static const bool wide = __builtin_cpu_supports("avx");
   for (int o = 0; o < kLagCount; o += 4) {
     float dots[4];
-    if (wide)
-      dotsOfFourLagsWide(upsampled_.data(), o, kUpsampledSize, dots);
-    else
-      dotsOfFourLags(upsampled_.data(), o, kUpsampledSize, dots);
+    dotsOfFourLags(upsampled_.data(), o, kUpsampledSize, dots);
     for (int j = 0; j < 4; ++j)
       autocorrelation_[o + j] = dots[j] / static_cast<float>(kUpsampledSize - o - j) * 10.0f;
   }
