@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -90,6 +91,41 @@ bool openGlOnProcessor(SDL_Renderer* renderer) {
 std::optional<int> pixelOf(float v) {
   if (!std::isfinite(v) || std::fabs(v) > 1e8f) return std::nullopt;
   return static_cast<int>(v);
+}
+
+// Whether blitOver lays pixels as SDL's own blit does here (SDL picks its blend loop by what the
+// processor offers): checked once, every alpha over varied pixels; if not, SDL blits.
+bool ownBlitMatchesSdl() {
+  static const bool matches = [] {
+    constexpr int w = 256, h = 8;
+    SDL_Surface* from = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* onto = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    bool same = from != nullptr && onto != nullptr && from->pitch == w * 4 && onto->pitch == w * 4;
+    if (same) {
+      SDL_SetSurfaceBlendMode(from, SDL_BLENDMODE_BLEND);
+      auto* source = static_cast<std::uint32_t*>(from->pixels);
+      auto* target = static_cast<std::uint32_t*>(onto->pixels);
+      std::uint32_t h32 = 0x9E3779B9u;
+      for (int i = 0; i < w * h; ++i) {
+        h32 ^= h32 << 13;
+        h32 ^= h32 >> 17;
+        h32 ^= h32 << 5;
+        source[i] = (static_cast<std::uint32_t>(i % w) << 24) | (h32 & 0xFFFFFFu);
+        target[i] = (i / w % 2 == 0 ? 0xFF000000u : h32 & 0xFF000000u) | ((h32 >> 7) & 0xFFFFFFu);
+      }
+      std::vector<std::uint32_t> own(target, target + w * h);
+      SDL_BlitSurface(from, nullptr, onto, nullptr);
+      PixelRows mine{own.data(), w, h, w, 0, 0, w, h};
+      const PixelRows laid{source, w, h, w, 0, 0, w, h};
+      blitOver(mine, laid, 0, 0, w, h);
+      same = std::equal(own.begin(), own.end(), target);
+    }
+    if (from) SDL_FreeSurface(from);
+    if (onto) SDL_FreeSurface(onto);
+    if (!same) log::info("Translucent shapes are laid through SDL's own blit");
+    return same;
+  }();
+  return matches;
 }
 
 // Scaled copies of one picture kept per destination size (a few: the mist's bands).
@@ -312,8 +348,7 @@ struct SdlRenderer::Impl {
     vertices = {vertex(c.x1 + nx, c.y1 + ny, c.color), vertex(c.x1 - nx, c.y1 - ny, c.color),
                 vertex(c.x2 - nx, c.y2 - ny, c.color), vertex(c.x2 + nx, c.y2 + ny, c.color)};
     indices = {0, 1, 2, 0, 2, 3};
-    setColor(c.color);
-    SDL_RenderGeometry(renderer, nullptr, vertices.data(), 4, indices.data(), 6);
+    drawShape(c.color.a == 255);
   }
 
   void circle(const CircleCommand& c) {
@@ -361,8 +396,9 @@ struct SdlRenderer::Impl {
     return true;
   }
 
-  // Each triangle of the shape into rows, by the renderer's own rule.
-  void fillTriangles(const PixelRows& into, bool uniform) {
+  // The shape's triangles first … last − 1 (by their place in indices) into rows, by the
+  // renderer's own rule.
+  void fillTriangles(const PixelRows& into, bool uniform, std::size_t first, std::size_t last) {
     auto colour = [this](int index) {
       const SDL_Color c = vertices[static_cast<std::size_t>(index)].color;
       return Color{c.r, c.g, c.b, c.a};
@@ -370,7 +406,7 @@ struct SdlRenderer::Impl {
     const Color c = colour(0);
     const std::uint32_t argb = (std::uint32_t{c.a} << 24) | (std::uint32_t{c.r} << 16) |
                                (std::uint32_t{c.g} << 8) | std::uint32_t{c.b};
-    for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
+    for (std::size_t i = first * 3; i < last * 3 && i + 2 < indices.size(); i += 3) {
       const HalfPixelPoint& a = corners[static_cast<std::size_t>(indices[i])];
       const HalfPixelPoint& b = corners[static_cast<std::size_t>(indices[i + 1])];
       const HalfPixelPoint& d = corners[static_cast<std::size_t>(indices[i + 2])];
@@ -381,13 +417,15 @@ struct SdlRenderer::Impl {
     }
   }
 
-  // A translucent shape laid out opaque on the side, then blended over the frame once. SDL blends
-  // each triangle through a picture of its own bounding box, so a fan of many costs many passes
-  // over the same pixels; the triangles do not overlap, so one pass gives the same pixels.
-  bool blendShapeInOnePass(bool uniform) {
+  // Triangles first … last − 1 of a translucent shape laid out opaque on the side, then blended
+  // over the frame once. SDL blends each triangle through a picture of its own bounding box, so a
+  // fan of many costs many passes over the same pixels; the triangles do not overlap, so one pass
+  // over them all gives the same pixels but where two share an edge.
+  bool blendTriangles(bool uniform, std::size_t first, std::size_t last) {
     int x0 = std::numeric_limits<int>::max(), y0 = x0;
     int x1 = std::numeric_limits<int>::min(), y1 = x1;
-    for (const HalfPixelPoint& p : corners) {
+    for (std::size_t i = first * 3; i < last * 3 && i < indices.size(); ++i) {
+      const HalfPixelPoint& p = corners[static_cast<std::size_t>(indices[i])];
       x0 = std::min(x0, p.x / 2);
       y0 = std::min(y0, p.y / 2);
       x1 = std::max(x1, p.x / 2);
@@ -403,17 +441,19 @@ struct SdlRenderer::Impl {
     for (int y = region.y; y < region.y + region.h; ++y)
       std::memset(base + static_cast<std::ptrdiff_t>(y) * shapeSurface->pitch + region.x * 4, 0,
                   static_cast<std::size_t>(region.w) * 4);
-    {
-      PixelRows side;
-      side.pixels = static_cast<std::uint32_t*>(shapeSurface->pixels);
-      side.width = shapeSurface->w;
-      side.height = shapeSurface->h;
-      side.stride = shapeSurface->pitch / 4;
-      side.clipX = region.x;
-      side.clipY = region.y;
-      side.clipW = region.w;
-      side.clipH = region.h;
-      fillTriangles(side, uniform);
+    PixelRows side;
+    side.pixels = static_cast<std::uint32_t*>(shapeSurface->pixels);
+    side.width = shapeSurface->w;
+    side.height = shapeSurface->h;
+    side.stride = shapeSurface->pitch / 4;
+    side.clipX = region.x;
+    side.clipY = region.y;
+    side.clipW = region.w;
+    side.clipH = region.h;
+    fillTriangles(side, uniform, first, last);
+    if (ownBlitMatchesSdl()) {
+      blitOver(rows(), side, region.x, region.y, region.w, region.h);
+      return true;
     }
     SDL_RenderFlush(renderer);
     // The frame renderer sets the picture's clip lazily: keep what it holds.
@@ -426,23 +466,42 @@ struct SdlRenderer::Impl {
     return true;
   }
 
-  // The shape held in vertices and indices. In memory, a shape of one colour is filled span by
-  // span (SDL tests every pixel of each triangle's box, and a fan's boxes overlap many times).
-  // Fewer than five corners may be rectangles, which SDL fills by another rule: those always go
-  // through SDL.
+  // Whether the shape may be one SDL fills as a rectangle (two triangles whose corners take only
+  // two places across and two down): those always go through SDL, whose rule for them differs.
+  bool mayBeRectangle() const {
+    if (vertices.size() != 4) return false;
+    auto places = [this](auto coordinate) {
+      std::array<float, 4> v{};
+      for (std::size_t i = 0; i < 4; ++i) v[i] = coordinate(vertices[i].position);
+      std::ranges::sort(v);
+      return static_cast<int>(std::ranges::unique(v).begin() - v.begin());
+    };
+    return places([](const SDL_FPoint& p) { return p.x; }) <= 2 ||
+           places([](const SDL_FPoint& p) { return p.y; }) <= 2;
+  }
+
+  // The shape held in vertices and indices. In memory, shapes are filled span by span (SDL tests
+  // every pixel of each triangle's box, and a fan's boxes overlap many times). A translucent shape
+  // of five or more corners is blended in one pass; one of three or four, triangle by triangle as
+  // SDL blends it.
   void drawShape(bool opaque) {
-    if (direct && vertices.size() >= 5 && halfPixelCorners()) {
+    if (direct && vertices.size() >= 3 && !mayBeRectangle() && halfPixelCorners()) {
       const SDL_Color first = vertices.front().color;
       const bool uniform = std::ranges::all_of(vertices, [&first](const SDL_Vertex& v) {
         return v.color.r == first.r && v.color.g == first.g && v.color.b == first.b && v.color.a == first.a;
       });
+      const std::size_t triangles = indices.size() / 3;
       if (opaque) {
-        fillTriangles(rows(), uniform);
+        fillTriangles(rows(), uniform, 0, triangles);
         return;
       }
-      if (!opaque) {
-        if (std::ranges::all_of(vertices, [](const SDL_Vertex& v) { return v.color.a == 0; })) return;
-        if (blendShapeInOnePass(uniform)) return;
+      if (std::ranges::all_of(vertices, [](const SDL_Vertex& v) { return v.color.a == 0; })) return;
+      if (vertices.size() >= 5) {
+        if (blendTriangles(uniform, 0, triangles)) return;
+      } else {
+        bool done = true;
+        for (std::size_t t = 0; t < triangles && done; ++t) done = blendTriangles(uniform, t, t + 1);
+        if (done) return;
       }
     }
     SDL_SetRenderDrawBlendMode(renderer, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);

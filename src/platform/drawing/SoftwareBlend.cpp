@@ -2,11 +2,105 @@
 
 #include <algorithm>
 #include <cstring>
-#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace dojo::platform {
 
 namespace {
+
+// Each byte of the pixel times inverse / 255 rounded down, two bytes at a time in 16-bit lanes
+// (x / 255 = (x + 1 + (x >> 8)) >> 8 for x up to 255 × 255, carried out in both lanes at once).
+constexpr std::uint32_t scaled(std::uint32_t pixel, std::uint32_t inverse) {
+  constexpr std::uint32_t lanes = 0x00FF00FF;
+  std::uint32_t even = (pixel & lanes) * inverse;
+  std::uint32_t odd = ((pixel >> 8) & lanes) * inverse;
+  even = ((even + 0x00010001 + ((even >> 8) & lanes)) >> 8) & lanes;
+  odd = ((odd + 0x00010001 + ((odd >> 8) & lanes)) >> 8) & lanes;
+  return even | (odd << 8);
+}
+
+#if defined(__SSE2__)
+// Four pixels at once: each byte times its pixel's inverse alpha / 255 in 16-bit lanes, plus ready.
+inline __m128i blendFour(__m128i pixels, __m128i ready) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i one = _mm_set1_epi16(1);
+  const __m128i full = _mm_set1_epi16(255);
+  auto half = [&](__m128i frame, __m128i made) {
+    // Each pixel's alpha (its fourth lane) across its four lanes.
+    const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(made, 0xFF), 0xFF);
+    const __m128i x = _mm_mullo_epi16(frame, _mm_sub_epi16(full, alpha));
+    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one), _mm_srli_epi16(x, 8)), 8);
+  };
+  const __m128i low = half(_mm_unpacklo_epi8(pixels, zero), _mm_unpacklo_epi8(ready, zero));
+  const __m128i high = half(_mm_unpackhi_epi8(pixels, zero), _mm_unpackhi_epi8(ready, zero));
+  return _mm_add_epi8(ready, _mm_packus_epi16(low, high));
+}
+#endif
+
+// pixels[i] = ready + pixels[i] × (255 − ready's alpha) / 255, byte by byte: one translucent
+// colour, premultiplied, over a run (no byte can carry into the next: a premultiplied byte is at
+// most its alpha).
+void blendRun(std::uint32_t* pixels, std::uint32_t ready, std::size_t count) {
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  const __m128i colour = _mm_set1_epi32(static_cast<int>(ready));
+  for (; i + 4 <= count; i += 4) {
+    auto* at = reinterpret_cast<__m128i*>(pixels + i);
+    _mm_storeu_si128(at, blendFour(_mm_loadu_si128(at), colour));
+  }
+#endif
+  const std::uint32_t inverse = 255 - (ready >> 24);
+  for (; i < count; ++i) pixels[i] = ready + scaled(pixels[i], inverse);
+}
+
+// One pixel of blitOver.
+constexpr std::uint32_t blitPixel(std::uint32_t source, std::uint32_t pixel) {
+  const std::uint32_t a = source >> 24;
+  if (a == 0) return pixel;
+  if (a == 255) return source;
+  constexpr std::uint32_t lanes = 0x00FF00FF;
+  const std::uint32_t s = source | 0xFF000000u;
+  const std::uint32_t even = (((s & lanes) * a) >> 8 & lanes) + (((pixel & lanes) * (255 - a)) >> 8 & lanes);
+  const std::uint32_t odd =
+      ((((s >> 8) & lanes) * a) >> 8 & lanes) + ((((pixel >> 8) & lanes) * (255 - a)) >> 8 & lanes);
+  return even | (odd << 8);
+}
+
+void blitRun(std::uint32_t* pixels, const std::uint32_t* source, std::size_t count) {
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i full = _mm_set1_epi16(255);
+  const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+  for (; i + 4 <= count; i += 4) {
+    auto* at = reinterpret_cast<__m128i*>(pixels + i);
+    const __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i));
+    const __m128i dst = _mm_loadu_si128(at);
+    const __m128i alpha = _mm_srli_epi32(src, 24);
+    const __m128i clear = _mm_cmpeq_epi32(alpha, zero);
+    const __m128i solid = _mm_cmpeq_epi32(alpha, _mm_set1_epi32(255));
+    if (_mm_movemask_epi8(clear) == 0xFFFF) continue;
+    const __m128i s = _mm_or_si128(src, opaque);
+    auto half = [&](__m128i from, __m128i onto, __m128i original) {
+      const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(original, 0xFF), 0xFF);
+      return _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(from, a), 8),
+                           _mm_srli_epi16(_mm_mullo_epi16(onto, _mm_sub_epi16(full, a)), 8));
+    };
+    const __m128i low =
+        half(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(dst, zero), _mm_unpacklo_epi8(src, zero));
+    const __m128i high =
+        half(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(dst, zero), _mm_unpackhi_epi8(src, zero));
+    __m128i out = _mm_packus_epi16(low, high);
+    out = _mm_or_si128(_mm_andnot_si128(_mm_or_si128(clear, solid), out),
+                       _mm_or_si128(_mm_and_si128(clear, dst), _mm_and_si128(solid, src)));
+    _mm_storeu_si128(at, out);
+  }
+#endif
+  for (; i < count; ++i) pixels[i] = blitPixel(source[i], pixels[i]);
+}
 
 // bytes[i] = ready[i] + bytes[i] × inverse[i] / 255: one blend over a run of premultiplied pixels,
 // byte by byte in 16-bit steps so the compiler does many at once.
@@ -27,19 +121,12 @@ void blendFill(const PixelRows& frame, int x, int y, int w, int h, Color color) 
   const int y1 = std::min(y + h, frame.clipY + frame.clipH);
   if (x0 >= x1 || y0 >= y1 || color.a == 0) return;
   const unsigned a = color.a;
-  const auto count = static_cast<std::size_t>(x1 - x0) * 4;
-  // The colour premultiplied by its alpha, in the frame's byte order (B G R A).
-  const std::uint8_t pixel[4] = {static_cast<std::uint8_t>(div255(color.b * a)),
-                                 static_cast<std::uint8_t>(div255(color.g * a)),
-                                 static_cast<std::uint8_t>(div255(color.r * a)), color.a};
-  std::vector<std::uint8_t> ready(count);
-  for (std::size_t i = 0; i < count; ++i) ready[i] = pixel[i % 4];
-  const std::vector<std::uint8_t> inverse(count, static_cast<std::uint8_t>(255 - a));
-  for (int row = y0; row < y1; ++row) {
-    auto* p =
-        reinterpret_cast<std::uint8_t*>(frame.pixels + static_cast<std::ptrdiff_t>(row) * frame.stride + x0);
-    blendBytes(p, ready.data(), inverse.data(), count);
-  }
+  // The colour premultiplied by its alpha, as the frame holds a pixel (A R G B from the top).
+  const std::uint32_t ready = (std::uint32_t{a} << 24) | (div255(color.r * a) << 16) |
+                              (div255(color.g * a) << 8) | div255(color.b * a);
+  const auto count = static_cast<std::size_t>(x1 - x0);
+  for (int row = y0; row < y1; ++row)
+    blendRun(frame.pixels + static_cast<std::ptrdiff_t>(row) * frame.stride + x0, ready, count);
 }
 
 void blendPicture(const PixelRows& frame, int x, int y, ScaledPicture& picture, Color tint) {
@@ -53,6 +140,18 @@ void blendPicture(const PixelRows& frame, int x, int y, ScaledPicture& picture, 
     blendBytes(p, picture.ready().data() + at, picture.inverse().data() + at,
                static_cast<std::size_t>(run.count) * 4);
   }
+}
+
+void blitOver(const PixelRows& frame, const PixelRows& source, int x, int y, int w, int h) {
+  const int x0 = std::max(x, frame.clipX);
+  const int y0 = std::max(y, frame.clipY);
+  const int x1 = std::min(x + w, frame.clipX + frame.clipW);
+  const int y1 = std::min(y + h, frame.clipY + frame.clipH);
+  if (x0 >= x1 || y0 >= y1) return;
+  for (int row = y0; row < y1; ++row)
+    blitRun(frame.pixels + static_cast<std::ptrdiff_t>(row) * frame.stride + x0,
+            source.pixels + static_cast<std::ptrdiff_t>(row) * source.stride + x0,
+            static_cast<std::size_t>(x1 - x0));
 }
 
 void copyPicture(const PixelRows& frame, int x, int y, ScaledPicture& picture) {
