@@ -42,6 +42,10 @@ class ScaledPicture {
   int height_ = 0;
   std::vector<std::uint8_t> bytes_;
   std::vector<Run> runs_;
+  // Which source row each row samples and which source column each column does: a pixel
+  // sampled again is tinted once.
+  std::vector<int> sourceRows_;
+  std::vector<int> sourceColumns_;
   std::optional<Color> preparedFor_;
   std::vector<std::uint8_t> ready_;
   std::vector<std::uint8_t> inverse_;

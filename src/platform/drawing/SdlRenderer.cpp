@@ -18,6 +18,7 @@
 
 #include "platform/drawing/FontCache.h"
 #include "platform/drawing/PixelRows.h"
+#include "platform/drawing/RowExtents.h"
 #include "platform/drawing/ScaledPicture.h"
 #include "platform/drawing/SoftwareBlend.h"
 #include "platform/drawing/SpriteFiles.h"
@@ -85,6 +86,12 @@ bool openGlOnProcessor(SDL_Renderer* renderer) {
   const std::string_view text(reinterpret_cast<const char*>(name));
   return text.find("llvmpipe") != std::string_view::npos || text.find("softpipe") != std::string_view::npos ||
          text.find("Software Rasterizer") != std::string_view::npos;
+}
+
+// A colour as the frame holds a pixel (A R G B from the top byte).
+std::uint32_t argbOf(Color c) {
+  return (std::uint32_t{c.a} << 24) | (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) |
+         std::uint32_t{c.b};
 }
 
 // A coordinate as SDL's software renderer takes it (truncated), when it is a sane number.
@@ -166,6 +173,7 @@ struct SdlRenderer::Impl {
   bool direct = false;
   // Translucent shapes are laid out opaque here, then blended over the frame in one pass.
   SDL_Surface* shapeSurface = nullptr;
+  RowExtents shapeRows;                                   // what the shape being blended wrote there
   std::unordered_map<std::string, HeldPicture> pictures;  // made in memory, by name
   std::unordered_map<std::string, SDL_Texture*> sprites;  // null: missing, already logged
   std::uint64_t spriteFilesSeen = SpriteFiles::version();
@@ -310,10 +318,13 @@ struct SdlRenderer::Impl {
   void fillRect(const Rect& r, Color c) {
     // Nothing shows through a clear colour.
     if (c.a == 0) return;
-    if (direct && c.a < 255) {
+    if (direct) {
       const auto x = pixelOf(r.x), y = pixelOf(r.y), w = pixelOf(r.w), h = pixelOf(r.h);
       if (x && y && w && h && *w >= 1 && *h >= 1) {
-        blendFill(rows(), *x, *y, *w, *h, c);
+        if (c.a < 255)
+          blendFill(rows(), *x, *y, *w, *h, c);
+        else
+          solidFill(rows(), *x, *y, *w, *h, argbOf(c));
         return;
       }
     }
@@ -381,6 +392,8 @@ struct SdlRenderer::Impl {
     if (shapeSurface) SDL_FreeSurface(shapeSurface);
     shapeSurface = SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!shapeSurface) return false;
+    // Kept clear between shapes: each shape clears what it wrote.
+    std::memset(shapeSurface->pixels, 0, static_cast<std::size_t>(shapeSurface->pitch) * shapeSurface->h);
     SDL_SetSurfaceBlendMode(shapeSurface, SDL_BLENDMODE_BLEND);
     return true;
   }
@@ -398,22 +411,27 @@ struct SdlRenderer::Impl {
 
   // The shape's triangles first … last − 1 (by their place in indices) into rows, by the
   // renderer's own rule.
-  void fillTriangles(const PixelRows& into, bool uniform, std::size_t first, std::size_t last) {
+  void fillTriangles(const PixelRows& into, bool uniform, std::size_t first, std::size_t last,
+                     RowExtents* touched = nullptr) {
     auto colour = [this](int index) {
       const SDL_Color c = vertices[static_cast<std::size_t>(index)].color;
       return Color{c.r, c.g, c.b, c.a};
     };
-    const Color c = colour(0);
-    const std::uint32_t argb = (std::uint32_t{c.a} << 24) | (std::uint32_t{c.r} << 16) |
-                               (std::uint32_t{c.g} << 8) | std::uint32_t{c.b};
+    const std::uint32_t only = argbOf(colour(0));
     for (std::size_t i = first * 3; i < last * 3 && i + 2 < indices.size(); i += 3) {
       const HalfPixelPoint& a = corners[static_cast<std::size_t>(indices[i])];
       const HalfPixelPoint& b = corners[static_cast<std::size_t>(indices[i + 1])];
       const HalfPixelPoint& d = corners[static_cast<std::size_t>(indices[i + 2])];
-      if (uniform)
-        fillTriangle(into, a, b, d, argb);
+      if (uniform) {
+        fillTriangle(into, a, b, d, only, touched);
+        continue;
+      }
+      const Color ca = colour(indices[i]), cb = colour(indices[i + 1]), cd = colour(indices[i + 2]);
+      // The corners' weights sum to the whole, so one colour at all three blends to itself.
+      if (ca == cb && cb == cd)
+        fillTriangle(into, a, b, d, argbOf(ca), touched);
       else
-        fillTriangle(into, a, b, d, colour(indices[i]), colour(indices[i + 1]), colour(indices[i + 2]));
+        fillTriangle(into, a, b, d, ca, cb, cd, touched);
     }
   }
 
@@ -437,10 +455,6 @@ struct SdlRenderer::Impl {
     SDL_Rect region{0, 0, 0, 0};
     if (!SDL_IntersectRect(&box, &clip, &region)) return true;  // nothing of it shows
     if (!ensureShapeSurface()) return false;
-    auto* base = static_cast<std::uint8_t*>(shapeSurface->pixels);
-    for (int y = region.y; y < region.y + region.h; ++y)
-      std::memset(base + static_cast<std::ptrdiff_t>(y) * shapeSurface->pitch + region.x * 4, 0,
-                  static_cast<std::size_t>(region.w) * 4);
     PixelRows side;
     side.pixels = static_cast<std::uint32_t*>(shapeSurface->pixels);
     side.width = shapeSurface->w;
@@ -450,19 +464,33 @@ struct SdlRenderer::Impl {
     side.clipY = region.y;
     side.clipW = region.w;
     side.clipH = region.h;
-    fillTriangles(side, uniform, first, last);
-    if (ownBlitMatchesSdl()) {
-      blitOver(rows(), side, region.x, region.y, region.w, region.h);
-      return true;
-    }
-    SDL_RenderFlush(renderer);
+    shapeRows.reset(region.y, region.h);
+    fillTriangles(side, uniform, first, last, &shapeRows);
+    const bool own = ownBlitMatchesSdl();
+    const PixelRows frameRows = rows();
     // The frame renderer sets the picture's clip lazily: keep what it holds.
     SDL_Rect held{0, 0, 0, 0};
-    SDL_GetClipRect(surface, &held);
-    SDL_SetClipRect(surface, nullptr);
-    SDL_Rect to = region;
-    SDL_BlitSurface(shapeSurface, &region, surface, &to);
-    SDL_SetClipRect(surface, &held);
+    if (!own) {
+      SDL_GetClipRect(surface, &held);
+      SDL_SetClipRect(surface, nullptr);
+    }
+    // Only the pixels written are laid over the frame, then cleared again for the next shape.
+    for (int i = 0; i < region.h; ++i) {
+      const int from = shapeRows.first[static_cast<std::size_t>(i)];
+      const int to = shapeRows.last[static_cast<std::size_t>(i)];
+      if (from > to) continue;
+      const int y = region.y + i;
+      if (own) {
+        blitOver(frameRows, side, from, y, to - from + 1, 1);
+      } else {
+        SDL_Rect span{from, y, to - from + 1, 1};
+        SDL_Rect onto = span;
+        SDL_BlitSurface(shapeSurface, &span, surface, &onto);
+      }
+      std::fill(side.pixels + static_cast<std::ptrdiff_t>(y) * side.stride + from,
+                side.pixels + static_cast<std::ptrdiff_t>(y) * side.stride + to + 1, 0u);
+    }
+    if (!own) SDL_SetClipRect(surface, &held);
     return true;
   }
 
@@ -476,7 +504,7 @@ struct SdlRenderer::Impl {
       std::ranges::sort(v);
       return static_cast<int>(std::ranges::unique(v).begin() - v.begin());
     };
-    return places([](const SDL_FPoint& p) { return p.x; }) <= 2 ||
+    return places([](const SDL_FPoint& p) { return p.x; }) <= 2 &&
            places([](const SDL_FPoint& p) { return p.y; }) <= 2;
   }
 
@@ -837,6 +865,16 @@ void SdlRenderer::beginFrame(Color clear) {
   SDL_SetRenderTarget(s.renderer, s.direct ? nullptr : s.frame);
   s.clips.clear();
   SDL_RenderSetClipRect(s.renderer, nullptr);
+  if (s.direct) {
+    // Plain stores: SDL clears with stores that pass the cache by, and the frame's drawing then
+    // reads every pixel back from memory.
+    PixelRows frame = s.rows();
+    frame.clipX = frame.clipY = 0;
+    frame.clipW = frame.width;
+    frame.clipH = frame.height;
+    solidFill(frame, 0, 0, frame.width, frame.height, argbOf(clear));
+    return;
+  }
   SDL_SetRenderDrawColor(s.renderer, clear.r, clear.g, clear.b, clear.a);
   SDL_SetRenderDrawBlendMode(s.renderer, SDL_BLENDMODE_NONE);
   SDL_RenderClear(s.renderer);

@@ -129,6 +129,18 @@ void blendFill(const PixelRows& frame, int x, int y, int w, int h, Color color) 
     blendRun(frame.pixels + static_cast<std::ptrdiff_t>(row) * frame.stride + x0, ready, count);
 }
 
+void solidFill(const PixelRows& frame, int x, int y, int w, int h, std::uint32_t argb) {
+  const int x0 = std::max(x, frame.clipX);
+  const int y0 = std::max(y, frame.clipY);
+  const int x1 = std::min(x + w, frame.clipX + frame.clipW);
+  const int y1 = std::min(y + h, frame.clipY + frame.clipH);
+  if (x0 >= x1 || y0 >= y1) return;
+  for (int row = y0; row < y1; ++row) {
+    std::uint32_t* p = frame.pixels + static_cast<std::ptrdiff_t>(row) * frame.stride;
+    std::fill(p + x0, p + x1, argb);
+  }
+}
+
 void blendPicture(const PixelRows& frame, int x, int y, ScaledPicture& picture, Color tint) {
   picture.prepare(tint);
   const auto width = static_cast<std::size_t>(picture.width());

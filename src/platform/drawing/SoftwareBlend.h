@@ -18,6 +18,10 @@ constexpr unsigned div255(unsigned x) { return (x + 1 + (x >> 8)) >> 8; }
 // A rectangle of one translucent colour blended over the pixels, clipped to the writable part.
 void blendFill(const PixelRows& frame, int x, int y, int w, int h, Color color);
 
+// A rectangle of one colour written over the pixels as it stands (SDL's unblended fill), clipped
+// to the writable part; argb as the frame holds a pixel.
+void solidFill(const PixelRows& frame, int x, int y, int w, int h, std::uint32_t argb);
+
 // A picture blended at x, y with its colour and alpha multiplied by tint (SDL's modulated blend);
 // the picture must lie wholly inside the writable part.
 void blendPicture(const PixelRows& frame, int x, int y, ScaledPicture& picture, Color tint);

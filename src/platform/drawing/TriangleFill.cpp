@@ -90,7 +90,7 @@ std::pair<std::int64_t, std::int64_t> span(const Setup& s, std::int64_t dy) {
 }  // namespace
 
 void fillTriangle(const PixelRows& frame, HalfPixelPoint a, HalfPixelPoint b, HalfPixelPoint c,
-                  std::uint32_t argb) {
+                  std::uint32_t argb, RowExtents* touched) {
   const Setup s = setUp(frame, a, b, c);
   if (s.empty) return;
   for (int y = s.y0; y < s.y1; ++y) {
@@ -98,11 +98,12 @@ void fillTriangle(const PixelRows& frame, HalfPixelPoint a, HalfPixelPoint b, Ha
     if (lo > hi) continue;
     std::uint32_t* row = frame.pixels + static_cast<std::ptrdiff_t>(y) * frame.stride + s.x0;
     std::fill(row + lo, row + hi + 1, argb);
+    if (touched) touched->note(y, s.x0 + static_cast<int>(lo), s.x0 + static_cast<int>(hi));
   }
 }
 
 void fillTriangle(const PixelRows& frame, HalfPixelPoint a, HalfPixelPoint b, HalfPixelPoint c, Color ca,
-                  Color cb, Color cc) {
+                  Color cb, Color cc, RowExtents* touched) {
   const Setup s = setUp(frame, a, b, c);
   if (s.empty) return;
   // Each channel is (w0·ca + w1·cb + w2·cc) / area rounded down, with w the edges' values; along
@@ -121,6 +122,7 @@ void fillTriangle(const PixelRows& frame, HalfPixelPoint a, HalfPixelPoint b, Ha
     const std::int64_t dy = y - s.y0;
     const auto [lo, hi] = span(s, dy);
     if (lo > hi) continue;
+    if (touched) touched->note(y, s.x0 + static_cast<int>(lo), s.x0 + static_cast<int>(hi));
     std::int64_t q[4], r[4];
     for (int i = 0; i < 4; ++i) {
       std::int64_t sum = 0;
