@@ -494,10 +494,16 @@ struct SdlRenderer::Impl {
     return true;
   }
 
-  // Whether the shape may be one SDL fills as a rectangle (two triangles whose corners take only
-  // two places across and two down): those always go through SDL, whose rule for them differs.
+  // Whether the shape may be one SDL fills as a rectangle (two triangles of one colour whose
+  // corners take only two places across and two down): those always go through SDL, whose rule
+  // for them differs.
   bool mayBeRectangle() const {
     if (vertices.size() != 4) return false;
+    const SDL_Color c = vertices.front().color;
+    if (!std::ranges::all_of(vertices, [&c](const SDL_Vertex& v) {
+          return v.color.r == c.r && v.color.g == c.g && v.color.b == c.b && v.color.a == c.a;
+        }))
+      return false;
     auto places = [this](auto coordinate) {
       std::array<float, 4> v{};
       for (std::size_t i = 0; i < 4; ++i) v[i] = coordinate(vertices[i].position);

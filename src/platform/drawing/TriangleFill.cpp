@@ -87,6 +87,33 @@ std::pair<std::int64_t, std::int64_t> span(const Setup& s, std::int64_t dy) {
   return {lo, hi};
 }
 
+// The pixels lo..hi of a row from the channels' quotients and remainders at lo, carried along by
+// their steps (the remainder kept below area). Small triangles are carried in 32 bits (a
+// remainder and its step stay below 2 × area), four channels side by side without a branch.
+template <typename Int>
+void blendAlong(std::uint32_t* row, std::int64_t lo, std::int64_t hi, const std::int64_t (&q0)[4],
+                const std::int64_t (&r0)[4], const std::int64_t (&stepQ0)[4], const std::int64_t (&stepR0)[4],
+                std::int64_t area64) {
+  Int q[4], r[4], stepQ[4], stepR[4];
+  for (int i = 0; i < 4; ++i) {
+    q[i] = static_cast<Int>(q0[i]);
+    r[i] = static_cast<Int>(r0[i]);
+    stepQ[i] = static_cast<Int>(stepQ0[i]);
+    stepR[i] = static_cast<Int>(stepR0[i]);
+  }
+  const Int area = static_cast<Int>(area64);
+  for (std::int64_t x = lo; x <= hi; ++x) {
+    row[x] = (static_cast<std::uint32_t>(q[3]) << 24) | (static_cast<std::uint32_t>(q[2]) << 16) |
+             (static_cast<std::uint32_t>(q[1]) << 8) | static_cast<std::uint32_t>(q[0]);
+    for (int i = 0; i < 4; ++i) {
+      r[i] += stepR[i];
+      const Int carry = r[i] >= area ? 1 : 0;
+      r[i] -= carry * area;
+      q[i] += stepQ[i] + carry;
+    }
+  }
+}
+
 }  // namespace
 
 void fillTriangle(const PixelRows& frame, HalfPixelPoint a, HalfPixelPoint b, HalfPixelPoint c,
@@ -118,6 +145,9 @@ void fillTriangle(const PixelRows& frame, HalfPixelPoint a, HalfPixelPoint b, Ha
     stepQ[i] = floorDiv(step, s.area);
     stepR[i] = step - stepQ[i] * s.area;
   }
+  // Colours that change only from row to row (an upright gradient) are one value along a row.
+  const bool level = std::ranges::all_of(stepQ, [](std::int64_t v) { return v == 0; }) &&
+                     std::ranges::all_of(stepR, [](std::int64_t v) { return v == 0; });
   for (int y = s.y0; y < s.y1; ++y) {
     const std::int64_t dy = y - s.y0;
     const auto [lo, hi] = span(s, dy);
@@ -135,18 +165,16 @@ void fillTriangle(const PixelRows& frame, HalfPixelPoint a, HalfPixelPoint b, Ha
       r[i] = sum - q[i] * s.area;
     }
     std::uint32_t* row = frame.pixels + static_cast<std::ptrdiff_t>(y) * frame.stride + s.x0;
-    for (std::int64_t x = lo; x <= hi; ++x) {
-      row[x] = (static_cast<std::uint32_t>(q[3]) << 24) | (static_cast<std::uint32_t>(q[2]) << 16) |
-               (static_cast<std::uint32_t>(q[1]) << 8) | static_cast<std::uint32_t>(q[0]);
-      for (int i = 0; i < 4; ++i) {
-        q[i] += stepQ[i];
-        r[i] += stepR[i];
-        if (r[i] >= s.area) {
-          r[i] -= s.area;
-          ++q[i];
-        }
-      }
+    if (level) {
+      std::fill(row + lo, row + hi + 1,
+                (static_cast<std::uint32_t>(q[3]) << 24) | (static_cast<std::uint32_t>(q[2]) << 16) |
+                    (static_cast<std::uint32_t>(q[1]) << 8) | static_cast<std::uint32_t>(q[0]));
+      continue;
     }
+    if (s.area < (std::int64_t{1} << 30))
+      blendAlong<std::int32_t>(row, lo, hi, q, r, stepQ, stepR, s.area);
+    else
+      blendAlong<std::int64_t>(row, lo, hi, q, r, stepQ, stepR, s.area);
   }
 }
 

@@ -140,7 +140,12 @@ std::vector<Case> cases() {
     l.add(PushClipCommand{{20, 20, 30, 20}});
     l.add(PolygonCommand{{{15, 15}, {60, 22}, {52, 48}, {18, 41}}, {{10, 90, 250, 140}}});
     l.add(PopClipCommand{});
-    // Upright rectangles SDL fills by its own rule.
+    // Upright rectangles with colours from top to bottom, and of one colour (which SDL fills by
+    // its own rule).
+    l.add(PolygonCommand{{{60.4f, 3.3f}, {93.8f, 3.3f}, {93.8f, 28.6f}, {60.4f, 28.6f}},
+                         {{250, 20, 20, 255}, {250, 20, 20, 255}, {20, 20, 250, 255}, {20, 20, 250, 255}}});
+    l.add(PolygonCommand{{{2.2f, 44.7f}, {30.9f, 44.7f}, {30.9f, 59.1f}, {2.2f, 59.1f}},
+                         {{250, 250, 20, 200}, {250, 250, 20, 200}, {20, 250, 250, 40}, {20, 250, 250, 40}}});
     l.add(
         PolygonCommand{{{3.5f, 30.5f}, {40.2f, 30.5f}, {40.2f, 38.9f}, {3.5f, 38.9f}}, {{90, 250, 90, 100}}});
     l.add(PolygonCommand{{{50, 5}, {70, 5}, {70, 12}, {50, 12}}, {{250, 250, 250, 255}}});
