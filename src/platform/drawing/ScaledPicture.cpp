@@ -25,10 +25,15 @@ ScaledPicture::ScaledPicture(const PixelTexture& picture, int sx, int sy, int sw
     columns[x] = static_cast<std::size_t>(sourceColumns_[x]) * 4;
   }
   sourceRows_.resize(static_cast<std::size_t>(height_));
+  firstAlike_.resize(static_cast<std::size_t>(height_));
   const auto sourceStride = static_cast<std::size_t>(picture.width()) * 4;
   std::uint32_t posY = incY / 2;
   for (int y = 0; y < height_; ++y, posY += incY) {
     sourceRows_[static_cast<std::size_t>(y)] = sy + static_cast<int>(posY >> 16);
+    firstAlike_[static_cast<std::size_t>(y)] =
+        y > 0 && sourceRows_[static_cast<std::size_t>(y)] == sourceRows_[static_cast<std::size_t>(y) - 1]
+            ? firstAlike_[static_cast<std::size_t>(y) - 1]
+            : y;
     const std::uint8_t* row =
         picture.bytes().data() + static_cast<std::size_t>(sy + static_cast<int>(posY >> 16)) * sourceStride;
     std::uint8_t* out = bytes_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) * 4;
@@ -54,11 +59,7 @@ void ScaledPicture::prepare(Color tint) {
   const auto rowBytes = static_cast<std::size_t>(width_) * 4;
   for (std::size_t y = 0; y < sourceRows_.size(); ++y) {
     const std::size_t start = y * rowBytes;
-    if (y > 0 && sourceRows_[y] == sourceRows_[y - 1]) {
-      std::memcpy(&ready_[start], &ready_[start - rowBytes], rowBytes);
-      std::memcpy(&inverse_[start], &inverse_[start - rowBytes], rowBytes);
-      continue;
-    }
+    if (firstAlike_[y] != static_cast<int>(y)) continue;
     for (std::size_t x = 0; x < sourceColumns_.size(); ++x) {
       const std::size_t i = start + x * 4;
       if (x > 0 && sourceColumns_[x] == sourceColumns_[x - 1]) {

@@ -1,6 +1,7 @@
 #include "platform/drawing/SoftwareBlend.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -10,51 +11,6 @@
 namespace dojo::platform {
 
 namespace {
-
-// Each byte of the pixel times inverse / 255 rounded down, two bytes at a time in 16-bit lanes
-// (x / 255 = (x + 1 + (x >> 8)) >> 8 for x up to 255 × 255, carried out in both lanes at once).
-constexpr std::uint32_t scaled(std::uint32_t pixel, std::uint32_t inverse) {
-  constexpr std::uint32_t lanes = 0x00FF00FF;
-  std::uint32_t even = (pixel & lanes) * inverse;
-  std::uint32_t odd = ((pixel >> 8) & lanes) * inverse;
-  even = ((even + 0x00010001 + ((even >> 8) & lanes)) >> 8) & lanes;
-  odd = ((odd + 0x00010001 + ((odd >> 8) & lanes)) >> 8) & lanes;
-  return even | (odd << 8);
-}
-
-#if defined(__SSE2__)
-// Four pixels at once: each byte times its pixel's inverse alpha / 255 in 16-bit lanes, plus ready.
-inline __m128i blendFour(__m128i pixels, __m128i ready) {
-  const __m128i zero = _mm_setzero_si128();
-  const __m128i one = _mm_set1_epi16(1);
-  const __m128i full = _mm_set1_epi16(255);
-  auto half = [&](__m128i frame, __m128i made) {
-    // Each pixel's alpha (its fourth lane) across its four lanes.
-    const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(made, 0xFF), 0xFF);
-    const __m128i x = _mm_mullo_epi16(frame, _mm_sub_epi16(full, alpha));
-    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one), _mm_srli_epi16(x, 8)), 8);
-  };
-  const __m128i low = half(_mm_unpacklo_epi8(pixels, zero), _mm_unpacklo_epi8(ready, zero));
-  const __m128i high = half(_mm_unpackhi_epi8(pixels, zero), _mm_unpackhi_epi8(ready, zero));
-  return _mm_add_epi8(ready, _mm_packus_epi16(low, high));
-}
-#endif
-
-// pixels[i] = ready + pixels[i] × (255 − ready's alpha) / 255, byte by byte: one translucent
-// colour, premultiplied, over a run (no byte can carry into the next: a premultiplied byte is at
-// most its alpha).
-void blendRun(std::uint32_t* pixels, std::uint32_t ready, std::size_t count) {
-  std::size_t i = 0;
-#if defined(__SSE2__)
-  const __m128i colour = _mm_set1_epi32(static_cast<int>(ready));
-  for (; i + 4 <= count; i += 4) {
-    auto* at = reinterpret_cast<__m128i*>(pixels + i);
-    _mm_storeu_si128(at, blendFour(_mm_loadu_si128(at), colour));
-  }
-#endif
-  const std::uint32_t inverse = 255 - (ready >> 24);
-  for (; i < count; ++i) pixels[i] = ready + scaled(pixels[i], inverse);
-}
 
 // One pixel of blitOver.
 constexpr std::uint32_t blitPixel(std::uint32_t source, std::uint32_t pixel) {
@@ -102,10 +58,18 @@ void blitRun(std::uint32_t* pixels, const std::uint32_t* source, std::size_t cou
   for (; i < count; ++i) pixels[i] = blitPixel(source[i], pixels[i]);
 }
 
+// The plain loops below are built twice where the processor may offer wider steps: once for any
+// x86-64 and once for one with AVX2, picked when the program starts (the same integer sums).
+#if defined(__GNUC__) && defined(__x86_64__) && defined(__ELF__)
+#define DOJO_WIDER_STEPS __attribute__((target_clones("avx2", "default")))
+#else
+#define DOJO_WIDER_STEPS
+#endif
+
 // bytes[i] = ready[i] + bytes[i] × inverse[i] / 255: one blend over a run of premultiplied pixels,
 // byte by byte in 16-bit steps so the compiler does many at once.
-void blendBytes(std::uint8_t* bytes, const std::uint8_t* ready, const std::uint8_t* inverse,
-                std::size_t count) {
+DOJO_WIDER_STEPS void blendBytes(std::uint8_t* bytes, const std::uint8_t* ready, const std::uint8_t* inverse,
+                                 std::size_t count) {
   for (std::size_t i = 0; i < count; ++i) {
     const auto x = static_cast<std::uint16_t>(inverse[i] * bytes[i]);
     bytes[i] = static_cast<std::uint8_t>(ready[i] + ((x + 1 + (x >> 8)) >> 8));
@@ -121,12 +85,25 @@ void blendFill(const PixelRows& frame, int x, int y, int w, int h, Color color) 
   const int y1 = std::min(y + h, frame.clipY + frame.clipH);
   if (x0 >= x1 || y0 >= y1 || color.a == 0) return;
   const unsigned a = color.a;
-  // The colour premultiplied by its alpha, as the frame holds a pixel (A R G B from the top).
-  const std::uint32_t ready = (std::uint32_t{a} << 24) | (div255(color.r * a) << 16) |
-                              (div255(color.g * a) << 8) | div255(color.b * a);
-  const auto count = static_cast<std::size_t>(x1 - x0);
-  for (int row = y0; row < y1; ++row)
-    blendRun(frame.pixels + static_cast<std::ptrdiff_t>(row) * frame.stride + x0, ready, count);
+  // The colour premultiplied by its alpha, in the frame's byte order (B G R A), repeated over a
+  // stretch the loop takes at once: a fill allocates nothing, however small or large.
+  constexpr std::size_t stretch = 256;
+  const std::uint8_t pixel[4] = {static_cast<std::uint8_t>(div255(color.b * a)),
+                                 static_cast<std::uint8_t>(div255(color.g * a)),
+                                 static_cast<std::uint8_t>(div255(color.r * a)), color.a};
+  const auto count = static_cast<std::size_t>(x1 - x0) * 4;
+  const std::size_t pattern = std::min(count, stretch);
+  std::array<std::uint8_t, stretch> ready;
+  std::array<std::uint8_t, stretch> inverse;
+  for (std::size_t i = 0; i < pattern; ++i) ready[i] = pixel[i % 4];
+  std::fill(inverse.begin(), inverse.begin() + static_cast<std::ptrdiff_t>(pattern),
+            static_cast<std::uint8_t>(255 - a));
+  for (int row = y0; row < y1; ++row) {
+    auto* p =
+        reinterpret_cast<std::uint8_t*>(frame.pixels + static_cast<std::ptrdiff_t>(row) * frame.stride + x0);
+    for (std::size_t done = 0; done < count; done += stretch)
+      blendBytes(p + done, ready.data(), inverse.data(), std::min(stretch, count - done));
+  }
 }
 
 void solidFill(const PixelRows& frame, int x, int y, int w, int h, std::uint32_t argb) {
@@ -143,13 +120,11 @@ void solidFill(const PixelRows& frame, int x, int y, int w, int h, std::uint32_t
 
 void blendPicture(const PixelRows& frame, int x, int y, ScaledPicture& picture, Color tint) {
   picture.prepare(tint);
-  const auto width = static_cast<std::size_t>(picture.width());
   for (const ScaledPicture::Run& run : picture.runs()) {
     auto* p = reinterpret_cast<std::uint8_t*>(
         frame.pixels + static_cast<std::ptrdiff_t>(y + run.row) * frame.stride + x + run.from);
-    const std::size_t at =
-        (static_cast<std::size_t>(run.row) * width + static_cast<std::size_t>(run.from)) * 4;
-    blendBytes(p, picture.ready().data() + at, picture.inverse().data() + at,
+    const auto at = static_cast<std::size_t>(run.from) * 4;
+    blendBytes(p, picture.readyRow(run.row) + at, picture.inverseRow(run.row) + at,
                static_cast<std::size_t>(run.count) * 4);
   }
 }
@@ -170,8 +145,8 @@ void copyPicture(const PixelRows& frame, int x, int y, ScaledPicture& picture) {
   picture.prepare({255, 255, 255, 255});
   const auto rowBytes = static_cast<std::size_t>(picture.width()) * 4;
   for (int row = 0; row < picture.height(); ++row)
-    std::memcpy(frame.pixels + static_cast<std::ptrdiff_t>(y + row) * frame.stride + x,
-                picture.ready().data() + static_cast<std::size_t>(row) * rowBytes, rowBytes);
+    std::memcpy(frame.pixels + static_cast<std::ptrdiff_t>(y + row) * frame.stride + x, picture.readyRow(row),
+                rowBytes);
 }
 
 }  // namespace dojo::platform
