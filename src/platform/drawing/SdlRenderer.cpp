@@ -174,6 +174,7 @@ struct SdlRenderer::Impl {
   // Translucent shapes are laid out opaque here, then blended over the frame in one pass.
   SDL_Surface* shapeSurface = nullptr;
   RowExtents shapeRows;                                   // what the shape being blended wrote there
+  std::optional<std::uint32_t> pendingClear;              // the frame's clear, not yet written
   std::unordered_map<std::string, HeldPicture> pictures;  // made in memory, by name
   std::unordered_map<std::string, SDL_Texture*> sprites;  // null: missing, already logged
   std::uint64_t spriteFilesSeen = SpriteFiles::version();
@@ -313,6 +314,30 @@ struct SdlRenderer::Impl {
     p.clipW = clip.w;
     p.clipH = clip.h;
     return p;
+  }
+
+  // The frame's clear, written now if it waits (plain stores: SDL clears with stores that pass
+  // the cache by, and the frame's drawing then reads every pixel back from memory).
+  void settleClear() {
+    if (!pendingClear) return;
+    PixelRows frame = rows();
+    frame.clipX = frame.clipY = 0;
+    frame.clipW = frame.width;
+    frame.clipH = frame.height;
+    solidFill(frame, 0, 0, frame.width, frame.height, *pendingClear);
+    pendingClear.reset();
+  }
+
+  // Whether the command is the copy of an opaque picture over every pixel of the frame, which
+  // leaves nothing of the clear to see.
+  bool coversFrame(const DrawCommand& command) const {
+    const auto* c = std::get_if<SpriteCommand>(&command);
+    if (!c || !clips.empty() || c->rotation != 0 || c->flipX || !(c->tint == Color{})) return false;
+    if (!(c->destination == Rect{0, 0, static_cast<float>(frameWidth), static_cast<float>(frameHeight)}))
+      return false;
+    if (c->source.w > 0 && c->source.h > 0) return false;
+    const auto it = pictures.find(c->path);
+    return it != pictures.end() && it->second.opaque && it->second.texture && it->second.keep;
   }
 
   void fillRect(const Rect& r, Color c) {
@@ -872,13 +897,8 @@ void SdlRenderer::beginFrame(Color clear) {
   s.clips.clear();
   SDL_RenderSetClipRect(s.renderer, nullptr);
   if (s.direct) {
-    // Plain stores: SDL clears with stores that pass the cache by, and the frame's drawing then
-    // reads every pixel back from memory.
-    PixelRows frame = s.rows();
-    frame.clipX = frame.clipY = 0;
-    frame.clipW = frame.width;
-    frame.clipH = frame.height;
-    solidFill(frame, 0, 0, frame.width, frame.height, argbOf(clear));
+    // Cleared when something is first drawn, unless that is an opaque picture over all of it.
+    s.pendingClear = argbOf(clear);
     return;
   }
   SDL_SetRenderDrawColor(s.renderer, clear.r, clear.g, clear.b, clear.a);
@@ -901,6 +921,12 @@ void SdlRenderer::draw(const DrawList& list) {
       continue;
     }
     if (s.clippedAway()) continue;
+    if (s.pendingClear && !std::holds_alternative<PictureCommand>(command)) {
+      if (s.coversFrame(command))
+        s.pendingClear.reset();
+      else
+        s.settleClear();
+    }
     std::visit(
         [&s](const auto& c) {
           using T = std::decay_t<decltype(c)>;
@@ -933,6 +959,7 @@ void SdlRenderer::draw(const DrawList& list) {
 void SdlRenderer::applyEffects(const ScreenEffects& effects) {
   Impl& s = *impl_;
   if (!s.inFrame) return;
+  s.settleClear();
   if (s.direct) {
     s.clips.clear();
     s.applyClip();
@@ -958,6 +985,7 @@ void SdlRenderer::applyEffects(const ScreenEffects& effects) {
 void SdlRenderer::endFrame() {
   Impl& s = *impl_;
   if (!s.inFrame) return;
+  s.settleClear();
   s.inFrame = false;
   SDL_SetRenderTarget(s.renderer, nullptr);
   SDL_RenderSetClipRect(s.renderer, nullptr);
@@ -992,6 +1020,7 @@ Vec2 SdlRenderer::size() const {
 
 std::optional<PixelTexture> SdlRenderer::readPixels() {
   Impl& s = *impl_;
+  s.settleClear();
   if (!s.frame && !s.direct) return std::nullopt;
   SDL_Texture* previous = SDL_GetRenderTarget(s.renderer);
   SDL_SetRenderTarget(s.renderer, s.direct ? nullptr : s.frame);

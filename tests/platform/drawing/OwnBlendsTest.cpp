@@ -179,6 +179,21 @@ std::vector<Case> cases() {
     });
     if (seed % 3 != 0) all.back().seamPixels = 12;
   }
+  {
+    // A frame that opens with an opaque picture over all of it (the clear never shows), and one
+    // whose first picture leaves a strip of the clear to see.
+    auto whole = std::make_shared<PixelTexture>(width, height);
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x)
+        whole->setPixel(x, y, {static_cast<std::uint8_t>(x * 2), static_cast<std::uint8_t>(y * 4), 77, 255});
+    for (const float cut : {0, 9}) {
+      Case c{"a picture over the whole frame first", {}, {}, {10, 20, 30, 128}};
+      c.list.add(PictureCommand{"test/whole", whole});
+      c.list.add(SpriteCommand{"test/whole", {}, {0, 0, width - cut, height}, 0, {}, false});
+      c.list.add(FillRectCommand{{10.5f, 8, 30, 20}, {250, 10, 10, 140}});
+      all.push_back(std::move(c));
+    }
+  }
   ScreenEffects storm;
   storm.distortion = 0.8f;
   storm.scanlines = 0.5f;
