@@ -21,8 +21,10 @@ class Fft {
 
  private:
   std::size_t n;
-  std::vector<std::complex<float>> twiddles;  // e^(−2πi·k/N) for k < N/2
-  std::vector<std::uint32_t> reversed;        // bit-reversed index of each position
+  // Each stage's twiddles side by side: the stage of butterflies `half` apart reads e^(−2πi·k/N)
+  // for k = 0, N/(2·half), 2·N/(2·half), … from position half − 1 on (N − 1 values in all).
+  std::vector<std::complex<float>> twiddles;
+  std::vector<std::uint32_t> reversed;  // bit-reversed index of each position
 };
 
 }  // namespace dojo::platform

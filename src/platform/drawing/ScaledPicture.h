@@ -30,18 +30,31 @@ class ScaledPicture {
   const std::vector<std::uint8_t>& bytes() const { return bytes_; }
   const std::vector<Run>& runs() const { return runs_; }
 
-  // Makes ready() and inverse() hold the pixels with colour and alpha multiplied by tint as SDL's
-  // modulated blend multiplies them, in the frame's byte order (B G R A); again only for a new tint.
+  // Makes readyRow() and inverseRow() hold the pixels with colour and alpha multiplied by tint as
+  // SDL's modulated blend multiplies them, in the frame's byte order (B G R A); again only for a
+  // new tint.
   void prepare(Color tint);
-  const std::vector<std::uint8_t>& ready() const { return ready_; }
+  // Row y of the prepared pixels, width × 4 bytes. Rows sampled from the same source row one after
+  // another are prepared once and share their bytes.
+  const std::uint8_t* readyRow(int y) const { return ready_.data() + preparedAt(y); }
   // 255 − the ready alpha, on each of a pixel's four bytes.
-  const std::vector<std::uint8_t>& inverse() const { return inverse_; }
+  const std::uint8_t* inverseRow(int y) const { return inverse_.data() + preparedAt(y); }
 
  private:
   int width_ = 0;
   int height_ = 0;
   std::vector<std::uint8_t> bytes_;
   std::vector<Run> runs_;
+  // Which source row each row samples and which source column each column does: a pixel
+  // sampled again is tinted once.
+  std::size_t preparedAt(int y) const {
+    return static_cast<std::size_t>(firstAlike_[static_cast<std::size_t>(y)]) *
+           static_cast<std::size_t>(width_) * 4;
+  }
+
+  std::vector<int> sourceRows_;
+  std::vector<int> firstAlike_;  // per row: the first of the rows before it sampling its source row
+  std::vector<int> sourceColumns_;
   std::optional<Color> preparedFor_;
   std::vector<std::uint8_t> ready_;
   std::vector<std::uint8_t> inverse_;

@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -17,6 +18,7 @@
 
 #include "platform/drawing/FontCache.h"
 #include "platform/drawing/PixelRows.h"
+#include "platform/drawing/RowExtents.h"
 #include "platform/drawing/ScaledPicture.h"
 #include "platform/drawing/SoftwareBlend.h"
 #include "platform/drawing/SpriteFiles.h"
@@ -86,10 +88,51 @@ bool openGlOnProcessor(SDL_Renderer* renderer) {
          text.find("Software Rasterizer") != std::string_view::npos;
 }
 
+// A colour as the frame holds a pixel (A R G B from the top byte).
+std::uint32_t argbOf(Color c) {
+  return (std::uint32_t{c.a} << 24) | (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) |
+         std::uint32_t{c.b};
+}
+
 // A coordinate as SDL's software renderer takes it (truncated), when it is a sane number.
 std::optional<int> pixelOf(float v) {
   if (!std::isfinite(v) || std::fabs(v) > 1e8f) return std::nullopt;
   return static_cast<int>(v);
+}
+
+// Whether blitOver lays pixels as SDL's own blit does here (SDL picks its blend loop by what the
+// processor offers): checked once, every alpha over varied pixels; if not, SDL blits.
+bool ownBlitMatchesSdl() {
+  static const bool matches = [] {
+    constexpr int w = 256, h = 8;
+    SDL_Surface* from = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* onto = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    bool same = from != nullptr && onto != nullptr && from->pitch == w * 4 && onto->pitch == w * 4;
+    if (same) {
+      SDL_SetSurfaceBlendMode(from, SDL_BLENDMODE_BLEND);
+      auto* source = static_cast<std::uint32_t*>(from->pixels);
+      auto* target = static_cast<std::uint32_t*>(onto->pixels);
+      std::uint32_t h32 = 0x9E3779B9u;
+      for (int i = 0; i < w * h; ++i) {
+        h32 ^= h32 << 13;
+        h32 ^= h32 >> 17;
+        h32 ^= h32 << 5;
+        source[i] = (static_cast<std::uint32_t>(i % w) << 24) | (h32 & 0xFFFFFFu);
+        target[i] = (i / w % 2 == 0 ? 0xFF000000u : h32 & 0xFF000000u) | ((h32 >> 7) & 0xFFFFFFu);
+      }
+      std::vector<std::uint32_t> own(target, target + w * h);
+      SDL_BlitSurface(from, nullptr, onto, nullptr);
+      PixelRows mine{own.data(), w, h, w, 0, 0, w, h};
+      const PixelRows laid{source, w, h, w, 0, 0, w, h};
+      blitOver(mine, laid, 0, 0, w, h);
+      same = std::equal(own.begin(), own.end(), target);
+    }
+    if (from) SDL_FreeSurface(from);
+    if (onto) SDL_FreeSurface(onto);
+    if (!same) log::info("Translucent shapes are laid through SDL's own blit");
+    return same;
+  }();
+  return matches;
 }
 
 // Scaled copies of one picture kept per destination size (a few: the mist's bands).
@@ -130,6 +173,8 @@ struct SdlRenderer::Impl {
   bool direct = false;
   // Translucent shapes are laid out opaque here, then blended over the frame in one pass.
   SDL_Surface* shapeSurface = nullptr;
+  RowExtents shapeRows;                                   // what the shape being blended wrote there
+  std::optional<std::uint32_t> pendingClear;              // the frame's clear, not yet written
   std::unordered_map<std::string, HeldPicture> pictures;  // made in memory, by name
   std::unordered_map<std::string, SDL_Texture*> sprites;  // null: missing, already logged
   std::uint64_t spriteFilesSeen = SpriteFiles::version();
@@ -271,13 +316,40 @@ struct SdlRenderer::Impl {
     return p;
   }
 
+  // The frame's clear, written now if it waits (plain stores: SDL clears with stores that pass
+  // the cache by, and the frame's drawing then reads every pixel back from memory).
+  void settleClear() {
+    if (!pendingClear) return;
+    PixelRows frame = rows();
+    frame.clipX = frame.clipY = 0;
+    frame.clipW = frame.width;
+    frame.clipH = frame.height;
+    solidFill(frame, 0, 0, frame.width, frame.height, *pendingClear);
+    pendingClear.reset();
+  }
+
+  // Whether the command is the copy of an opaque picture over every pixel of the frame, which
+  // leaves nothing of the clear to see.
+  bool coversFrame(const DrawCommand& command) const {
+    const auto* c = std::get_if<SpriteCommand>(&command);
+    if (!c || !clips.empty() || c->rotation != 0 || c->flipX || !(c->tint == Color{})) return false;
+    if (!(c->destination == Rect{0, 0, static_cast<float>(frameWidth), static_cast<float>(frameHeight)}))
+      return false;
+    if (c->source.w > 0 && c->source.h > 0) return false;
+    const auto it = pictures.find(c->path);
+    return it != pictures.end() && it->second.opaque && it->second.texture && it->second.keep;
+  }
+
   void fillRect(const Rect& r, Color c) {
     // Nothing shows through a clear colour.
     if (c.a == 0) return;
-    if (direct && c.a < 255) {
+    if (direct) {
       const auto x = pixelOf(r.x), y = pixelOf(r.y), w = pixelOf(r.w), h = pixelOf(r.h);
       if (x && y && w && h && *w >= 1 && *h >= 1) {
-        blendFill(rows(), *x, *y, *w, *h, c);
+        if (c.a < 255)
+          blendFill(rows(), *x, *y, *w, *h, c);
+        else
+          solidFill(rows(), *x, *y, *w, *h, argbOf(c));
         return;
       }
     }
@@ -312,8 +384,7 @@ struct SdlRenderer::Impl {
     vertices = {vertex(c.x1 + nx, c.y1 + ny, c.color), vertex(c.x1 - nx, c.y1 - ny, c.color),
                 vertex(c.x2 - nx, c.y2 - ny, c.color), vertex(c.x2 + nx, c.y2 + ny, c.color)};
     indices = {0, 1, 2, 0, 2, 3};
-    setColor(c.color);
-    SDL_RenderGeometry(renderer, nullptr, vertices.data(), 4, indices.data(), 6);
+    drawShape(c.color.a == 255);
   }
 
   void circle(const CircleCommand& c) {
@@ -346,6 +417,8 @@ struct SdlRenderer::Impl {
     if (shapeSurface) SDL_FreeSurface(shapeSurface);
     shapeSurface = SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!shapeSurface) return false;
+    // Kept clear between shapes: each shape clears what it wrote.
+    std::memset(shapeSurface->pixels, 0, static_cast<std::size_t>(shapeSurface->pitch) * shapeSurface->h);
     SDL_SetSurfaceBlendMode(shapeSurface, SDL_BLENDMODE_BLEND);
     return true;
   }
@@ -361,33 +434,41 @@ struct SdlRenderer::Impl {
     return true;
   }
 
-  // Each triangle of the shape into rows, by the renderer's own rule.
-  void fillTriangles(const PixelRows& into, bool uniform) {
+  // The shape's triangles first … last − 1 (by their place in indices) into rows, by the
+  // renderer's own rule.
+  void fillTriangles(const PixelRows& into, bool uniform, std::size_t first, std::size_t last,
+                     RowExtents* touched = nullptr) {
     auto colour = [this](int index) {
       const SDL_Color c = vertices[static_cast<std::size_t>(index)].color;
       return Color{c.r, c.g, c.b, c.a};
     };
-    const Color c = colour(0);
-    const std::uint32_t argb = (std::uint32_t{c.a} << 24) | (std::uint32_t{c.r} << 16) |
-                               (std::uint32_t{c.g} << 8) | std::uint32_t{c.b};
-    for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
+    const std::uint32_t only = argbOf(colour(0));
+    for (std::size_t i = first * 3; i < last * 3 && i + 2 < indices.size(); i += 3) {
       const HalfPixelPoint& a = corners[static_cast<std::size_t>(indices[i])];
       const HalfPixelPoint& b = corners[static_cast<std::size_t>(indices[i + 1])];
       const HalfPixelPoint& d = corners[static_cast<std::size_t>(indices[i + 2])];
-      if (uniform)
-        fillTriangle(into, a, b, d, argb);
+      if (uniform) {
+        fillTriangle(into, a, b, d, only, touched);
+        continue;
+      }
+      const Color ca = colour(indices[i]), cb = colour(indices[i + 1]), cd = colour(indices[i + 2]);
+      // The corners' weights sum to the whole, so one colour at all three blends to itself.
+      if (ca == cb && cb == cd)
+        fillTriangle(into, a, b, d, argbOf(ca), touched);
       else
-        fillTriangle(into, a, b, d, colour(indices[i]), colour(indices[i + 1]), colour(indices[i + 2]));
+        fillTriangle(into, a, b, d, ca, cb, cd, touched);
     }
   }
 
-  // A translucent shape laid out opaque on the side, then blended over the frame once. SDL blends
-  // each triangle through a picture of its own bounding box, so a fan of many costs many passes
-  // over the same pixels; the triangles do not overlap, so one pass gives the same pixels.
-  bool blendShapeInOnePass(bool uniform) {
+  // Triangles first … last − 1 of a translucent shape laid out opaque on the side, then blended
+  // over the frame once. SDL blends each triangle through a picture of its own bounding box, so a
+  // fan of many costs many passes over the same pixels; the triangles do not overlap, so one pass
+  // over them all gives the same pixels but where two share an edge.
+  bool blendTriangles(bool uniform, std::size_t first, std::size_t last) {
     int x0 = std::numeric_limits<int>::max(), y0 = x0;
     int x1 = std::numeric_limits<int>::min(), y1 = x1;
-    for (const HalfPixelPoint& p : corners) {
+    for (std::size_t i = first * 3; i < last * 3 && i < indices.size(); ++i) {
+      const HalfPixelPoint& p = corners[static_cast<std::size_t>(indices[i])];
       x0 = std::min(x0, p.x / 2);
       y0 = std::min(y0, p.y / 2);
       x1 = std::max(x1, p.x / 2);
@@ -399,50 +480,87 @@ struct SdlRenderer::Impl {
     SDL_Rect region{0, 0, 0, 0};
     if (!SDL_IntersectRect(&box, &clip, &region)) return true;  // nothing of it shows
     if (!ensureShapeSurface()) return false;
-    auto* base = static_cast<std::uint8_t*>(shapeSurface->pixels);
-    for (int y = region.y; y < region.y + region.h; ++y)
-      std::memset(base + static_cast<std::ptrdiff_t>(y) * shapeSurface->pitch + region.x * 4, 0,
-                  static_cast<std::size_t>(region.w) * 4);
-    {
-      PixelRows side;
-      side.pixels = static_cast<std::uint32_t*>(shapeSurface->pixels);
-      side.width = shapeSurface->w;
-      side.height = shapeSurface->h;
-      side.stride = shapeSurface->pitch / 4;
-      side.clipX = region.x;
-      side.clipY = region.y;
-      side.clipW = region.w;
-      side.clipH = region.h;
-      fillTriangles(side, uniform);
-    }
-    SDL_RenderFlush(renderer);
+    PixelRows side;
+    side.pixels = static_cast<std::uint32_t*>(shapeSurface->pixels);
+    side.width = shapeSurface->w;
+    side.height = shapeSurface->h;
+    side.stride = shapeSurface->pitch / 4;
+    side.clipX = region.x;
+    side.clipY = region.y;
+    side.clipW = region.w;
+    side.clipH = region.h;
+    shapeRows.reset(region.y, region.h);
+    fillTriangles(side, uniform, first, last, &shapeRows);
+    const bool own = ownBlitMatchesSdl();
+    const PixelRows frameRows = rows();
     // The frame renderer sets the picture's clip lazily: keep what it holds.
     SDL_Rect held{0, 0, 0, 0};
-    SDL_GetClipRect(surface, &held);
-    SDL_SetClipRect(surface, nullptr);
-    SDL_Rect to = region;
-    SDL_BlitSurface(shapeSurface, &region, surface, &to);
-    SDL_SetClipRect(surface, &held);
+    if (!own) {
+      SDL_GetClipRect(surface, &held);
+      SDL_SetClipRect(surface, nullptr);
+    }
+    // Only the pixels written are laid over the frame, then cleared again for the next shape.
+    for (int i = 0; i < region.h; ++i) {
+      const int from = shapeRows.first[static_cast<std::size_t>(i)];
+      const int to = shapeRows.last[static_cast<std::size_t>(i)];
+      if (from > to) continue;
+      const int y = region.y + i;
+      if (own) {
+        blitOver(frameRows, side, from, y, to - from + 1, 1);
+      } else {
+        SDL_Rect span{from, y, to - from + 1, 1};
+        SDL_Rect onto = span;
+        SDL_BlitSurface(shapeSurface, &span, surface, &onto);
+      }
+      std::fill(side.pixels + static_cast<std::ptrdiff_t>(y) * side.stride + from,
+                side.pixels + static_cast<std::ptrdiff_t>(y) * side.stride + to + 1, 0u);
+    }
+    if (!own) SDL_SetClipRect(surface, &held);
     return true;
   }
 
-  // The shape held in vertices and indices. In memory, a shape of one colour is filled span by
-  // span (SDL tests every pixel of each triangle's box, and a fan's boxes overlap many times).
-  // Fewer than five corners may be rectangles, which SDL fills by another rule: those always go
-  // through SDL.
+  // Whether the shape may be one SDL fills as a rectangle (two triangles of one colour whose
+  // corners take only two places across and two down): those always go through SDL, whose rule
+  // for them differs.
+  bool mayBeRectangle() const {
+    if (vertices.size() != 4) return false;
+    const SDL_Color c = vertices.front().color;
+    if (!std::ranges::all_of(vertices, [&c](const SDL_Vertex& v) {
+          return v.color.r == c.r && v.color.g == c.g && v.color.b == c.b && v.color.a == c.a;
+        }))
+      return false;
+    auto places = [this](auto coordinate) {
+      std::array<float, 4> v{};
+      for (std::size_t i = 0; i < 4; ++i) v[i] = coordinate(vertices[i].position);
+      std::ranges::sort(v);
+      return static_cast<int>(std::ranges::unique(v).begin() - v.begin());
+    };
+    return places([](const SDL_FPoint& p) { return p.x; }) <= 2 &&
+           places([](const SDL_FPoint& p) { return p.y; }) <= 2;
+  }
+
+  // The shape held in vertices and indices. In memory, shapes are filled span by span (SDL tests
+  // every pixel of each triangle's box, and a fan's boxes overlap many times). A translucent shape
+  // of five or more corners is blended in one pass; one of three or four, triangle by triangle as
+  // SDL blends it.
   void drawShape(bool opaque) {
-    if (direct && vertices.size() >= 5 && halfPixelCorners()) {
+    if (direct && vertices.size() >= 3 && !mayBeRectangle() && halfPixelCorners()) {
       const SDL_Color first = vertices.front().color;
       const bool uniform = std::ranges::all_of(vertices, [&first](const SDL_Vertex& v) {
         return v.color.r == first.r && v.color.g == first.g && v.color.b == first.b && v.color.a == first.a;
       });
+      const std::size_t triangles = indices.size() / 3;
       if (opaque) {
-        fillTriangles(rows(), uniform);
+        fillTriangles(rows(), uniform, 0, triangles);
         return;
       }
-      if (!opaque) {
-        if (std::ranges::all_of(vertices, [](const SDL_Vertex& v) { return v.color.a == 0; })) return;
-        if (blendShapeInOnePass(uniform)) return;
+      if (std::ranges::all_of(vertices, [](const SDL_Vertex& v) { return v.color.a == 0; })) return;
+      if (vertices.size() >= 5) {
+        if (blendTriangles(uniform, 0, triangles)) return;
+      } else {
+        bool done = true;
+        for (std::size_t t = 0; t < triangles && done; ++t) done = blendTriangles(uniform, t, t + 1);
+        if (done) return;
       }
     }
     SDL_SetRenderDrawBlendMode(renderer, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
@@ -778,6 +896,11 @@ void SdlRenderer::beginFrame(Color clear) {
   SDL_SetRenderTarget(s.renderer, s.direct ? nullptr : s.frame);
   s.clips.clear();
   SDL_RenderSetClipRect(s.renderer, nullptr);
+  if (s.direct) {
+    // Cleared when something is first drawn, unless that is an opaque picture over all of it.
+    s.pendingClear = argbOf(clear);
+    return;
+  }
   SDL_SetRenderDrawColor(s.renderer, clear.r, clear.g, clear.b, clear.a);
   SDL_SetRenderDrawBlendMode(s.renderer, SDL_BLENDMODE_NONE);
   SDL_RenderClear(s.renderer);
@@ -798,6 +921,12 @@ void SdlRenderer::draw(const DrawList& list) {
       continue;
     }
     if (s.clippedAway()) continue;
+    if (s.pendingClear && !std::holds_alternative<PictureCommand>(command)) {
+      if (s.coversFrame(command))
+        s.pendingClear.reset();
+      else
+        s.settleClear();
+    }
     std::visit(
         [&s](const auto& c) {
           using T = std::decay_t<decltype(c)>;
@@ -830,6 +959,7 @@ void SdlRenderer::draw(const DrawList& list) {
 void SdlRenderer::applyEffects(const ScreenEffects& effects) {
   Impl& s = *impl_;
   if (!s.inFrame) return;
+  s.settleClear();
   if (s.direct) {
     s.clips.clear();
     s.applyClip();
@@ -855,6 +985,7 @@ void SdlRenderer::applyEffects(const ScreenEffects& effects) {
 void SdlRenderer::endFrame() {
   Impl& s = *impl_;
   if (!s.inFrame) return;
+  s.settleClear();
   s.inFrame = false;
   SDL_SetRenderTarget(s.renderer, nullptr);
   SDL_RenderSetClipRect(s.renderer, nullptr);
@@ -889,6 +1020,7 @@ Vec2 SdlRenderer::size() const {
 
 std::optional<PixelTexture> SdlRenderer::readPixels() {
   Impl& s = *impl_;
+  s.settleClear();
   if (!s.frame && !s.direct) return std::nullopt;
   SDL_Texture* previous = SDL_GetRenderTarget(s.renderer);
   SDL_SetRenderTarget(s.renderer, s.direct ? nullptr : s.frame);

@@ -70,39 +70,109 @@ Setup setUp(const PixelRows& frame, HalfPixelPoint a, HalfPixelPoint b, HalfPixe
   return s;
 }
 
-// The first and last pixel of row dy (from the box's top) inside all three edges; lo > hi: none.
-std::pair<std::int64_t, std::int64_t> span(const Setup& s, std::int64_t dy) {
-  std::int64_t lo = 0, hi = s.x1 - s.x0 - 1;
-  for (const Edge& e : s.edges) {
-    // Inside where row + bias + dy·stepY + x·stepX >= 0.
-    const std::int64_t t = e.row + e.bias + dy * e.stepY;
-    if (e.stepX > 0) {
-      lo = std::max(lo, -floorDiv(t, e.stepX));
-    } else if (e.stepX < 0) {
-      hi = std::min(hi, floorDiv(t, -e.stepX));
-    } else if (t < 0) {
-      hi = -1;
+// The first and last pixel inside all three edges, row by row down the box from its top; lo > hi:
+// none. Each edge's bound is a quotient of its value by its step along x; the value grows by a
+// constant from row to row, so the quotient and remainder are carried, not divided again.
+class Spans {
+ public:
+  explicit Spans(const Setup& s) : width_(s.x1 - s.x0) {
+    for (int k = 0; k < 3; ++k) {
+      const Edge& e = s.edges[k];
+      Bound& b = bounds_[k];
+      b.side = e.stepX > 0 ? 1 : e.stepX < 0 ? -1 : 0;
+      const std::int64_t t = e.row + e.bias;
+      if (b.side == 0) {
+        b.value = t;
+        b.step = e.stepY;
+        continue;
+      }
+      b.divisor = b.side > 0 ? e.stepX : -e.stepX;
+      b.value = floorDiv(t, b.divisor);
+      b.rest = t - b.value * b.divisor;
+      b.step = floorDiv(e.stepY, b.divisor);
+      b.restStep = e.stepY - b.step * b.divisor;
     }
   }
-  return {lo, hi};
+
+  // This row's span, then on to the next row.
+  std::pair<std::int64_t, std::int64_t> next() {
+    std::int64_t lo = 0, hi = width_ - 1;
+    for (Bound& b : bounds_) {
+      // Inside where row + bias + dy·stepY + x·stepX >= 0.
+      if (b.side > 0)
+        lo = std::max(lo, -b.value);
+      else if (b.side < 0)
+        hi = std::min(hi, b.value);
+      else if (b.value < 0)
+        hi = -1;
+      b.value += b.step;
+      b.rest += b.restStep;
+      if (b.side != 0 && b.rest >= b.divisor) {
+        b.rest -= b.divisor;
+        ++b.value;
+      }
+    }
+    return {lo, hi};
+  }
+
+ private:
+  struct Bound {
+    int side = 0;               // sign of the edge's step along x
+    std::int64_t divisor = 1;   // that step's size
+    std::int64_t value = 0;     // the quotient (or, with no step along x, the edge's value)
+    std::int64_t rest = 0;      // the remainder, 0 … divisor − 1
+    std::int64_t step = 0;      // what a row adds to value …
+    std::int64_t restStep = 0;  // … and to rest
+  };
+  std::int64_t width_;
+  Bound bounds_[3];
+};
+
+// The pixels lo..hi of a row from the channels' quotients and remainders at lo, carried along by
+// their steps (the remainder kept below area). Small triangles are carried in 32 bits (a
+// remainder and its step stay below 2 × area), four channels side by side without a branch.
+template <typename Int>
+void blendAlong(std::uint32_t* row, std::int64_t lo, std::int64_t hi, const std::int64_t (&q0)[4],
+                const std::int64_t (&r0)[4], const std::int64_t (&stepQ0)[4], const std::int64_t (&stepR0)[4],
+                std::int64_t area64) {
+  Int q[4], r[4], stepQ[4], stepR[4];
+  for (int i = 0; i < 4; ++i) {
+    q[i] = static_cast<Int>(q0[i]);
+    r[i] = static_cast<Int>(r0[i]);
+    stepQ[i] = static_cast<Int>(stepQ0[i]);
+    stepR[i] = static_cast<Int>(stepR0[i]);
+  }
+  const Int area = static_cast<Int>(area64);
+  for (std::int64_t x = lo; x <= hi; ++x) {
+    row[x] = (static_cast<std::uint32_t>(q[3]) << 24) | (static_cast<std::uint32_t>(q[2]) << 16) |
+             (static_cast<std::uint32_t>(q[1]) << 8) | static_cast<std::uint32_t>(q[0]);
+    for (int i = 0; i < 4; ++i) {
+      r[i] += stepR[i];
+      const Int carry = r[i] >= area ? 1 : 0;
+      r[i] -= carry * area;
+      q[i] += stepQ[i] + carry;
+    }
+  }
 }
 
 }  // namespace
 
 void fillTriangle(const PixelRows& frame, HalfPixelPoint a, HalfPixelPoint b, HalfPixelPoint c,
-                  std::uint32_t argb) {
+                  std::uint32_t argb, RowExtents* touched) {
   const Setup s = setUp(frame, a, b, c);
   if (s.empty) return;
+  Spans spans(s);
   for (int y = s.y0; y < s.y1; ++y) {
-    const auto [lo, hi] = span(s, y - s.y0);
+    const auto [lo, hi] = spans.next();
     if (lo > hi) continue;
     std::uint32_t* row = frame.pixels + static_cast<std::ptrdiff_t>(y) * frame.stride + s.x0;
     std::fill(row + lo, row + hi + 1, argb);
+    if (touched) touched->note(y, s.x0 + static_cast<int>(lo), s.x0 + static_cast<int>(hi));
   }
 }
 
 void fillTriangle(const PixelRows& frame, HalfPixelPoint a, HalfPixelPoint b, HalfPixelPoint c, Color ca,
-                  Color cb, Color cc) {
+                  Color cb, Color cc, RowExtents* touched) {
   const Setup s = setUp(frame, a, b, c);
   if (s.empty) return;
   // Each channel is (w0·ca + w1·cb + w2·cc) / area rounded down, with w the edges' values; along
@@ -117,10 +187,15 @@ void fillTriangle(const PixelRows& frame, HalfPixelPoint a, HalfPixelPoint b, Ha
     stepQ[i] = floorDiv(step, s.area);
     stepR[i] = step - stepQ[i] * s.area;
   }
+  // Colours that change only from row to row (an upright gradient) are one value along a row.
+  const bool level = std::ranges::all_of(stepQ, [](std::int64_t v) { return v == 0; }) &&
+                     std::ranges::all_of(stepR, [](std::int64_t v) { return v == 0; });
+  Spans spans(s);
   for (int y = s.y0; y < s.y1; ++y) {
     const std::int64_t dy = y - s.y0;
-    const auto [lo, hi] = span(s, dy);
+    const auto [lo, hi] = spans.next();
     if (lo > hi) continue;
+    if (touched) touched->note(y, s.x0 + static_cast<int>(lo), s.x0 + static_cast<int>(hi));
     std::int64_t q[4], r[4];
     for (int i = 0; i < 4; ++i) {
       std::int64_t sum = 0;
@@ -133,18 +208,16 @@ void fillTriangle(const PixelRows& frame, HalfPixelPoint a, HalfPixelPoint b, Ha
       r[i] = sum - q[i] * s.area;
     }
     std::uint32_t* row = frame.pixels + static_cast<std::ptrdiff_t>(y) * frame.stride + s.x0;
-    for (std::int64_t x = lo; x <= hi; ++x) {
-      row[x] = (static_cast<std::uint32_t>(q[3]) << 24) | (static_cast<std::uint32_t>(q[2]) << 16) |
-               (static_cast<std::uint32_t>(q[1]) << 8) | static_cast<std::uint32_t>(q[0]);
-      for (int i = 0; i < 4; ++i) {
-        q[i] += stepQ[i];
-        r[i] += stepR[i];
-        if (r[i] >= s.area) {
-          r[i] -= s.area;
-          ++q[i];
-        }
-      }
+    if (level) {
+      std::fill(row + lo, row + hi + 1,
+                (static_cast<std::uint32_t>(q[3]) << 24) | (static_cast<std::uint32_t>(q[2]) << 16) |
+                    (static_cast<std::uint32_t>(q[1]) << 8) | static_cast<std::uint32_t>(q[0]));
+      continue;
     }
+    if (s.area < (std::int64_t{1} << 30))
+      blendAlong<std::int32_t>(row, lo, hi, q, r, stepQ, stepR, s.area);
+    else
+      blendAlong<std::int64_t>(row, lo, hi, q, r, stepQ, stepR, s.area);
   }
 }
 

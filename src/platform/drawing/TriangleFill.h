@@ -8,6 +8,7 @@
 
 #include "platform/drawing/DrawList.h"
 #include "platform/drawing/PixelRows.h"
+#include "platform/drawing/RowExtents.h"
 
 namespace dojo::platform {
 
@@ -16,11 +17,12 @@ struct HalfPixelPoint {
   int x = 0, y = 0;
 };
 
-// Writes argb over every pixel of the triangle within the writable part (no blending).
+// Writes argb over every pixel of the triangle within the writable part (no blending); each row's
+// written pixels are noted in touched when given.
 void fillTriangle(const PixelRows& frame, HalfPixelPoint a, HalfPixelPoint b, HalfPixelPoint c,
-                  std::uint32_t argb);
+                  std::uint32_t argb, RowExtents* touched = nullptr);
 // The same with a colour at each corner blended across (no blending with the frame).
 void fillTriangle(const PixelRows& frame, HalfPixelPoint a, HalfPixelPoint b, HalfPixelPoint c, Color ca,
-                  Color cb, Color cc);
+                  Color cb, Color cc, RowExtents* touched = nullptr);
 
 }  // namespace dojo::platform

@@ -126,6 +126,30 @@ std::vector<Case> cases() {
     l.add(CircleCommand{40, 20, 18, {20, 90, 30, 255}, true});
     l.add(PopClipCommand{});
   });
+  add("shapes of three and four corners, slanted: thick lines, corner colours, clipped", [](DrawList& l) {
+    l.add(LineCommand{5.5f, 3.2f, 90.1f, 57.7f, {250, 240, 10, 255}, 4});
+    l.add(LineCommand{80.3f, 2, 12.6f, 50.4f, {20, 200, 240, 120}, 7.5f});
+    l.add(
+        PolygonCommand{{{10, 40}, {11.6f, 40}, {4.4f, 2.3f}, {2.8f, 2.3f}},
+                       {{200, 215, 255, 190}, {200, 215, 255, 190}, {200, 215, 255, 0}, {200, 215, 255, 0}}});
+    l.add(PolygonCommand{{{30.2f, 5.7f}, {70.9f, 20.1f}, {44.4f, 58.8f}},
+                         {{255, 0, 0, 90}, {0, 255, 0, 200}, {0, 0, 255, 30}}});
+    l.add(PolygonCommand{{{60, 30}, {95.5f, 36.2f}, {90, 60.5f}, {55.3f, 52}},
+                         {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}}});
+    l.add(PolygonCommand{{{-8, 10}, {20, -6}, {25, 18}}, {{90, 0, 90, 255}}});
+    l.add(PushClipCommand{{20, 20, 30, 20}});
+    l.add(PolygonCommand{{{15, 15}, {60, 22}, {52, 48}, {18, 41}}, {{10, 90, 250, 140}}});
+    l.add(PopClipCommand{});
+    // Upright rectangles with colours from top to bottom, and of one colour (which SDL fills by
+    // its own rule).
+    l.add(PolygonCommand{{{60.4f, 3.3f}, {93.8f, 3.3f}, {93.8f, 28.6f}, {60.4f, 28.6f}},
+                         {{250, 20, 20, 255}, {250, 20, 20, 255}, {20, 20, 250, 255}, {20, 20, 250, 255}}});
+    l.add(PolygonCommand{{{2.2f, 44.7f}, {30.9f, 44.7f}, {30.9f, 59.1f}, {2.2f, 59.1f}},
+                         {{250, 250, 20, 200}, {250, 250, 20, 200}, {20, 250, 250, 40}, {20, 250, 250, 40}}});
+    l.add(
+        PolygonCommand{{{3.5f, 30.5f}, {40.2f, 30.5f}, {40.2f, 38.9f}, {3.5f, 38.9f}}, {{90, 250, 90, 100}}});
+    l.add(PolygonCommand{{{50, 5}, {70, 5}, {70, 12}, {50, 12}}, {{250, 250, 250, 255}}});
+  });
   for (int seed = 1; seed <= 40; ++seed) {
     // Random convex fans: corners around an ellipse at uneven angles, either way round.
     add("random fans", [seed](DrawList& l) {
@@ -154,6 +178,21 @@ std::vector<Case> cases() {
       l.add(PolygonCommand{points, colours});
     });
     if (seed % 3 != 0) all.back().seamPixels = 12;
+  }
+  {
+    // A frame that opens with an opaque picture over all of it (the clear never shows), and one
+    // whose first picture leaves a strip of the clear to see.
+    auto whole = std::make_shared<PixelTexture>(width, height);
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x)
+        whole->setPixel(x, y, {static_cast<std::uint8_t>(x * 2), static_cast<std::uint8_t>(y * 4), 77, 255});
+    for (const float cut : {0, 9}) {
+      Case c{"a picture over the whole frame first", {}, {}, {10, 20, 30, 128}};
+      c.list.add(PictureCommand{"test/whole", whole});
+      c.list.add(SpriteCommand{"test/whole", {}, {0, 0, width - cut, height}, 0, {}, false});
+      c.list.add(FillRectCommand{{10.5f, 8, 30, 20}, {250, 10, 10, 140}});
+      all.push_back(std::move(c));
+    }
   }
   ScreenEffects storm;
   storm.distortion = 0.8f;
