@@ -108,7 +108,9 @@ TEST_F(SoundFileSegments, SegmentsJoinToTheReadFromTheStartBitForBit) {
     EXPECT_EQ(got.returned, static_cast<std::int64_t>(expected->size()));
     ASSERT_GE(got.samples.size(), expected->size());
     EXPECT_EQ(std::memcmp(got.samples.data(), expected->data(), expected->size() * sizeof(float)), 0);
-    if (c.truncateTo == 0) EXPECT_EQ(got.parts.size() > 1, c.inParts) << got.parts.size() << " parts";
+    if (c.truncateTo == 0) {
+      EXPECT_EQ(got.parts.size() > 1, c.inParts) << got.parts.size() << " parts";
+    }
   }
 }
 
