@@ -336,12 +336,7 @@ void CustomTracksScreen::analysisFinished() {
   const analysis::Loudness loudness = analysis::loudnessOf(all, analyzer_->totalFrames());
   const std::string fileName = CustomTrackLibrary::fileNameFor(game.trackTitle);
   waveform_ = drawWaveform(all, loudness.max, loudness.min);
-  platform::log::info("-----Avg magnitude: " + formatFloat(loudness.avg) + " -----");
-  platform::log::info("-----Min mag: " + formatFloat(loudness.min) + " -----");
-  platform::log::info("-----Max mag: " + formatFloat(loudness.max) + " -----");
-  game.track.avgMagnitude = loudness.avg;
-  game.track.minMagnitude = loudness.min;
-  game.track.maxMagnitude = loudness.max;
+  game.track.keepLoudness(loudness);
   game.track.keepAnalysis(all);
   const auto firstBeat = analyzer_->beats().begin();
   firstBeatSeconds_ = firstBeat != analyzer_->beats().end() ? analyzer_->TimeOfFrame(firstBeat->first) : 0.0;

@@ -260,12 +260,7 @@ void TournamentScreen::songAnalysed() {
   session::GameSession& game = session();
   const analysis::AnalysisData& all = analyzer_->all();
   const analysis::Loudness loudness = analysis::loudnessOf(all, analyzer_->totalFrames());
-  platform::log::info("-----Avg magnitude: " + formatFloat(loudness.avg) + " -----");
-  platform::log::info("-----Min mag: " + formatFloat(loudness.min) + " -----");
-  platform::log::info("-----Max mag: " + formatFloat(loudness.max) + " -----");
-  game.track.avgMagnitude = loudness.avg;
-  game.track.minMagnitude = loudness.min;
-  game.track.maxMagnitude = loudness.max;
+  game.track.keepLoudness(loudness);
   game.track.keepAnalysis(all);
 
   const platform::PixelTexture picture =

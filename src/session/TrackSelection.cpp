@@ -1,5 +1,8 @@
 #include "session/TrackSelection.h"
 
+#include "platform/helpers/Log.h"
+#include "platform/xml/XmlValues.h"
+
 namespace dojo::session {
 
 void TrackSelection::keepAnalysis(const analysis::AnalysisData& band) {
@@ -13,6 +16,16 @@ void TrackSelection::keepAnalysis(const analysis::AnalysisData& band) {
   for (const auto& [frame, onset] : band.onsets) curves->onsets.insertOrAssign(frame, onset);
   analysis = curves->data();
   analysisCurves = std::move(curves);
+}
+
+void TrackSelection::keepLoudness(const analysis::Loudness& loudness) {
+  using platform::xml::formatFloat;
+  platform::log::info("-----Avg magnitude: " + formatFloat(loudness.avg) + " -----");
+  platform::log::info("-----Min mag: " + formatFloat(loudness.min) + " -----");
+  platform::log::info("-----Max mag: " + formatFloat(loudness.max) + " -----");
+  avgMagnitude = loudness.avg;
+  minMagnitude = loudness.min;
+  maxMagnitude = loudness.max;
 }
 
 }  // namespace dojo::session

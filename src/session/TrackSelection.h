@@ -7,6 +7,7 @@
 
 #include "analysis/AnalysisCache.h"
 #include "analysis/AnalysisData.h"
+#include "analysis/TrackFigures.h"
 
 namespace dojo::platform {
 struct AudioClip;
@@ -30,6 +31,8 @@ struct TrackSelection {
 
   // Keeps a copy of the band's curves and onsets and views them as `analysis`.
   void keepAnalysis(const analysis::AnalysisData& band);
+  // Takes the analysis's loudness figures and writes them to the log.
+  void keepLoudness(const analysis::Loudness& loudness);
 };
 
 }  // namespace dojo::session
