@@ -70,16 +70,27 @@ ClipPtr ReaderTrackLoader::Decode(const std::string& path) {
   return clip;
 }
 
-ClipPtr ReaderTrackLoader::Open(const std::string& path, bool monoMix) {
-  auto track = std::make_unique<OpenedTrack>(openTrack(path));
-  if (track->lengthSamples <= 0) return nullptr;
-  platform::log::info("Samples length: " + std::to_string(track->lengthSamples));
-  monoMix_ = monoMix;
-  decodedChannels_ = track->format.channels;
-  decodedHash_ = 0;
-  openedClip_ = track->makeClip(path, monoMix ? 1 : 0);
-  opened_ = std::move(track);
-  return openedClip_;
+ClipPtr ReaderTrackLoader::DecodeMono(const std::string& path) {
+  OpenedTrack track = openTrack(path);
+  if (track.lengthSamples <= 0) return nullptr;
+  platform::log::info("Samples length: " + std::to_string(track.lengthSamples));
+  decodedChannels_ = track.format.channels;
+  const ClipPtr clip = track.makeClip(path, 1);
+  const int channels = track.format.channels;
+  platform::AudioPieces pieces;
+  // Pieces decoded again later (a segment that did not join) overwrite what came before; what
+  // the stream does not hold stays silent, as in a clip decoded whole.
+  pieces.decoded = [&](std::size_t, std::int64_t at, std::span<const float> samples) {
+    const std::int64_t frames = std::min<std::int64_t>(std::ssize(samples) / channels, clip->frames - at);
+    if (at < 0 || frames <= 0) return;
+    SignalUtil::ToMono(samples.first(static_cast<std::size_t>(frames * channels)),
+                       std::span<float>(clip->samples)
+                           .subspan(static_cast<std::size_t>(at), static_cast<std::size_t>(frames)),
+                       channels);
+  };
+  track.reader->readRest(pieces);
+  decodedHash_ = SampleHash::of(clip->samples);
+  return clip;
 }
 
 ClipPtr ReaderTrackLoader::OpenForPieces(const std::string& path) {
@@ -88,7 +99,6 @@ ClipPtr ReaderTrackLoader::OpenForPieces(const std::string& path) {
   platform::log::info("Samples length: " + std::to_string(track->lengthSamples));
   decodedChannels_ = track->format.channels;
   decodedHash_ = 0;
-  openedClip_.reset();
   ClipPtr clip = track->makeClip(path, 0, /*withSamples=*/false);
   opened_ = std::move(track);
   return clip;
@@ -98,40 +108,6 @@ std::int64_t ReaderTrackLoader::DecodeOpenedInto(const platform::AudioPieces& pi
   if (!opened_) return 0;
   const std::unique_ptr<OpenedTrack> track = std::move(opened_);
   return track->reader->readRest(pieces) / track->format.channels;
-}
-
-void ReaderTrackLoader::DecodeOpened(std::atomic<std::int64_t>& decodedFrames, std::int64_t blockFrames) {
-  if (!opened_ || !openedClip_) return;
-  const std::unique_ptr<OpenedTrack> track = std::move(opened_);
-  const ClipPtr clip = std::move(openedClip_);
-  const auto channels = static_cast<std::size_t>(track->format.channels);
-  const auto frames = static_cast<std::size_t>(clip->frames);
-  const std::size_t block = static_cast<std::size_t>(std::max<std::int64_t>(blockFrames, 1));
-  SampleHash hash;
-  std::vector<float> decoded(monoMix_ ? block * channels : 0);
-  for (std::size_t at = 0; at < frames; at += block) {
-    const std::size_t count = std::min(block, frames - at);
-    std::span<float> into = monoMix_
-                                ? std::span<float>(decoded).first(count * channels)
-                                : std::span<float>(clip->samples).subspan(at * channels, count * channels);
-    const auto got = static_cast<std::size_t>(std::max<std::int64_t>(0, track->reader->read(into)));
-    // What the stream does not hold stays silent, as in a clip decoded whole.
-    std::fill(into.begin() + static_cast<std::ptrdiff_t>(got), into.end(), 0.0f);
-    if (monoMix_) {
-      const std::span<float> mono = std::span<float>(clip->samples).subspan(at, count);
-      SignalUtil::ToMono(into, mono, static_cast<int>(channels));
-      hash.add(static_cast<std::int64_t>(at), mono);
-    }
-    decodedFrames.store(static_cast<std::int64_t>(at + (got < into.size() ? got / channels : count)),
-                        std::memory_order_release);
-    if (got < into.size()) {
-      const auto rest = static_cast<std::int64_t>(at + count);
-      if (monoMix_) hash.addSilence(rest, static_cast<std::int64_t>(frames) - rest);
-      break;
-    }
-  }
-  decodedHash_ = monoMix_ ? hash.value() : 0;
-  decodedFrames.store(clip->frames, std::memory_order_release);
 }
 
 // The progressive routine: an initial block of chunks, then one 4,410-frame chunk per frame.

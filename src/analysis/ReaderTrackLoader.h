@@ -4,7 +4,6 @@
 // analysis, its cache and its playback share one rate. Main thread only, like every TrackLoader.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -38,27 +37,23 @@ class ReaderTrackLoader : public TrackLoader {
   // The channels and rate of the file last opened, before any down-mix or resampling.
   const platform::AudioFormat& fileFormat() const { return fileFormat_; }
 
-  // For work that runs behind the decoding (an analysis pass): Open makes the clip at its full
-  // length with nothing decoded yet (none when the file holds no samples; throws as Load does),
-  // DecodeOpened then fills it front to back, in blocks of blockFrames, on whatever thread calls
-  // it, storing after each block how many frames are final (release order). The samples are
-  // those of Load. DecodeOpened throws platform::AudioFileError; the frames before stay final.
-  // With monoMix the clip holds one channel: each decoded block mixed as the analysis mixes its
-  // spectrum windows (SignalUtil::ToMono), for analysis-only work that needs no playback; it
-  // then takes half the memory or less, and decodedHash() is the cache's hash of the samples
-  // (the same as of a full clip's), so the analysis cache stays shared with the game.
-  ClipPtr Open(const std::string& path, bool monoMix = false);
+  // For analysis-only work that needs no playback: the clip in one channel, each piece mixed as
+  // the analysis mixes its spectrum windows (SignalUtil::ToMono) as it is decoded, on several
+  // cores where the format allows (AudioReader::readRest). It takes half the memory of a stereo
+  // clip or less, and decodedHash() is the cache's hash of it, the same as of the full clip, so
+  // the analysis cache stays shared with the game. None when the file holds no samples; throws
+  // as Load does, and platform::AudioFileError when the decoding fails.
+  ClipPtr DecodeMono(const std::string& path);
   std::uint64_t decodedHash() const { return decodedHash_; }
   // For work that takes the samples as they are decoded and keeps no cache (StreamedBands):
   // OpenForPieces opens as Open does but makes a clip of the track's length and format that
   // holds no samples; DecodeOpenedInto then hands the samples to `pieces`
   // (AudioReader::readRest, on several cores where the format allows) and returns the sample
-  // frames decoded. It throws platform::AudioFileError as DecodeOpened does.
+  // frames decoded. It throws platform::AudioFileError when the decoding fails.
   ClipPtr OpenForPieces(const std::string& path);
   std::int64_t DecodeOpenedInto(const platform::AudioPieces& pieces);
   // Channels of the samples decoded (before a mono mix).
   int decodedChannels() const { return decodedChannels_; }
-  void DecodeOpened(std::atomic<std::int64_t>& decodedFrames, std::int64_t blockFrames = 30 * kTrackRate);
 
  protected:
   // Throws platform::AudioFileError when the path cannot be opened.
@@ -75,8 +70,6 @@ class ReaderTrackLoader : public TrackLoader {
 
   double maxTrackSeconds_ = 3600.0;
   std::unique_ptr<OpenedTrack> opened_;
-  ClipPtr openedClip_;
-  bool monoMix_ = false;
   int decodedChannels_ = 0;
   std::uint64_t decodedHash_ = 0;
   platform::AudioFormat fileFormat_;

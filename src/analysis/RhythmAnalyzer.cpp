@@ -261,7 +261,8 @@ void RhythmAnalyzer::PrepareTrack() {
   int frames = 0;
   if (precalculate_) {
     lead_ = minimumLead;
-    if (storeAnalyses_ && ((!decodedFrames_ && streamed_ == nullptr) || hasCacheFile())) {
+    // A streamed track's hash is known once it is decoded: it waits only to check a cache file.
+    if (storeAnalyses_ && (streamed_ == nullptr || hasCacheFile())) {
       sampleHash_ = hashSamples();
       if (sampleHash_ && LoadFromCache()) {
         SignalReady();
@@ -283,18 +284,11 @@ std::optional<std::uint64_t> RhythmAnalyzer::hashSamples() const {
     }
     return streamed_->sampleHash();
   }
-  waitForSamples(clip_->frames);
   return fullClipHash_ ? fullClipHash_() : AnalysisCache::HashSamples(clipSamples(), channels_);
 }
 
 bool RhythmAnalyzer::hasCacheFile() const {
   return platform::FileSystem::exists(AnalysisCache::PathFor(cacheFolder(), clipName(), clip_->source));
-}
-
-void RhythmAnalyzer::waitForSamples(std::int64_t frames) const {
-  if (!decodedFrames_) return;
-  while (decodedFrames_() < frames && !trackChangePending_.load(std::memory_order_relaxed))
-    std::this_thread::sleep_for(std::chrono::microseconds(200));
 }
 
 bool RhythmAnalyzer::LoadFromCache() {
@@ -403,14 +397,6 @@ void RhythmAnalyzer::AnalyzeSamples(int frames, std::span<OnsetAnalysis* const> 
         into[static_cast<std::size_t>(i) * bandCount + b] = bands[b]->BandSum(magnitudes);
     }
   };
-  // A frame's spectrum window ends where the frame begins; a block's last frame reads up to the
-  // next block's first.
-  const auto waitFor = [&](int block) {
-    waitForSamples(
-        std::min<std::int64_t>(std::max(std::int64_t{block * kBlockFrames + countOf(block)} * frameSize,
-                                        std::int64_t{fftWindowSize}),
-                               clip_->frames));
-  };
   std::atomic<bool> stopped{false};
   const auto feed = [&](int block) {
     const std::vector<float>& from = sums[static_cast<std::size_t>(block % 2)];
@@ -421,11 +407,9 @@ void RhythmAnalyzer::AnalyzeSamples(int frames, std::span<OnsetAnalysis* const> 
     }
   };
   if (blockCount == 0) return;
-  waitFor(0);
   platform::parallelFor(computing, computing, [&](std::size_t slice) { compute(0, slice); });
   for (int block = 0; block < blockCount && !stopped; ++block) {
     const bool next = block + 1 < blockCount;
-    if (next) waitFor(block + 1);
     platform::parallelFor(next ? computing + 1 : 1, threads, [&](std::size_t slice) {
       if (slice == 0)
         feed(block);

@@ -65,16 +65,9 @@ class RhythmAnalyzer : public platform::Component {
   // Where ".rthm" cache files live; empty (the default) means the persistent data folder of
   // platform::DataFolders::current().
   void setCacheFolder(std::filesystem::path folder) { cacheFolder_ = std::move(folder); }
-  // For a clip still being decoded (ReaderTrackLoader::Open): how many of its frames are final.
-  // The precalculated pass then analyses each block once its samples are there; with the cache
-  // on, a track with a cache file waits for the whole clip (the file is checked against a hash
-  // of the samples), any other hashes them when the pass is done. Unset: the clip is whole.
-  void setDecodedFrames(std::function<std::int64_t()> decodedFrames) {
-    decodedFrames_ = std::move(decodedFrames);
-  }
-  // For an analysis-only clip of one channel mixed as the analysis mixes (ReaderTrackLoader's
-  // monoMix), with the hash of the samples the full clip would hold (asked once all frames are
-  // final): the same analysis and cache as the full clip.
+  // For an analysis-only clip of one channel mixed as the analysis mixes
+  // (ReaderTrackLoader::DecodeMono), with the hash of the samples the full clip would hold (asked once all
+  // frames are final): the same analysis and cache as the full clip.
   void setPremixedMono(std::function<std::uint64_t()> fullClipHash) {
     fullClipHash_ = std::move(fullClipHash);
   }
@@ -179,7 +172,6 @@ class RhythmAnalyzer : public platform::Component {
   bool LoadFromCache();
   bool hasCacheFile() const;
   // Returns once `frames` frames of the clip are final (at once for a whole clip).
-  void waitForSamples(std::int64_t frames) const;
   // The cache's hash of the track's samples, once they are all final.
   // None for a streamed track whose samples' hash is not known, or when the track changes.
   std::optional<std::uint64_t> hashSamples() const;
@@ -242,7 +234,6 @@ class RhythmAnalyzer : public platform::Component {
   float bpm_ = 0;
   float beatLength_ = 0;
   std::optional<std::uint64_t> sampleHash_;
-  std::function<std::int64_t()> decodedFrames_;
   std::function<std::uint64_t()> fullClipHash_;  // set: the clip is premixed mono
   std::uint64_t providerAddedId_ = 0;
   std::size_t threads_ = 0;

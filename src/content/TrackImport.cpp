@@ -37,10 +37,7 @@ ImportedTrack failed(ImportedTrack track, int exitCode, const std::string& reaso
 MonoDecode decodeMono(const std::string& path) {
   analysis::AudioFileTrackLoader loader;
   MonoDecode decoded;
-  decoded.clip = loader.Open(path, /*monoMix=*/true);
-  if (!decoded.clip || decoded.clip->frames <= 0) return decoded;
-  std::atomic<std::int64_t> frames{0};
-  loader.DecodeOpened(frames);
+  decoded.clip = loader.DecodeMono(path);
   decoded.fullHash = loader.decodedHash();
   return decoded;
 }
